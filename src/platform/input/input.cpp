@@ -1,0 +1,56 @@
+// input.cpp - per-frame input state and the pointer-over report.
+#include "platform/input/input.h"
+
+#include <array>
+
+#include "engine/engine.h"
+
+namespace platform {
+namespace {
+constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kNames = {
+    "1", "2", "3", "escape", "space", "enter", "up", "down", "left", "right", "w", "a", "s", "d", "r", "p"};
+}
+
+Key keyFromName(const std::string& name) {
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (name == kNames[i]) return static_cast<Key>(i);
+  return Key::Count;
+}
+
+const char* keyName(Key k) { return k < Key::Count ? kNames[static_cast<size_t>(k)] : "?"; }
+
+void Input::pressKey(Key k) { queuedDown_.insert(k); }
+void Input::holdKey(Key k, bool held) {
+  if (held)
+    held_.insert(k);
+  else
+    held_.erase(k);
+}
+void Input::pressMouse(int button) { queuedMouse_.insert(button); }
+void Input::holdMouse(int button, bool held) {
+  if (held)
+    mouseHeld_.insert(button);
+  else
+    mouseHeld_.erase(button);
+}
+
+void Input::beginFrame(eng::Engine& engine) {
+  down_.swap(queuedDown_);
+  queuedDown_.clear();
+  mouseDown_.swap(queuedMouse_);
+  queuedMouse_.clear();
+  hovered_ = hoveredNext_;
+  if (!hoverSticky_) hoveredNext_ = {};
+  if (eng::GameObject* o = engine.get(hovered_); o && o->activeInHierarchy()) {
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      eng::Component* c = o->components()[i].get();
+      if (o->activeInHierarchy()) c->onMouseOver();
+    }
+  }
+}
+
+void Input::install(eng::Engine& engine) {
+  engine.addSystem(eng::Phase::Input, [this, &engine] { beginFrame(engine); });
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// input.h - keys, the primary pointer button and the object under the pointer, per frame.
+//
+// Window and script both feed the same queue; beginFrame() (the engine's input phase) turns
+// what was queued since the last frame into this frame's "went down" state, so a key press
+// is seen by exactly one frame however long it is held.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "engine/handle.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+
+enum class Key : uint8_t {
+  Digit1, Digit2, Digit3, Escape, Space, Enter,
+  Up, Down, Left, Right, W, A, S, D, R, P,
+  Count
+};
+// "1", "escape", "up", "w"... Returns Key::Count for an unknown name.
+Key keyFromName(const std::string& name);
+const char* keyName(Key k);
+
+class Input {
+ public:
+  // --- Feeding (window or script), between frames ---
+  void pressKey(Key k);    // goes down next frame
+  void holdKey(Key k, bool held);
+  void pressMouse(int button);
+  void holdMouse(int button, bool held);
+  void setHovered(eng::Handle object) { hoveredNext_ = object; }
+  void setHoverSticky(bool sticky) { hoverSticky_ = sticky; }  // window: hover lasts until moved
+
+  // --- This frame ---
+  bool keyDown(Key k) const { return down_.count(k) > 0; }
+  bool keyHeld(Key k) const { return held_.count(k) > 0 || down_.count(k) > 0; }
+  bool mouseButtonDown(int button) const { return mouseDown_.count(button) > 0; }
+  bool mouseButtonHeld(int button) const { return mouseHeld_.count(button) > 0 || mouseButtonDown(button); }
+  eng::Handle hovered() const { return hovered_; }
+
+  // Input phase: moves the queue into this frame and reports pointer-over to the hovered object.
+  void beginFrame(eng::Engine& engine);
+  // Hooks beginFrame into the engine's input phase.
+  void install(eng::Engine& engine);
+
+ private:
+  std::set<Key> queuedDown_, down_, held_;
+  std::set<int> queuedMouse_, mouseDown_, mouseHeld_;
+  eng::Handle hoveredNext_, hovered_;
+  bool hoverSticky_ = false;
+};
+
+}  // namespace platform

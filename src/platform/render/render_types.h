@@ -1,0 +1,41 @@
+// render_types.h - render targets, textures of 24-bit RGB pixels, and pictures (sprites).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+enum class TextureFormat { RGB24 };
+
+struct Texture {
+  int width = 0;
+  int height = 0;
+  TextureFormat format = TextureFormat::RGB24;
+  bool mipmaps = false;
+  std::vector<uint8_t> pixels;  // rows bottom-up, 3 bytes a pixel
+  uint32_t gpuId = 0;           // set by a backend that uploads it
+  Texture(int w, int h, TextureFormat f = TextureFormat::RGB24, bool mips = false)
+      : width(w), height(h), format(f), mipmaps(mips), pixels(static_cast<size_t>(w) * h * 3, 0) {}
+};
+
+struct RenderTarget {
+  int width = 0;
+  int height = 0;
+  int depthBits = 24;
+  std::vector<uint8_t> color;  // RGB24, what the last render wrote
+  uint32_t gpuId = 0;
+};
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+// A picture cut from a texture, with its pivot in 0..1 of its rectangle.
+struct Sprite {
+  std::shared_ptr<Texture> texture;
+  Rect rect;
+  float pivotX = 0.5f, pivotY = 0.5f;
+};
+
+}  // namespace platform

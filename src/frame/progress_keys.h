@@ -1,0 +1,53 @@
+// progress_keys.h - the names of the game's progress keys, and readers that keep stored values
+// inside the ranges the game relies on.
+//
+// The store is the only channel between scenes, and a tampered or foreign file can hold any
+// value. Readers of indices and the purse clamp what they read and warn, naming the key, the
+// stored value and the value used; they never write the corrected value back (the store keeps
+// what it holds until the game writes that key). Writers store values as they are.
+#pragma once
+#include <string>
+
+#include "platform/store/pref_store.h"
+
+namespace frame {
+
+// --- Key names, exactly as stored ------------------------------------------------------------
+inline constexpr char kCoins[] = "Coins";                   // integer, the purse
+inline constexpr char kSelectedIndex[] = "SelectedIndex";   // integer, vehicle index
+inline constexpr char kUnlockedTruck[] = "UnlockedTruck";   // prefix; see unlockedTruckKey()
+inline constexpr char kSelectedLevel[] = "SelectedLevel";   // integer, level index 0..4
+inline constexpr char kUnlockedLevels[] = "UnlockedLevels";    // integer, highest open level
+inline constexpr char kUnlockedLevels2[] = "UnlockedLevels2";  // integer, second button group
+inline constexpr char kMode[] = "Mode";                     // integer, 1 off-road, 2 parking
+inline constexpr char kWeather[] = "Weather";               // text, "Day" / "Night" / "Rainy"
+inline constexpr char kMusicVol[] = "musicVol";             // float, 0..1
+inline constexpr char kOne[] = "One";                       // integer, first-run panel shown
+inline constexpr char kFeast[] = "feast";                   // integer, menu intro seen
+inline constexpr char kSelectedFlag[] = "selectedFlag";     // integer, profile flag
+inline constexpr char kControlType[] = "control type";      // integer, next control scheme
+inline constexpr char kTochScreen[] = "TochScreen";         // integer, 1 asks for touch buttons
+inline constexpr char kSteering[] = "Steering";             // integer, 2 asks for the wheel
+
+// "UnlockedTruck" followed by the vehicle index in decimal, without leading zeros
+// (vehicle 10 -> "UnlockedTruck10").
+std::string unlockedTruckKey(int index);
+
+// --- Clamped readers -------------------------------------------------------------------------
+// Each reads the key as an integer (or float) and, when the value lies outside the range,
+// warns through eng::warn and returns the nearest end of the range instead.
+
+// An index into a list of `count` entries: 0..count-1 (too high gives the last entry). With no
+// entries at all the result is 0.
+int readIndexClamped(PrefStore& store, const std::string& key, int count);
+
+// A count that cannot be negative, such as the purse: a negative value reads as 0.
+int readNonNegative(PrefStore& store, const std::string& key);
+
+// Any value within lo..hi (lo <= hi).
+int readClamped(PrefStore& store, const std::string& key, int lo, int hi);
+
+// A float within lo..hi; a NaN reads as lo (0 for the music volume).
+float readClampedFloat(PrefStore& store, const std::string& key, float lo, float hi);
+
+}  // namespace frame

@@ -89,6 +89,30 @@ TEST(SqliteStoreFile, BackgroundCheckpointMovesWritesIntoTheDatabaseFile) {
   EXPECT_EQ(store->GetInt("Coins"), 1234);
 }
 
+// Another program holding the write lock past the wait: the game keeps the value for this run
+// and hears of it once, not on every following write; the next write that gets through stores.
+TEST(SqliteStoreFile, AWriteThatCannotReachTheFileWarnsOnceAndKeepsTheValue) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto store = openAt(path);
+  store->SetInt("Coins", 100);
+  WarningCapture warnings;
+  {
+    RawDb locker(path);
+    locker.exec("BEGIN IMMEDIATE");
+    store->SetInt("Coins", 520);
+    store->SetInt("SelectedIndex", 2);
+    locker.exec("COMMIT");
+  }
+  EXPECT_EQ(store->GetInt("Coins"), 520);
+  EXPECT_EQ(store->GetInt("SelectedIndex"), 2);
+  ASSERT_EQ(warnings.lines().size(), 1u) << warnings.all();
+  EXPECT_NE(warnings.lines()[0].find("could not save key \"Coins\""), std::string::npos) << warnings.all();
+  EXPECT_EQ(RawDb(path).entry("Coins"), "0|100");
+  store->SetInt("Coins", 940);
+  EXPECT_EQ(RawDb(path).entry("Coins"), "0|940");
+}
+
 // Rows a program other than the game put there: each unreadable one reads as absent with a
 // warning naming its key; the good rows load, and nothing is deleted from the file.
 TEST(SqliteStoreFile, TamperedRowsReadAsAbsentWithAWarning) {

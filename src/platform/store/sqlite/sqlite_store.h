@@ -1,8 +1,9 @@
 // sqlite_store.h - the preference store kept in one SQLite file.
 //
 // Layout: PRAGMA user_version = 1 and one table
-//   prefs(key TEXT PRIMARY KEY, kind INTEGER, value)    kind: 0 integer, 1 float, 2 text
-// (a float NaN is stored as NULL, since SQLite has no NaN). The whole table is read into memory
+//   prefs(key TEXT PRIMARY KEY, kind INTEGER, value) WITHOUT ROWID, 1 KiB pages
+// kind: 0 integer, 1 float, 2 text; a float NaN is stored as NULL, since SQLite has no NaN.
+// One b-tree and small pages keep a write down to one small page appended to the WAL. The whole table is read into memory
 // when the store opens; reads are served from there. Each write is its own committed
 // transaction in the WAL before the call returns, so a killed game loses nothing; the syncs that
 // make writes survive a power loss run on a background thread (SqliteCheckpointer).

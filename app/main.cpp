@@ -1,3 +1,23 @@
-// main.cpp - placeholder entry point until the runner lands.
-#include <cstdio>
-int main() { std::puts("offroad"); return 0; }
+// main.cpp - the `offroad` program: picks the check, the windowed or the headless run.
+#include <iostream>
+
+#include "command_line.h"
+#include "headless_runner.h"
+#include "scene_check.h"
+#include "window_runner.h"
+
+int main(int argc, char** argv) {
+  runner::Options options;
+  if (auto status = runner::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
+  if (options.check) return runner::checkScenes(options.scenesDir, std::cout, std::cerr);
+  if (!options.headless) {
+    if (!runner::displayAvailable()) {
+      std::cerr << "offroad: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless\n";
+    } else if (!runner::windowBackendAvailable()) {
+      std::cerr << "offroad: this build has no window backend; running headless\n";
+    } else {
+      return runner::runWindowed(options, std::cerr);
+    }
+  }
+  return runner::runHeadless(options, std::cerr);
+}

@@ -1,0 +1,45 @@
+// command_line.h - the `offroad` command line.
+//
+//   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
+//           [--trace FILE|-] [--dt S] [--screen WxH] [--frames N] [--offline] [--check]
+//           [--help] [--version]
+// Every value is checked before anything runs; a bad one is reported naming the option and
+// the program exits with status 2.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace runner {
+
+struct Options {
+  bool headless = false;
+  std::string scene = "MainMenu";
+  std::string scenesDir;  // default: the scenes folder of the source tree this was built from
+  std::string prefs;      // default: platform::defaultStorePath()
+  std::string script;
+  std::string trace;      // "" off, "-" standard output
+  double dt = 1.0 / 60.0;
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  // Frame limit; -1 picks the default: none with a script (the script ends the run), else
+  // kDefaultFrameLimit so that a bare headless run always ends. 0 means no limit.
+  int64_t frames = -1;
+  bool offline = false;
+  bool check = false;
+};
+
+// Ten seconds of play at the default step: long enough to see a scene start and settle.
+inline constexpr int64_t kDefaultFrameLimit = 600;
+
+// Parses and checks the arguments. Returns nullopt to go on with `out` filled, or the exit
+// status to end with at once: 0 after --help or --version (printed to `info`), 2 after a bad
+// argument (reported to `errors`).
+std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& out, std::ostream& info,
+                                    std::ostream& errors);
+
+// "1280x720" -> 1280, 720. Each side 1..16384.
+bool parseScreenSize(const std::string& text, int& width, int& height);
+
+}  // namespace runner

@@ -1,0 +1,81 @@
+// headless_runner.cpp - the headless run from start-up to exit status.
+#include "headless_runner.h"
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "autopilot.h"
+#include "content/scene_library.h"
+#include "engine/engine.h"
+#include "engine/trace.h"
+#include "script.h"
+#include "script_player.h"
+#include "service_setup.h"
+
+namespace runner {
+namespace {
+
+// The trace's last line; written while the engine still exists so that it carries the final
+// frame and times. The scene's teardown at exit is not part of the recorded run.
+int endRun(int status) {
+  eng::trace().event("runEnd", {{"status", status}});
+  eng::trace().close();
+  return status;
+}
+
+}  // namespace
+
+int runHeadless(const Options& options, std::ostream& errors) {
+  if (!eng::trace().open(options.trace)) {
+    errors << "offroad: --trace " << options.trace << ": cannot write the trace file\n";
+    return 2;
+  }
+  Script script;
+  if (!options.script.empty()) {
+    std::vector<std::string> problems;
+    script = loadScript(options.script, problems);
+    if (!problems.empty()) {
+      for (const std::string& p : problems) errors << p << "\n";
+      errors << "offroad: " << options.script << ": malformed script; nothing was run\n";
+      return endRun(2);
+    }
+  }
+
+  // The services outlive the engine: scene teardown may still reach the store or the device.
+  RunServices services;
+  eng::Engine engine;
+  if (!services.setUpHeadless(engine, options, errors)) return endRun(2);
+  auto library = std::make_shared<content::SceneLibrary>(options.scenesDir);
+  engine.setSceneBuilder(content::makeSceneBuilder(library));
+
+  std::string error;
+  if (!engine.loadSceneNow(options.scene, &error)) {
+    errors << error << "\n";
+    errors << "offroad: cannot start: scene \"" << options.scene << "\" in " << options.scenesDir
+           << " cannot be loaded\n";
+    return endRun(2);
+  }
+
+  const double dt = options.dt;
+  auto step = [&]() -> bool {
+    engine.step(dt);
+    if (engine.loadError().empty()) return true;
+    errors << engine.loadError() << "\n";
+    errors << "offroad: a scene load failed at frame " << engine.frame() << "; the run stops\n";
+    return false;
+  };
+
+  if (!options.script.empty()) {
+    std::unique_ptr<Autopilot> autopilot = makeAutopilot();
+    ScriptPlayer player(engine, dt, step, autopilot.get());
+    return endRun(static_cast<int>(player.play(script)));
+  }
+  for (int64_t n = 0; options.frames == 0 || n < options.frames; ++n) {
+    if (engine.quitRequested()) break;
+    if (!step()) return endRun(2);
+  }
+  return endRun(0);
+}
+
+}  // namespace runner

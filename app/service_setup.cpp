@@ -1,0 +1,54 @@
+// service_setup.cpp - creating and installing the services of a run.
+#include "service_setup.h"
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+#include "engine/engine.h"
+#include "frame/game_settings.h"
+#include "platform/store/open_store.h"
+
+namespace runner {
+
+std::string analyticsPathFor(const std::string& storePath) {
+  if (storePath == ":memory:") return "/dev/null";
+  std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
+  return platform::analyticsFileIn(folder.empty() ? std::string(".") : folder.string());
+}
+
+bool RunServices::setUpHeadless(eng::Engine& engine, const Options& options, std::ostream& errors) {
+  std::vector<std::string> problems;
+  const std::string settingsPath = frame::defaultGameSettingsPath();
+  frame::GameSettings settings = frame::GameSettings::load(settingsPath, problems);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) errors << p << "\n";
+    errors << "offroad: the game settings file " << settingsPath << " has faults; nothing was run\n";
+    return false;
+  }
+  frame::installGameSettings(settings);
+
+  store_ = platform::openStore(options.prefs, nullptr);  // warns by itself when it must fall back
+  ads_ = std::make_unique<platform::TestAdNetwork>(settings.ads);
+  ads_->install(engine);
+  analytics_ = std::make_unique<platform::FileAnalytics>(analyticsPathFor(options.prefs));
+  device_ = std::make_unique<platform::HeadlessDevice>();
+  if (options.offline) device_->setNetworkOverride(false);
+  input_ = std::make_unique<platform::Input>();
+  input_->install(engine);
+  renderer_ = std::make_unique<platform::NullRenderer>(options.screenWidth, options.screenHeight);
+  audio_ = std::make_unique<platform::NullAudioOutput>();
+
+  platform::Services table;
+  table.store = store_.get();
+  table.ads = ads_.get();
+  table.analytics = analytics_.get();
+  table.device = device_.get();
+  table.audio = audio_.get();
+  table.renderer = renderer_.get();
+  table.input = input_.get();
+  installed_ = std::make_unique<platform::ScopedServices>(table);
+  return true;
+}
+
+}  // namespace runner

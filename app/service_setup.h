@@ -1,0 +1,60 @@
+// service_setup.h - the platform services of one run, created and installed together.
+//
+// Headless: the progress store named by --prefs, the test advert network (settings from the
+// game settings file), analytics appended beside the store file, the headless device (--offline
+// pretends there is no network), script-fed input, the null renderer at --screen size and
+// silent audio. The services stay installed in platform::services() while the object lives.
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/analytics/file_analytics.h"
+#include "platform/audio/audio_output.h"
+#include "platform/device/headless_device.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/services.h"
+#include "platform/store/pref_store.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace runner {
+
+class RunServices {
+ public:
+  RunServices() = default;
+  RunServices(const RunServices&) = delete;
+  RunServices& operator=(const RunServices&) = delete;
+
+  // Creates every headless service, hooks the input and the advert network into `engine`'s
+  // input phase and installs the table. Returns false after reporting to `errors` when the
+  // game settings file is bad (the run must stop with status 2); the store never fails
+  // (see openStore).
+  bool setUpHeadless(eng::Engine& engine, const Options& options, std::ostream& errors);
+
+  PrefStore* store() const { return store_.get(); }
+  platform::TestAdNetwork* ads() const { return ads_.get(); }
+  platform::HeadlessDevice* device() const { return device_.get(); }
+  platform::Input* input() const { return input_.get(); }
+
+ private:
+  std::unique_ptr<PrefStore> store_;
+  std::unique_ptr<platform::TestAdNetwork> ads_;
+  std::unique_ptr<platform::FileAnalytics> analytics_;
+  std::unique_ptr<platform::HeadlessDevice> device_;
+  std::unique_ptr<platform::Input> input_;
+  std::unique_ptr<platform::NullRenderer> renderer_;
+  std::unique_ptr<platform::NullAudioOutput> audio_;
+  std::unique_ptr<platform::ScopedServices> installed_;
+};
+
+// Where analytics go for a store path: beside the store file; a ":memory:" run keeps nothing
+// on disk, so its events are only traced ("/dev/null").
+std::string analyticsPathFor(const std::string& storePath);
+
+}  // namespace runner

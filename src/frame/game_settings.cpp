@@ -1,110 +1,14 @@
-// game_settings.cpp - reading and checking the game settings file.
+// game_settings.cpp - the game's reading of its settings file, on the generic settings reader.
 #include "frame/game_settings.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "content/settings_file.h"
 #include "platform/device/url_policy.h"
 
 namespace frame {
 namespace {
-
-using nlohmann::json;
-
-const char* kindOf(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a text";
-    case json::value_t::boolean: return "true or false";
-    case json::value_t::binary: return "binary data";
-    case json::value_t::discarded: return "nothing";
-    default: return "a number";
-  }
-}
-
-// Walks the document, collecting "<file>: <key path>: <message>" lines.
-class Checker {
- public:
-  Checker(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
-
-  void error(const std::string& key, const std::string& message) { errors_.push_back(file_ + ": " + key + ": " + message); }
-
-  // An object section: reports keys outside `known`. False (with an error) if not an object.
-  bool section(const json& j, const std::string& key, std::initializer_list<const char*> known) {
-    if (!j.is_object()) {
-      error(key, std::string("expected an object, found ") + kindOf(j));
-      return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool ok = false;
-      for (const char* k : known) ok = ok || it.key() == k;
-      if (!ok) error(join(key, it.key()), "unknown key");
-    }
-    return true;
-  }
-
-  void link(const json& links, const std::string& base, const char* key, std::string& out) {
-    const std::string path = join(base, key);
-    auto it = links.find(key);
-    if (it == links.end()) return error(path, "missing");
-    if (!it->is_string()) return error(path, std::string("expected a text, found ") + kindOf(*it));
-    std::string reason;
-    const std::string url = it->get<std::string>();
-    if (!platform::isOpenableUrl(url, &reason))
-      return error(path, "\"" + platform::printableUrl(url) + "\" is not a web address: " + reason);
-    out = url;
-  }
-
-  void flag(const json& j, const std::string& base, const char* key, bool& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_boolean()) return error(join(base, key), std::string("expected true or false, found ") + kindOf(*it));
-    out = it->get<bool>();
-  }
-
-  void seconds(const json& j, const std::string& base, const char* key, double& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_number()) return error(join(base, key), std::string("expected seconds, found ") + kindOf(*it));
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < 0.0) return error(join(base, key), "expected seconds of 0 or more");
-    out = v;
-  }
-
-  void outcome(const json& j, const std::string& base, const char* key, platform::TestAdNetwork::Outcome& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_string() || !platform::outcomeFromName(it->get<std::string>(), out))
-      error(join(base, key), "expected \"complete\", \"close\" or \"fail\"");
-  }
-
-  static std::string join(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
-
- private:
-  std::string file_;
-  std::vector<std::string>& errors_;
-};
-
-// Line and column of a byte offset, for parse errors.
-std::string lineColumn(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-GameSettings* gInstalled = nullptr;
 
 struct LinkKey {
   const char* key;
@@ -117,6 +21,81 @@ constexpr LinkKey kLinkKeys[] = {
     {"menuGame", &GameLinks::menuGame},
 };
 
+// The checks the generic reader cannot know: required links that must be web addresses,
+// times that cannot be negative, outcome names. Problems go to `errors` as
+// "<file>: <key>: <message>".
+class Reader {
+ public:
+  Reader(content::SettingsFile& file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+
+  void link(const std::string& key, std::string& out) {
+    const size_t before = file_.errors().size();
+    const std::string url = file_.getString(key, "");
+    if (file_.errors().size() != before) return;  // wrong kind: already reported
+    if (!file_.has(key)) return error(key, "missing");
+    std::string reason;
+    if (!platform::isOpenableUrl(url, &reason))
+      return error(key, "\"" + platform::printableUrl(url) + "\" is not a web address: " + reason);
+    out = url;
+  }
+
+  void seconds(const std::string& key, double& out) {
+    const double v = file_.getNumber(key, out);
+    if (!std::isfinite(v) || v < 0.0) return error(key, "expected seconds of 0 or more");
+    out = v;
+  }
+
+  void outcome(const std::string& key, platform::TestAdNetwork::Outcome& out) {
+    if (!file_.has(key)) return;
+    const size_t before = file_.errors().size();
+    const std::string name = file_.getString(key, "");
+    if (file_.errors().size() != before) return;
+    if (!platform::outcomeFromName(name, out)) error(key, "expected \"complete\", \"close\" or \"fail\"");
+  }
+
+  void flag(const std::string& key, bool& out) { out = file_.getBool(key, out); }
+
+ private:
+  void error(const std::string& key, const std::string& message) {
+    errors_.push_back(file_.path() + ": " + key + ": " + message);
+  }
+  content::SettingsFile& file_;
+  std::vector<std::string>& errors_;
+};
+
+GameSettings read(content::SettingsFile& file, std::vector<std::string>& errors) {
+  GameSettings s;
+  if (!file.loaded()) {
+    errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+    return s;
+  }
+  std::vector<std::string> own;
+  Reader r(file, own);
+  std::vector<std::string> known;
+  for (const LinkKey& k : kLinkKeys) {
+    known.push_back(std::string("links.") + k.key);
+    r.link(known.back(), s.links.*k.member);
+  }
+  r.flag("ads.rewarded.fill", s.ads.rewardedFill);
+  r.flag("ads.rewarded.readyAtStart", s.ads.rewardedReadyAtStart);
+  r.seconds("ads.rewarded.loadSeconds", s.ads.rewardedLoadSeconds);
+  r.seconds("ads.rewarded.videoSeconds", s.ads.rewardedVideoSeconds);
+  r.outcome("ads.rewarded.outcome", s.ads.rewardedOutcome);
+  r.flag("ads.interstitial.fill", s.ads.interstitialFill);
+  r.flag("ads.interstitial.readyAtStart", s.ads.interstitialReadyAtStart);
+  r.seconds("ads.interstitial.loadSeconds", s.ads.interstitialLoadSeconds);
+  for (const char* k : {"ads.rewarded.fill", "ads.rewarded.readyAtStart", "ads.rewarded.loadSeconds",
+                        "ads.rewarded.videoSeconds", "ads.rewarded.outcome", "ads.interstitial.fill",
+                        "ads.interstitial.readyAtStart", "ads.interstitial.loadSeconds"})
+    known.push_back(k);
+  file.reportUnknownKeys(known);
+  errors.insert(errors.end(), file.errors().begin(), file.errors().end());
+  errors.insert(errors.end(), own.begin(), own.end());
+  return s;
+}
+
+GameSettings* gInstalled = nullptr;
+
 }  // namespace
 
 const std::string* GameLinks::byKey(std::string_view key) const {
@@ -126,42 +105,8 @@ const std::string* GameLinks::byKey(std::string_view key) const {
 }
 
 GameSettings GameSettings::parse(const std::string& text, const std::string& fileName, std::vector<std::string>& errors) {
-  GameSettings s;
-  Checker check(fileName, errors);
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    errors.push_back(fileName + ": " + lineColumn(text, e.byte) + ": not valid JSON");
-    return s;
-  }
-  if (!check.section(doc, "(top level)", {"links", "ads"})) return s;
-
-  auto links = doc.find("links");
-  if (links == doc.end()) {
-    check.error("links", "missing");
-  } else if (check.section(*links, "links",
-                           {"privacy", "moreGames", "rateUs", "share", "menuAd", "modeSelection", "menuGame"})) {
-    for (const LinkKey& k : kLinkKeys) check.link(*links, "links", k.key, s.links.*k.member);
-  }
-
-  auto ads = doc.find("ads");
-  if (ads != doc.end() && check.section(*ads, "ads", {"rewarded", "interstitial"})) {
-    auto rewarded = ads->find("rewarded");
-    if (rewarded != ads->end() &&
-        check.section(*rewarded, "ads.rewarded", {"fill", "loadSeconds", "videoSeconds", "outcome"})) {
-      check.flag(*rewarded, "ads.rewarded", "fill", s.ads.rewardedFill);
-      check.seconds(*rewarded, "ads.rewarded", "loadSeconds", s.ads.rewardedLoadSeconds);
-      check.seconds(*rewarded, "ads.rewarded", "videoSeconds", s.ads.rewardedVideoSeconds);
-      check.outcome(*rewarded, "ads.rewarded", "outcome", s.ads.rewardedOutcome);
-    }
-    auto inter = ads->find("interstitial");
-    if (inter != ads->end() && check.section(*inter, "ads.interstitial", {"fill", "loadSeconds"})) {
-      check.flag(*inter, "ads.interstitial", "fill", s.ads.interstitialFill);
-      check.seconds(*inter, "ads.interstitial", "loadSeconds", s.ads.interstitialLoadSeconds);
-    }
-  }
-  return s;
+  content::SettingsFile file = content::SettingsFile::fromText(text, fileName);
+  return read(file, errors);
 }
 
 GameSettings GameSettings::load(const std::string& path, std::vector<std::string>& errors) {
@@ -170,14 +115,8 @@ GameSettings GameSettings::load(const std::string& path, std::vector<std::string
     errors.push_back(path + ": is a folder, not a settings file");
     return {};
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot be read");
-    return {};
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path, errors);
+  content::SettingsFile file = content::loadSettings(path);
+  return read(file, errors);
 }
 
 void installGameSettings(const GameSettings& settings) {

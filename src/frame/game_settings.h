@@ -5,15 +5,16 @@
 //     "links": { "privacy", "moreGames", "rateUs", "share", "menuAd", "modeSelection",
 //                "menuGame": "https://..." },          all seven required, http(s) only
 //     "ads": {                                          optional, as are its keys
-//       "rewarded": { "fill": bool, "loadSeconds": s, "videoSeconds": s,
+//       "rewarded": { "fill": bool, "readyAtStart": bool, "loadSeconds": s, "videoSeconds": s,
 //                     "outcome": "complete" | "close" | "fail" },
-//       "interstitial": { "fill": bool, "loadSeconds": s }
+//       "interstitial": { "fill": bool, "readyAtStart": bool, "loadSeconds": s }
 //     }
 //   }
 //
-// The file is checked whole: every problem (bad JSON with its line, a missing or unknown key,
+// The file is checked whole (through the generic settings reader, content/settings_file.h):
+// every problem (bad JSON with its line, a key written twice, a missing link, an unknown key,
 // a wrong kind, a negative time, a link that is not a web address) is reported as
-// "<file>: <key path>: <message>". Keys that are wrong keep their defaults.
+// "<file>: <dotted key>: <message>". Keys that are wrong keep their defaults.
 #pragma once
 #include <string>
 #include <string_view>

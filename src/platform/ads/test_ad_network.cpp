@@ -45,9 +45,9 @@ const char* bannerName(TestAdNetwork::Banner banner) {
 TestAdNetwork::TestAdNetwork(const Settings& settings)
     : settings_(settings), self_(std::make_shared<TestAdNetwork*>(this)) {
   rewarded_.fill = settings.rewardedFill;
-  rewarded_.ready = settings.rewardedFill;
+  rewarded_.ready = settings.rewardedFill && settings.rewardedReadyAtStart;
   interstitial_.fill = settings.interstitialFill;
-  interstitial_.ready = settings.interstitialFill;
+  interstitial_.ready = settings.interstitialFill && settings.interstitialReadyAtStart;
 }
 
 TestAdNetwork::~TestAdNetwork() = default;

@@ -35,11 +35,13 @@ class TestAdNetwork : public AdService {
   enum class Banner { TopLeft, TopRight, RectangleBottomLeft };
 
   struct Settings {
-    bool rewardedFill = true;  // a video is ready at start, and loads fill
+    bool rewardedFill = true;          // loads fill (else nothing is ever ready)
+    bool rewardedReadyAtStart = true;  // a video is loaded before the first request (with fill)
     double rewardedLoadSeconds = 1.0;
     double rewardedVideoSeconds = 5.0;
     Outcome rewardedOutcome = Outcome::Complete;
-    bool interstitialFill = true;  // an interstitial is ready at start, and loads fill
+    bool interstitialFill = true;
+    bool interstitialReadyAtStart = true;
     double interstitialLoadSeconds = 1.0;
   };
 

@@ -1,0 +1,24 @@
+// payout_dispatch.cpp - OnRewardEarned: the one callback every rewarded video pays out through.
+//
+// The request flags of the scene controllers are tested in a fixed order and the first raised
+// one is paid, so one payout settles exactly one request. Controllers are reached only through
+// their class-wide slots, and a slot whose scene has gone is not live: flags left raised on an
+// unloaded main menu cannot catch a payout meant for the level. The reward's kind and amount
+// are ignored; every payout is fixed by the game.
+#include "frame/rewarded_gate.h"
+#include "menu/main_menu.h"
+#include "overview/over_view_script.h"
+
+namespace frame {
+
+void OnRewardEarned(const platform::Reward& reward) {
+  (void)reward;
+  if (MainMenu* menu = MainMenu::instance.get()) {
+    if (menu->IsReward) return menu->GiveReward();  // the coins request wins over an unlock
+    if (menu->isRewardToUnlockJeep) return menu->ShowAdToUnlockJeep();
+  }
+  if (OverViewScript* overview = OverViewScript::instance.get(); overview && overview->isSkipMode)
+    return overview->DoSkip();
+}
+
+}  // namespace frame

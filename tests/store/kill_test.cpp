@@ -39,6 +39,19 @@ int kindOf(int n) { return n % 3; }
   }
 }
 
+// Makes sure no writer outlives a failed round, and closes the report pipe.
+struct WriterGuard {
+  pid_t pid = -1;
+  int reportFd = -1;
+  ~WriterGuard() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (reportFd >= 0) close(reportFd);
+  }
+};
+
 // "kind|n" as the file holds it (texts hold digits, so the cast serves all three kinds).
 std::string expectedEntry(int n) { return std::to_string(kindOf(n)) + "|" + std::to_string(n); }
 
@@ -63,6 +76,7 @@ TEST(StoreKill, NoReturnedWriteIsLostAcrossKills) {
       runWriter(path, start, fds[1]);
     }
     close(fds[1]);
+    WriterGuard guard{pid, fds[0]};
 
     // One round in five kills at any moment of the start (opening, recovering the last
     // round's WAL, making the schema); the others wait for the first returned write and then
@@ -80,6 +94,7 @@ TEST(StoreKill, NoReturnedWriteIsLostAcrossKills) {
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    guard.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the writer stopped on its own, exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
@@ -87,7 +102,6 @@ TEST(StoreKill, NoReturnedWriteIsLostAcrossKills) {
       ASSERT_EQ(n, last + 1);
       last = n;
     }
-    close(fds[0]);
     confirmedTotal += last - (start - 1);
     if (last >= start) ++killedMidWrites;
     for (int w = std::max(start, last - kSlots + 1); w <= last; ++w) expected[w % kSlots] = expectedEntry(w);

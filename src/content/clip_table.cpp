@@ -43,7 +43,8 @@ struct ClipReader {
   bool ok = true;
 
   void fault(const std::string& key, const std::string& message) {
-    errors.push_back(file + ": clips: " + clip + (key.empty() ? "" : "." + key) + ": " + message);
+    const std::string name = clip.empty() ? std::string("\"\"") : clip;
+    errors.push_back(file + ": clips: " + name + (key.empty() ? "" : "." + key) + ": " + message);
     ok = false;
   }
 

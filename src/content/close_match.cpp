@@ -28,6 +28,12 @@ size_t editDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+size_t commonPrefix(const std::string& a, const std::string& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::string closeMatch(const std::string& name, const std::vector<std::string>& candidates) {
@@ -40,6 +46,17 @@ std::string closeMatch(const std::string& name, const std::vector<std::string>& 
     if (d < bestDistance) {
       best = c;
       bestDistance = d;
+    }
+  }
+  if (!best.empty()) return best;
+  // A wrong ending ("childs" for "children") is far by edits but plain from the shared start.
+  const size_t wanted = std::max<size_t>(4, (2 * name.size() + 2) / 3);
+  size_t bestPrefix = 0;
+  for (const auto& c : candidates) {
+    size_t p = commonPrefix(key, lower(c));
+    if (p >= wanted && p > bestPrefix) {
+      best = c;
+      bestPrefix = p;
     }
   }
   return best;

@@ -5,9 +5,9 @@
 
 namespace content {
 
-// The candidate nearest to `name` when it is near enough to be a likely typo (a case-only
-// difference, or an edit distance of at most a third of the name's length, at least 1);
-// empty when none is.
+// The candidate nearest to `name` when it is near enough to be a likely typo: an edit distance
+// (ignoring case) of at most a third of the name's length (at least 1), or else a shared start
+// of at least two thirds of the name (at least 4 letters). Empty when none is.
 std::string closeMatch(const std::string& name, const std::vector<std::string>& candidates);
 
 // " (did you mean \"X\"?)" for a close match, else "".

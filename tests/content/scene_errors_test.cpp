@@ -15,6 +15,7 @@ struct BrokenCase {
   std::vector<std::pair<std::string, std::string>> files;  // the scene is always S.json
   std::string expected;                                    // a piece of the one message, after the folder
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.title; }
 
 // An object "A" carrying a Probe with the given fields, plus any extra root objects.
 std::string probeScene(const std::string& probeFields, const std::string& extraObjects = "") {

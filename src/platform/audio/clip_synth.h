@@ -1,0 +1,36 @@
+// clip_synth.h - turns a clip of the scene's clip table into 16-bit samples.
+//
+// Tones are periodic, so a long clip is synthesised as one short seamless segment of whole
+// periods (about a second) that the mixer repeats: a looping clip forever, a long one-shot
+// clip until its length has played. Short one-shot clips (up to kWholeClipSeconds) are
+// synthesised whole, with a few milliseconds of fade at both ends so they do not click. Noise
+// is made from a generator seeded by the clip's name, so a clip sounds the same every run.
+// The clip's volume is baked into the samples at half of full scale, leaving headroom for
+// several voices at once; the source's volume is applied by the mixer.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "content/clip_table.h"
+
+namespace platform {
+
+struct ClipAudio {
+  std::vector<int16_t> samples;  // interleaved, `channels` samples a frame
+  int sampleRate = 0;
+  int channels = 0;
+  // The samples are one seamless segment to repeat; otherwise they play once.
+  bool repeat = false;
+  // With `repeat` on a one-shot clip: how long the repetition plays. 0 = forever (a loop).
+  int playMilliseconds = 0;
+};
+
+constexpr float kWholeClipSeconds = 2.0f;
+constexpr float kSegmentSeconds = 1.0f;
+
+// `loop` is whether the clip is played as a loop (by its source or its own setting).
+// Out-of-range values in the spec (negative or huge lengths, tones beyond hearing or beyond
+// half the sample rate) are clamped rather than trusted.
+ClipAudio synthesizeClip(const content::ClipSpec& spec, bool loop, int sampleRate, int channels);
+
+}  // namespace platform

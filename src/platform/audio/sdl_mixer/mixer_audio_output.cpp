@@ -1,0 +1,146 @@
+// mixer_audio_output.cpp - SDL_mixer channels per voice and synthesised chunks.
+#include "platform/audio/sdl_mixer/mixer_audio_output.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace platform {
+namespace {
+
+bool sameSpec(const content::ClipSpec& a, const content::ClipSpec& b) {
+  return a.tone == b.tone && a.seconds == b.seconds && a.loop == b.loop && a.volume == b.volume && a.wave == b.wave;
+}
+
+int mixerVolume(float volume) {
+  if (!std::isfinite(volume)) volume = 0.0f;
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+MixerAudioOutput::MixerAudioOutput(ClipLookup lookup) : lookup_(std::move(lookup)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    eng::warn(std::string("audio: no audio device, the game stays silent: ") + SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    eng::warn(std::string("audio: the audio device cannot be opened, the game stays silent: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Uint16 format = 0;
+  Mix_QuerySpec(&sampleRate_, &format, &channels_);
+  open_ = true;
+  owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0u);
+}
+
+MixerAudioOutput::~MixerAudioOutput() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [key, c] : chunks_) Mix_FreeChunk(c->chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioOutput::preload(const content::ClipTable& table) {
+  if (!open_) return;
+  for (const auto& [name, spec] : table.all()) chunkFor(spec, spec.loop);
+}
+
+MixerAudioOutput::Chunk* MixerAudioOutput::chunkFor(const content::ClipSpec& spec, bool loop) {
+  auto key = std::make_pair(spec.name, loop);
+  auto it = chunks_.find(key);
+  if (it != chunks_.end()) {
+    if (sameSpec(it->second->spec, spec)) return it->second.get();
+    Mix_FreeChunk(it->second->chunk);  // halts any channel still playing it
+    chunks_.erase(it);
+  }
+  auto c = std::make_unique<Chunk>();
+  c->spec = spec;
+  c->loop = loop;
+  c->audio = synthesizeClip(spec, loop, sampleRate_, channels_);
+  c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->audio.samples.data()),
+                               static_cast<Uint32>(c->audio.samples.size() * sizeof(int16_t)));
+  if (!c->chunk) {
+    eng::warn("audio: clip \"" + spec.name + "\" cannot be handed to the mixer: " + Mix_GetError());
+    return nullptr;
+  }
+  Chunk* raw = c.get();
+  chunks_[key] = std::move(c);
+  return raw;
+}
+
+int MixerAudioOutput::claimChannel(uint32_t voice) {
+  if (auto it = voiceChannel_.find(voice); it != voiceChannel_.end()) return it->second;
+  int free = -1;
+  for (size_t ch = 0; ch < owners_.size() && free < 0; ++ch)
+    if (owners_[ch] == 0 || !Mix_Playing(static_cast<int>(ch))) free = static_cast<int>(ch);
+  if (free < 0 && static_cast<int>(owners_.size()) < kMaxChannels) {
+    free = static_cast<int>(owners_.size());
+    const int grown = Mix_AllocateChannels(std::min(kMaxChannels, static_cast<int>(owners_.size()) * 2));
+    owners_.resize(static_cast<size_t>(grown), 0u);
+    if (free >= grown) free = -1;
+  }
+  if (free < 0) return -1;
+  if (uint32_t old = owners_[static_cast<size_t>(free)]; old != 0) voiceChannel_.erase(old);
+  owners_[static_cast<size_t>(free)] = voice;
+  voiceChannel_[voice] = free;
+  return free;
+}
+
+void MixerAudioOutput::play(uint32_t voice, const std::string& clip, float volume, bool loop) {
+  if (!open_) return;
+  const content::ClipSpec* spec = lookup_ ? lookup_(clip) : nullptr;
+  if (!spec) {
+    if (warnedClips_.insert(clip).second)
+      eng::warn("audio: clip \"" + clip + "\" is not in the scene's clip table; it is not played");
+    return;
+  }
+  Chunk* chunk = chunkFor(*spec, loop || spec->loop);
+  if (!chunk) return;
+  const int ch = claimChannel(voice);
+  if (ch < 0) {
+    if (!warnedFull_) eng::warn("audio: every mixer channel is busy; further sounds are dropped");
+    warnedFull_ = true;
+    return;
+  }
+  Mix_HaltChannel(ch);
+  Mix_Volume(ch, mixerVolume(volume));
+  const ClipAudio& a = chunk->audio;
+  int played;
+  if (!a.repeat)
+    played = Mix_PlayChannel(ch, chunk->chunk, 0);
+  else if (a.playMilliseconds > 0)
+    played = Mix_PlayChannelTimed(ch, chunk->chunk, -1, a.playMilliseconds);
+  else
+    played = Mix_PlayChannel(ch, chunk->chunk, -1);
+  if (played < 0) eng::warn("audio: clip \"" + clip + "\" cannot be played: " + Mix_GetError());
+}
+
+void MixerAudioOutput::stop(uint32_t voice) {
+  if (!open_) return;
+  if (auto it = voiceChannel_.find(voice); it != voiceChannel_.end()) Mix_HaltChannel(it->second);
+}
+
+void MixerAudioOutput::setVolume(uint32_t voice, float volume) {
+  if (!open_) return;
+  if (auto it = voiceChannel_.find(voice); it != voiceChannel_.end()) Mix_Volume(it->second, mixerVolume(volume));
+}
+
+int MixerAudioOutput::channelOf(uint32_t voice) const {
+  auto it = voiceChannel_.find(voice);
+  return it == voiceChannel_.end() ? -1 : it->second;
+}
+
+bool MixerAudioOutput::voicePlaying(uint32_t voice) const {
+  const int ch = channelOf(voice);
+  return open_ && ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// mixer_audio_output.h - audio through SDL_mixer, with clips synthesised from the clip table.
+//
+// Each voice (an audio source) gets a mixer channel of its own for as long as it plays; idle
+// channels are handed to new voices, and the channel count grows up to kMaxChannels. A clip is
+// synthesised the first time it is played or preloaded and kept; a later table that defines the
+// same name differently gets a fresh synthesis. Looping is the source's loop flag or the clip's.
+// With no audio device (opening fails) the output is silent and says so once; it never fails
+// the game. Clip names that the table does not know are warned about once each.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/clip_table.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/clip_synth.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class MixerAudioOutput : public AudioOutput {
+ public:
+  static constexpr int kInitialChannels = 16;
+  static constexpr int kMaxChannels = 64;
+  using ClipLookup = std::function<const content::ClipSpec*(const std::string& name)>;
+
+  // --- Lifetime -------------------------------------------------------------------------------------
+  // Opens the default audio device at 44.1 kHz. `lookup` finds a clip by name in the current
+  // scene's table (it may return nullptr).
+  explicit MixerAudioOutput(ClipLookup lookup);
+  ~MixerAudioOutput() override;
+  MixerAudioOutput(const MixerAudioOutput&) = delete;
+  MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
+  bool ok() const { return open_; }
+
+  // --- Clips ----------------------------------------------------------------------------------------
+  // Synthesises every clip of the table ahead of its first play.
+  void preload(const content::ClipTable& table);
+  size_t synthesisedClips() const { return chunks_.size(); }
+
+  // --- AudioOutput ----------------------------------------------------------------------------------
+  void play(uint32_t voice, const std::string& clip, float volume, bool loop) override;
+  void stop(uint32_t voice) override;
+  void setVolume(uint32_t voice, float volume) override;
+
+  // --- State for tests ------------------------------------------------------------------------------
+  int channelOf(uint32_t voice) const;  // -1 when the voice holds none
+  bool voicePlaying(uint32_t voice) const;
+  int channelCount() const { return static_cast<int>(owners_.size()); }
+
+ private:
+  struct Chunk {
+    content::ClipSpec spec;
+    bool loop = false;
+    ClipAudio audio;
+    Mix_Chunk* chunk = nullptr;
+  };
+  Chunk* chunkFor(const content::ClipSpec& spec, bool loop);
+  int claimChannel(uint32_t voice);
+
+  ClipLookup lookup_;
+  bool open_ = false;
+  int sampleRate_ = 44100;
+  int channels_ = 2;
+  std::map<std::pair<std::string, bool>, std::unique_ptr<Chunk>> chunks_;
+  std::map<uint32_t, int> voiceChannel_;
+  std::vector<uint32_t> owners_;  // voice per channel, 0 for none
+  std::set<std::string> warnedClips_;
+  bool warnedFull_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// mesh_shape.cpp - shape names, the shape's world transform and registration.
+#include "platform/render/mesh_shape.h"
+
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+
+namespace platform {
+namespace {
+constexpr std::array<const char*, 4> kShapeNames = {"box", "sphere", "plane", "cylinder"};
+}
+
+bool shapeKindFromName(const std::string& name, ShapeKind& out) {
+  for (size_t i = 0; i < kShapeNames.size(); ++i) {
+    if (name == kShapeNames[i]) {
+      out = static_cast<ShapeKind>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* shapeKindName(ShapeKind k) { return kShapeNames[static_cast<size_t>(k)]; }
+
+ShapeKind MeshShape::kind() const {
+  ShapeKind k = ShapeKind::Box;
+  shapeKindFromName(shape, k);
+  return k;
+}
+
+glm::mat4 MeshShape::shapeToWorld() const { return glm::scale(object().worldMatrix(), size); }
+
+void MeshShape::awake() {
+  ShapeKind k;
+  if (!shapeKindFromName(shape, k))
+    eng::warn(object().path() + ": MeshShape.shape: unknown shape \"" + shape +
+              "\" (expected box, sphere, plane or cylinder); drawn as a box");
+}
+
+}  // namespace platform
+
+using platform::MeshShape;
+
+OFFROAD_COMPONENT(MeshShape) {
+  t.field("shape", &MeshShape::shape);
+  t.field("size", &MeshShape::size);
+  t.field("color", &MeshShape::color);
+}

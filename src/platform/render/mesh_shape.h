@@ -1,0 +1,41 @@
+// mesh_shape.h - a simple visible shape on a scene object, for scenes that have no meshes.
+//
+// The window's renderer draws every active MeshShape with flat shading, and the pointer uses
+// the same shapes to find the object under it. The unit shapes are centred on the object:
+//   box       1 x 1 x 1
+//   sphere    diameter 1
+//   plane     1 x 1 in the object's XZ plane, facing +Y
+//   cylinder  diameter 1, height 1, along the object's Y axis
+// `size` scales the unit shape before the object's own transform, so a shape can differ in
+// size from the object's children. An unknown shape name is warned about once and drawn as a
+// box, so a typo shows on screen instead of hiding the object.
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/values.h"
+
+namespace platform {
+
+enum class ShapeKind { Box, Sphere, Plane, Cylinder };
+
+// "box", "sphere", "plane", "cylinder". False for any other name.
+bool shapeKindFromName(const std::string& name, ShapeKind& out);
+const char* shapeKindName(ShapeKind k);
+
+class MeshShape : public eng::Component {
+ public:
+  std::string shape = "box";
+  glm::vec3 size{1.0f};
+  eng::Color color{0.7f, 0.7f, 0.7f, 1.0f};
+
+  // The shape to draw; Box for an unknown name.
+  ShapeKind kind() const;
+  // Object transform times the shape's size: maps the unit shape into the world.
+  glm::mat4 shapeToWorld() const;
+
+  void awake() override;
+};
+
+}  // namespace platform

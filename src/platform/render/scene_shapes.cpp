@@ -1,0 +1,111 @@
+// scene_shapes.cpp - gathering the scene's shapes and ray tests against unit shapes.
+#include "platform/render/scene_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace platform {
+
+glm::mat4 ShapeInstance::shapeToWorld() const { return glm::scale(objectToWorld, size); }
+
+std::vector<ShapeInstance> collectShapes(const eng::Engine& engine) {
+  std::vector<ShapeInstance> out;
+  engine.forEachObject([&](eng::GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      auto* shape = dynamic_cast<MeshShape*>(c.get());
+      if (!shape) continue;
+      ShapeInstance s;
+      s.object = o.handle();
+      s.kind = shape->kind();
+      s.objectToWorld = o.worldMatrix();
+      s.size = shape->size;
+      s.color = shape->color;
+      out.push_back(s);
+    }
+  });
+  return out;
+}
+
+namespace {
+
+// Slab test against the box [-0.5, 0.5]^3 in the shape's own space; returns the entry
+// parameter (or the exit one when the origin is inside).
+std::optional<float> unitBoxHit(const glm::vec3& o, const glm::vec3& d) {
+  float tMin = -std::numeric_limits<float>::infinity();
+  float tMax = std::numeric_limits<float>::infinity();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-12f) {
+      if (o[axis] < -0.5f || o[axis] > 0.5f) return std::nullopt;
+      continue;
+    }
+    float t1 = (-0.5f - o[axis]) / d[axis];
+    float t2 = (0.5f - o[axis]) / d[axis];
+    if (t1 > t2) std::swap(t1, t2);
+    tMin = std::max(tMin, t1);
+    tMax = std::min(tMax, t2);
+    if (tMin > tMax) return std::nullopt;
+  }
+  if (tMax < 0.0f) return std::nullopt;
+  return tMin >= 0.0f ? tMin : tMax;
+}
+
+std::optional<float> unitSphereHit(const glm::vec3& o, const glm::vec3& d) {
+  const float a = glm::dot(d, d);
+  const float b = 2.0f * glm::dot(o, d);
+  const float c = glm::dot(o, o) - 0.25f;
+  const float disc = b * b - 4.0f * a * c;
+  if (disc < 0.0f || a <= 0.0f) return std::nullopt;
+  const float root = std::sqrt(disc);
+  const float t1 = (-b - root) / (2.0f * a);
+  const float t2 = (-b + root) / (2.0f * a);
+  if (t2 < 0.0f) return std::nullopt;
+  return t1 >= 0.0f ? t1 : t2;
+}
+
+std::optional<float> unitPlaneHit(const glm::vec3& o, const glm::vec3& d) {
+  if (std::abs(d.y) < 1e-12f) return std::nullopt;
+  const float t = -o.y / d.y;
+  if (t < 0.0f) return std::nullopt;
+  const glm::vec3 p = o + d * t;
+  if (std::abs(p.x) > 0.5f || std::abs(p.z) > 0.5f) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+std::optional<float> rayHitDistance(const Ray& ray, const ShapeInstance& shape) {
+  glm::vec3 size = shape.size;
+  // A plane has no thickness; its Y size must not make the matrix singular.
+  if (shape.kind == ShapeKind::Plane) size.y = 1.0f;
+  const glm::mat4 toWorld = glm::scale(shape.objectToWorld, size);
+  const float det = glm::determinant(toWorld);
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return std::nullopt;
+  const glm::mat4 toLocal = glm::inverse(toWorld);
+  const glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
+  const glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+  // The parameter is the same in both spaces because d is the transformed unit direction.
+  switch (shape.kind) {
+    case ShapeKind::Sphere: return unitSphereHit(o, d);
+    case ShapeKind::Plane: return unitPlaneHit(o, d);
+    case ShapeKind::Box:
+    case ShapeKind::Cylinder: return unitBoxHit(o, d);
+  }
+  return std::nullopt;
+}
+
+std::optional<ShapeHit> nearestHit(const Ray& ray, const std::vector<ShapeInstance>& shapes) {
+  std::optional<ShapeHit> best;
+  for (const ShapeInstance& s : shapes) {
+    const std::optional<float> t = rayHitDistance(ray, s);
+    if (t && (!best || *t < best->distance)) best = ShapeHit{s.object, *t};
+  }
+  return best;
+}
+
+}  // namespace platform

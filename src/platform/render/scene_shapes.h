@@ -1,0 +1,47 @@
+// scene_shapes.h - the visible shapes of a scene, gathered once per frame.
+//
+// The renderer draws this list and the pointer picks from it. Today the shapes come from
+// MeshShape components on objects active in hierarchy, in scene order.
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/values.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/mesh_shape.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+
+struct ShapeInstance {
+  eng::Handle object;
+  ShapeKind kind = ShapeKind::Box;
+  glm::mat4 objectToWorld{1.0f};
+  glm::vec3 size{1.0f};
+  eng::Color color;
+  // Maps the unit shape (see mesh_shape.h) into the world.
+  glm::mat4 shapeToWorld() const;
+};
+
+// --- Gathering ------------------------------------------------------------------------------------
+std::vector<ShapeInstance> collectShapes(const eng::Engine& engine);
+
+// --- Ray tests ------------------------------------------------------------------------------------
+// Distance along the ray to the shape's surface, or nullopt when it misses. Boxes, spheres and
+// planes are exact; a cylinder is tested as its bounding box. A shape squashed flat on an axis
+// it needs (a box or sphere of zero size) cannot be hit.
+std::optional<float> rayHitDistance(const Ray& ray, const ShapeInstance& shape);
+
+struct ShapeHit {
+  eng::Handle object;
+  float distance = 0.0f;
+};
+// The nearest shape the ray hits in front of its origin.
+std::optional<ShapeHit> nearestHit(const Ray& ray, const std::vector<ShapeInstance>& shapes);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// ui_draw_state.h - what the UI drawer needs besides the layout: the pointer and the adverts.
+#pragma once
+#include <optional>
+
+#include "engine/handle.h"
+
+namespace platform {
+
+// What the test-advert network is showing, drawn above the game's UI.
+struct AdOverlay {
+  bool bannerTopLeft = false;
+  bool bannerTopRight = false;
+  bool rectangleBottomLeft = false;
+  std::optional<double> rewardedSecondsLeft;  // a rewarded video is playing
+};
+
+struct UiDrawState {
+  float pointerX = -1.0f, pointerY = -1.0f;  // window units; negative when outside
+  eng::Handle heldButton;                    // the button a pointer is holding down
+  AdOverlay ads;
+};
+
+}  // namespace platform

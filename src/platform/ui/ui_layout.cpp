@@ -1,0 +1,119 @@
+// ui_layout.cpp - laying out the Canvas trees and hit-testing touches.
+#include "platform/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_rect.h"
+
+namespace platform {
+namespace {
+
+struct Size {
+  float width, height;
+};
+
+// Default size in window pixels; a zero component means "the parent's".
+Size defaultSize(const eng::GameObject& o, float scale) {
+  if (o.getComponent<Button>()) return {200.0f * scale, 60.0f * scale};
+  if (o.getComponent<Slider>()) return {240.0f * scale, 24.0f * scale};
+  return {0.0f, 0.0f};
+}
+
+// Fractions of the parent's rectangle from its top-left corner.
+void anchorFractions(UiAnchor a, float& fx, float& fy) {
+  switch (a) {
+    case UiAnchor::TopLeft: fx = 0.0f, fy = 0.0f; return;
+    case UiAnchor::Top: fx = 0.5f, fy = 0.0f; return;
+    case UiAnchor::TopRight: fx = 1.0f, fy = 0.0f; return;
+    case UiAnchor::Left: fx = 0.0f, fy = 0.5f; return;
+    case UiAnchor::Right: fx = 1.0f, fy = 0.5f; return;
+    case UiAnchor::BottomLeft: fx = 0.0f, fy = 1.0f; return;
+    case UiAnchor::Bottom: fx = 0.5f, fy = 1.0f; return;
+    case UiAnchor::BottomRight: fx = 1.0f, fy = 1.0f; return;
+    case UiAnchor::Center:
+    case UiAnchor::Stretch: fx = 0.5f, fy = 0.5f; return;
+  }
+}
+
+ScreenRect place(const eng::GameObject& o, const ScreenRect& parent, float scale) {
+  const glm::vec3 lp = o.localPosition();
+  const glm::vec3 ls = o.localScale();
+  const UiRect* ui = o.getComponent<UiRect>();
+  Size size = defaultSize(o, scale);
+  if (ui && ui->width > 0.0f) size.width = ui->width * scale;
+  if (ui && ui->height > 0.0f) size.height = ui->height * scale;
+  if (size.width <= 0.0f) size.width = parent.width;
+  if (size.height <= 0.0f) size.height = parent.height;
+
+  ScreenRect r;
+  if (ui && ui->anchorKind() == UiAnchor::Stretch) {
+    r.x = parent.x + ui->x * scale + lp.x * scale;
+    r.y = parent.y + ui->y * scale - lp.y * scale;
+    r.width = std::max(0.0f, parent.width - 2.0f * ui->x * scale) * ls.x;
+    r.height = std::max(0.0f, parent.height - 2.0f * ui->y * scale) * ls.y;
+    return r;
+  }
+  float fx = 0.5f, fy = 0.5f;
+  if (ui) anchorFractions(ui->anchorKind(), fx, fy);
+  const float offX = ((ui ? ui->x : 0.0f) + lp.x) * scale;
+  const float offY = ((ui ? ui->y : 0.0f) + lp.y) * scale;
+  r.width = std::max(0.0f, size.width * ls.x);
+  r.height = std::max(0.0f, size.height * ls.y);
+  r.x = parent.x + fx * parent.width + offX - fx * r.width;
+  r.y = parent.y + fy * parent.height - offY - fy * r.height;
+  return r;
+}
+
+bool touchTaking(const eng::GameObject& o) {
+  if (o.getComponent<Slider>()) return true;
+  if (const Image* img = o.getComponent<Image>()) return img->raycastTarget;
+  return o.getComponent<Button>() != nullptr;
+}
+
+void layOut(eng::GameObject& o, const ScreenRect& rect, int parent, float scale, std::vector<UiBox>& out) {
+  const int index = static_cast<int>(out.size());
+  out.push_back(UiBox{&o, rect, parent, touchTaking(o)});
+  for (eng::GameObject* child : o.children()) {
+    if (!child->activeInHierarchy()) continue;
+    layOut(*child, place(*child, rect, scale), index, scale, out);
+  }
+}
+
+}  // namespace
+
+UiLayout UiLayout::compute(const eng::Engine& engine, int windowWidth, int windowHeight) {
+  UiLayout layout;
+  const float w = static_cast<float>(std::max(1, windowWidth));
+  const float h = static_cast<float>(std::max(1, windowHeight));
+  layout.scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
+  const ScreenRect window{0.0f, 0.0f, w, h};
+  for (eng::GameObject* root : engine.roots()) {
+    if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
+    layOut(*root, window, -1, layout.scale_, layout.boxes_);
+  }
+  return layout;
+}
+
+const UiBox* UiLayout::find(eng::Handle object) const {
+  for (const UiBox& b : boxes_)
+    if (b.object->handle() == object) return &b;
+  return nullptr;
+}
+
+const UiBox* UiLayout::touchTarget(float x, float y) const {
+  for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
+    if (it->takesTouches && it->rect.contains(x, y)) return &*it;
+  return nullptr;
+}
+
+const UiBox* UiLayout::handlerFor(const UiBox* touched) const {
+  for (const UiBox* b = touched; b; b = b->parent >= 0 ? &boxes_[static_cast<size_t>(b->parent)] : nullptr) {
+    if (b->object->getComponent<Button>() || b->object->getComponent<Slider>()) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// ui_pointer.h - turns pointer and finger gestures on the UI into button presses and slider moves.
+//
+// Each pointer (the mouse, or one finger) is tracked by an id from down to up. A Button is
+// pressed when a pointer goes down on it and comes up over it again (sliding off cancels, as
+// on phones). A Slider follows a pointer that went down on it until that pointer comes up,
+// even outside its rectangle. The target is found with UiLayout::touchTarget/handlerFor, so a
+// panel that takes touches shields the buttons below it. Handles are kept, not pointers, so an
+// element destroyed in between is simply forgotten.
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "engine/handle.h"
+
+namespace platform {
+
+class UiLayout;
+
+class UiPointer {
+ public:
+  // --- Gestures, in window pixels -----------------------------------------------------------------
+  // Returns whether the UI took the touch (something that takes touches is under it).
+  bool down(int64_t pointer, float x, float y, const UiLayout& layout);
+  void move(int64_t pointer, float x, float y, const UiLayout& layout);
+  void up(int64_t pointer, float x, float y, const UiLayout& layout);
+  // Forgets every pointer without pressing anything (window lost focus, scene changed).
+  void cancelAll() { captures_.clear(); }
+
+  // --- State --------------------------------------------------------------------------------------
+  bool capturing(int64_t pointer) const { return captures_.count(pointer) > 0; }
+  // The button a pointer is holding down, if any (the drawer shows it pressed).
+  eng::Handle heldButton(int64_t pointer) const;
+
+ private:
+  struct Capture {
+    eng::Handle object;
+    bool slider = false;
+  };
+  void dragSlider(const Capture& capture, float x, const UiLayout& layout);
+  std::map<int64_t, Capture> captures_;
+};
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// sdl_event_mapper.cpp - keyboard, mouse, touch and window events.
+#include "platform/window/sdl/sdl_event_mapper.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "platform/window/pointer_pick.h"
+
+namespace platform {
+
+Key keyFromSdl(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_1: return Key::Digit1;
+    case SDLK_2: return Key::Digit2;
+    case SDLK_3: return Key::Digit3;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_w: return Key::W;
+    case SDLK_a: return Key::A;
+    case SDLK_s: return Key::S;
+    case SDLK_d: return Key::D;
+    case SDLK_r: return Key::R;
+    case SDLK_p: return Key::P;
+    default: return Key::Count;
+  }
+}
+
+namespace {
+
+// SDL's left/right/middle to the game's 0/1/2; -1 for other buttons.
+int gameMouseButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void SdlEventMapper::setWindowSize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  layout_.reset();
+}
+
+void SdlEventMapper::beginBatch() { layout_.reset(); }
+
+const UiLayout& SdlEventMapper::layout(const eng::Engine& engine) {
+  if (!layout_) layout_ = UiLayout::compute(engine, width_, height_);
+  return *layout_;
+}
+
+void SdlEventMapper::pointerDown(int64_t id, float x, float y, eng::Engine& engine) {
+  ui_.down(id, x, y, layout(engine));
+  layout_.reset();  // a slider's bindings may have changed the UI
+}
+
+void SdlEventMapper::pointerUp(int64_t id, float x, float y, eng::Engine& engine) {
+  ui_.up(id, x, y, layout(engine));
+  layout_.reset();  // a press may have opened or closed panels
+}
+
+void SdlEventMapper::releaseAll(Input& input) {
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) input.holdKey(static_cast<Key>(k), false);
+  for (int b = 0; b < 3; ++b) input.holdMouse(b, false);
+  ui_.cancelAll();
+  primaryFinger_.reset();
+}
+
+bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& input) {
+  switch (e.type) {
+    case SDL_QUIT: return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        setWindowSize(e.window.data1, e.window.data2);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        releaseAll(input);
+      else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+        pointerInside_ = false;
+      else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        return false;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const Key k = keyFromSdl(e.key.keysym.sym);
+      if (k == Key::Count) return true;
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && !e.key.repeat) input.pressKey(k);
+      input.holdKey(k, down);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // touches arrive as finger events
+      pointerX_ = static_cast<float>(e.motion.x), pointerY_ = static_cast<float>(e.motion.y);
+      pointerInside_ = true;
+      ui_.move(kMousePointer, pointerX_, pointerY_, layout(engine));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+      const int b = gameMouseButton(e.button.button);
+      if (b < 0) return true;
+      pointerX_ = static_cast<float>(e.button.x), pointerY_ = static_cast<float>(e.button.y);
+      pointerInside_ = true;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down) input.pressMouse(b);
+      input.holdMouse(b, down);
+      if (b == 0) {
+        if (down)
+          pointerDown(kMousePointer, pointerX_, pointerY_, engine);
+        else
+          pointerUp(kMousePointer, pointerX_, pointerY_, engine);
+      }
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const float x = e.tfinger.x * static_cast<float>(width_);
+      const float y = e.tfinger.y * static_cast<float>(height_);
+      const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN && !primaryFinger_) primaryFinger_ = e.tfinger.fingerId;
+      const bool primary = primaryFinger_ && *primaryFinger_ == e.tfinger.fingerId;
+      if (primary) {
+        pointerX_ = x, pointerY_ = y;
+        pointerInside_ = true;
+      }
+      if (e.type == SDL_FINGERDOWN) {
+        if (primary) input.pressMouse(0), input.holdMouse(0, true);
+        pointerDown(id, x, y, engine);
+      } else if (e.type == SDL_FINGERMOTION) {
+        ui_.move(id, x, y, layout(engine));
+      } else {
+        pointerUp(id, x, y, engine);
+        if (primary) {
+          input.holdMouse(0, false);
+          primaryFinger_.reset();
+        }
+      }
+      return true;
+    }
+    default: return true;
+  }
+}
+
+void SdlEventMapper::endBatch(eng::Engine& engine, Input& input) {
+  input.setHoverSticky(true);
+  if (!pointerInside_) {
+    input.setHovered({});
+    return;
+  }
+  const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+  input.setHovered(objectUnderPointer(engine, pointerX_ / static_cast<float>(width_),
+                                      pointerY_ / static_cast<float>(height_), aspect));
+}
+
+UiDrawState SdlEventMapper::drawState() const {
+  UiDrawState s;
+  if (pointerInside_) s.pointerX = pointerX_, s.pointerY = pointerY_;
+  s.heldButton = ui_.heldButton(kMousePointer);
+  if (!s.heldButton && primaryFinger_) s.heldButton = ui_.heldButton(static_cast<int64_t>(*primaryFinger_));
+  return s;
+}
+
+}  // namespace platform

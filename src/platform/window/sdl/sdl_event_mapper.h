@@ -1,0 +1,58 @@
+// sdl_event_mapper.h - SDL events to the game's Input, UI presses and pointer-over.
+//
+// The rules are written down in window_backend.h. The mapper needs no window or GL context,
+// only the window's size, so it can be fed synthetic events.
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/input/input.h"
+#include "platform/ui/ui_draw_state.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pointer.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+
+// The game key for an SDL key, or Key::Count for keys the game does not use.
+Key keyFromSdl(SDL_Keycode key);
+
+class SdlEventMapper {
+ public:
+  static constexpr int64_t kMousePointer = -1;
+
+  // --- Setup ----------------------------------------------------------------------------------------
+  // Window size in window units (mouse coordinates use the same units).
+  void setWindowSize(int width, int height);
+
+  // --- Events ---------------------------------------------------------------------------------------
+  // Call before a batch: the UI is laid out afresh for it.
+  void beginBatch();
+  // Applies one event. Returns false for a quit request (the window was closed).
+  bool handle(const SDL_Event& event, eng::Engine& engine, Input& input);
+  // Call after a batch: reports the object under the pointer.
+  void endBatch(eng::Engine& engine, Input& input);
+
+  // --- State ----------------------------------------------------------------------------------------
+  UiDrawState drawState() const;
+  bool pointerInside() const { return pointerInside_; }
+
+ private:
+  const UiLayout& layout(const eng::Engine& engine);
+  void pointerDown(int64_t id, float x, float y, eng::Engine& engine);
+  void pointerUp(int64_t id, float x, float y, eng::Engine& engine);
+  void releaseAll(Input& input);
+
+  int width_ = 1280, height_ = 720;
+  std::optional<UiLayout> layout_;
+  UiPointer ui_;
+  float pointerX_ = -1.0f, pointerY_ = -1.0f;
+  bool pointerInside_ = false;
+  std::optional<SDL_FingerID> primaryFinger_;
+};
+
+}  // namespace platform

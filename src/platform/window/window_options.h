@@ -1,0 +1,43 @@
+// window_options.h - how the windowed game is set up: window, start scene, clips, captures.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace content {
+class ClipTable;
+}
+
+namespace platform {
+
+class TestAdNetwork;
+
+struct WindowOptions {
+  // --- Window ---
+  int width = 1280;  // window units (--screen); at least 1, at most kMaxWindowSide
+  int height = 720;
+  std::string title = "Off-road";
+  bool hidden = false;  // tests and screenshots: no window shown
+
+  // --- Game ---
+  // Loaded once the window's services are in place; empty keeps the engine's current scene.
+  std::string startScene;
+  // Frame-rate cap until the game asks for one (0 = none).
+  int defaultFrameRate = 60;
+  // nullopt reads the system's interfaces; true/false pretends (the runner's --offline).
+  std::optional<bool> networkOverride;
+  // The current scene's clip table (the audio backend synthesises from it); may return null.
+  std::function<const content::ClipTable*()> currentClips;
+  // When set, its banners and playing rewarded videos are drawn over the game.
+  TestAdNetwork* adNetwork = nullptr;
+
+  // --- Runs that end by themselves (tests, screenshots) ---
+  uint64_t maxFrames = 0;        // 0 = until quit or the window closes
+  std::string screenshotPath;    // a PNG of the window...
+  uint64_t screenshotFrame = 0;  // ...after this frame (0 = the last one)
+};
+
+constexpr int kMaxWindowSide = 16384;
+
+}  // namespace platform

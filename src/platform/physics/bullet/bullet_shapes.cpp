@@ -1,0 +1,90 @@
+// bullet_shapes.cpp - boxes, spheres, road ribbons and height grids as Bullet shapes.
+#include "platform/physics/bullet/bullet_shapes.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/bullet/bullet_convert.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/physics/terrain_geometry.h"
+
+namespace platform::bullet {
+namespace {
+
+// Shapes never get a zero or non-finite extent, whatever the fields say.
+float usable(float v, float fallback) { return std::isfinite(v) && std::fabs(v) > 1e-3f ? std::fabs(v) : fallback; }
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> makeColliderShape(const Collider& collider, const glm::vec3& scale) {
+  if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    btVector3 half(usable(box->size.x * scale.x, 1.0f) * 0.5f, usable(box->size.y * scale.y, 1.0f) * 0.5f,
+                   usable(box->size.z * scale.z, 1.0f) * 0.5f);
+    auto shape = std::make_unique<btBoxShape>(half);
+    // Bullet keeps the margin inside the box; small boxes need a smaller one to keep their size.
+    shape->setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.5)));
+    return shape;
+  }
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return std::make_unique<btSphereShape>(usable(sphere->radius * s, 0.5f));
+  }
+  return nullptr;
+}
+
+bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, OwnedShape& out) {
+  out = {};
+  switch (terrain.form()) {
+    case TerrainCollider::Form::Invalid: return false;
+    case TerrainCollider::Form::Road: {
+      TerrainMesh mesh;
+      std::string problem;
+      if (!buildRoadRibbon(terrain.points, terrain.width, mesh, problem)) return false;
+      auto tris = std::make_unique<btTriangleMesh>(true, false);
+      auto vertex = [&](int i) { return toBt(mesh.vertices[static_cast<size_t>(i)] * scale); };
+      for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        tris->addTriangle(vertex(mesh.indices[i]), vertex(mesh.indices[i + 1]), vertex(mesh.indices[i + 2]));
+      out.root = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+      out.mesh = std::move(tris);
+      return true;
+    }
+    case TerrainCollider::Form::Grid: {
+      out.heights = terrain.heights;
+      const int columns = terrain.columns;
+      const int rows = static_cast<int>(out.heights.size()) / columns;
+      auto [lo, hi] = std::minmax_element(out.heights.begin(), out.heights.end());
+      const float minH = *lo, maxH = *hi;
+      auto shape = std::make_unique<btHeightfieldTerrainShape>(columns, rows, out.heights.data(), minH, maxH, 1, false);
+      shape->setLocalScaling(btVector3(terrain.cellSize * scale.x, scale.y, terrain.cellSize * scale.z));
+      // Bullet centres a height field on its bounding box; move it so column 0 of row 0 sits at
+      // the object's origin.
+      out.offset.setOrigin(btVector3((columns - 1) * terrain.cellSize * 0.5f * scale.x, (minH + maxH) * 0.5f * scale.y,
+                                     (rows - 1) * terrain.cellSize * 0.5f * scale.z));
+      out.root = std::move(shape);
+      return true;
+    }
+  }
+  return false;
+}
+
+OwnedShape makeCompound() {
+  OwnedShape s;
+  s.root = std::make_unique<btCompoundShape>(false);
+  return s;
+}
+
+void addPart(OwnedShape& compound, std::unique_ptr<btCollisionShape> part, const btTransform& where) {
+  compoundOf(compound).addChildShape(where, part.get());
+  compound.children.push_back(std::move(part));
+}
+
+btCompoundShape& compoundOf(OwnedShape& shape) { return static_cast<btCompoundShape&>(*shape.root); }
+
+}  // namespace platform::bullet

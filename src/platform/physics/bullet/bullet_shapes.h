@@ -1,0 +1,39 @@
+// bullet_shapes.h - Bullet shapes for the collider components, with the memory they need.
+#pragma once
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
+#include <LinearMath/btTransform.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Collider;
+class TerrainCollider;
+}
+
+namespace platform::bullet {
+
+// A shape together with everything it points into; keep it alive as long as the shape.
+struct OwnedShape {
+  std::unique_ptr<btCollisionShape> root;
+  std::vector<std::unique_ptr<btCollisionShape>> children;
+  std::unique_ptr<btStridingMeshInterface> mesh;
+  std::vector<float> heights;
+  btTransform offset = btTransform::getIdentity();  // from the object's pose to the shape's frame
+};
+
+// Box or sphere of a collider whose object has world scale `scale` (centre not applied).
+std::unique_ptr<btCollisionShape> makeColliderShape(const Collider& collider, const glm::vec3& scale);
+
+// The terrain's ground; false (and an empty shape) when its fields describe no valid form.
+bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, OwnedShape& out);
+
+// An empty compound to which parts are added with addPart.
+OwnedShape makeCompound();
+void addPart(OwnedShape& compound, std::unique_ptr<btCollisionShape> part, const btTransform& where);
+btCompoundShape& compoundOf(OwnedShape& shape);
+
+}  // namespace platform::bullet

@@ -1,0 +1,152 @@
+// bullet_vehicles.cpp - raycast vehicles for the scene's VehicleControllers.
+#include "platform/vehicle/bullet/bullet_vehicles.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/engine.h"
+#include "platform/physics/bullet/bullet_convert.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/bullet/wheel_raycaster.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wheel_collider.h"
+
+namespace platform::bullet {
+namespace {
+
+// Share of the sideways tyre force applied at the centre of mass height instead of at the
+// ground; less than 1 keeps a high vehicle from rolling over in tight turns.
+constexpr float kRollInfluence = 0.1f;
+
+void applyWheelFields(btWheelInfo& info, const WheelCollider& w) {
+  info.m_wheelsRadius = w.radius > 0.01f ? w.radius : 0.01f;
+  info.m_suspensionRestLength1 = w.suspensionDistance > 0.01f ? w.suspensionDistance : 0.01f;
+  // The wheel may rise all the way up to its object, and no further down than at rest.
+  info.m_maxSuspensionTravelCm = info.m_suspensionRestLength1 * 100.0f;
+  info.m_suspensionStiffness = w.suspensionStiffness;
+  info.m_wheelsDampingCompression = w.suspensionDamper;
+  info.m_wheelsDampingRelaxation = w.suspensionDamper;
+  info.m_frictionSlip = w.frictionSlip;
+  info.m_rollInfluence = kRollInfluence;
+}
+
+}  // namespace
+
+struct BulletVehicles::Vehicle {
+  eng::Handle controller;
+  btRigidBody* chassis = nullptr;
+  std::array<eng::Handle, kWheelSlots> wheels{};  // by slot; empty where none
+  std::array<int, kWheelSlots> wheelIndex{};      // Bullet's wheel number by slot, -1 where none
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+BulletVehicles::BulletVehicles(BulletWorld& world) : world_(world) { world_.addListener(this); }
+
+BulletVehicles::~BulletVehicles() {
+  while (!vehicles_.empty()) remove(vehicles_.size() - 1);
+  world_.removeListener(this);
+}
+
+void BulletVehicles::bodyRemoving(btRigidBody& body) {
+  for (size_t i = vehicles_.size(); i-- > 0;)
+    if (vehicles_[i]->chassis == &body) remove(i);
+}
+
+void BulletVehicles::reconciled() {
+  eng::Engine& engine = world_.engine();
+  std::vector<eng::Handle> keep;
+  for (eng::Handle h : VehicleController::enabledVehicles()) {
+    auto* controller = dynamic_cast<VehicleController*>(engine.getComponent(h));
+    if (!controller) continue;
+    auto* body = controller->object().getComponent<RigidBody>();
+    btRigidBody* chassis = body ? world_.bodyOf(body->handle()) : nullptr;
+    if (!chassis) continue;
+    std::array<eng::Handle, kWheelSlots> wheels{};
+    auto found = controller->resolveWheels();
+    for (size_t i = 0; i < kWheelSlots; ++i)
+      if (found[i] && found[i]->object().activeInHierarchy()) wheels[i] = found[i]->handle();
+    keep.push_back(h);
+    auto it = std::find_if(vehicles_.begin(), vehicles_.end(), [&](auto& v) { return v->controller == h; });
+    if (it != vehicles_.end()) {
+      if ((*it)->chassis == chassis && (*it)->wheels == wheels) continue;
+      remove(static_cast<size_t>(it - vehicles_.begin()));
+    }
+    create(h, *chassis, wheels);
+  }
+  for (size_t i = vehicles_.size(); i-- > 0;)
+    if (std::find(keep.begin(), keep.end(), vehicles_[i]->controller) == keep.end()) remove(i);
+}
+
+void BulletVehicles::create(eng::Handle controller, btRigidBody& chassis,
+                            const std::array<eng::Handle, kWheelSlots>& wheels) {
+  eng::Engine& engine = world_.engine();
+  auto v = std::make_unique<Vehicle>();
+  v->controller = controller;
+  v->chassis = &chassis;
+  v->wheels = wheels;
+  v->raycaster = std::make_unique<WheelRaycaster>(world_.dynamics(), chassis);
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_maxSuspensionForce = 1e7f;  // the spring itself limits the load
+  v->vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, v->raycaster.get());
+  v->vehicle->setCoordinateSystem(0, 1, 2);  // right +X, up +Y, forward +Z, as scene objects
+  const btTransform toChassis = chassis.getWorldTransform().inverse();
+  for (size_t slot = 0; slot < kWheelSlots; ++slot) {
+    v->wheelIndex[slot] = -1;
+    auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(wheels[slot]));
+    if (!w) continue;
+    btVector3 connection = toChassis * toBt(w->object().position());
+    // Axle -X makes the wheel's heading +Z with +Y up.
+    btWheelInfo& info = v->vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0), w->suspensionDistance,
+                                             w->radius, tuning, slot == kFrontLeft || slot == kFrontRight);
+    applyWheelFields(info, *w);
+    v->wheelIndex[slot] = v->vehicle->getNumWheels() - 1;
+  }
+  v->vehicle->resetSuspension();
+  world_.dynamics().addAction(v->vehicle.get());
+  vehicles_.push_back(std::move(v));
+}
+
+void BulletVehicles::remove(size_t index) {
+  world_.dynamics().removeAction(vehicles_[index]->vehicle.get());
+  vehicles_.erase(vehicles_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void BulletVehicles::beforeStep(float dt) {
+  eng::Engine& engine = world_.engine();
+  for (auto& v : vehicles_) {
+    auto* controller = dynamic_cast<VehicleController*>(engine.getComponent(v->controller));
+    if (!controller) continue;
+    std::array<float, kWheelSlots> radius{};
+    for (size_t slot = 0; slot < kWheelSlots; ++slot) {
+      auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
+      if (!w || v->wheelIndex[slot] < 0) continue;
+      applyWheelFields(v->vehicle->getWheelInfo(v->wheelIndex[slot]), *w);
+      radius[slot] = w->radius;
+    }
+    const btVector3 forward = v->chassis->getWorldTransform().getBasis().getColumn(2);
+    const float kmh = 3.6f * forward.dot(v->chassis->getLinearVelocity());
+    DriveCommand cmd =
+        computeDrive(controller->driveSetup(v->vehicle->getNumWheels()), controller->effectiveInput(), kmh, radius, dt);
+    for (size_t slot = 0; slot < kWheelSlots; ++slot) {
+      int i = v->wheelIndex[slot];
+      if (i < 0) continue;
+      v->vehicle->applyEngineForce(cmd[slot].engineForce, i);
+      v->vehicle->setBrake(cmd[slot].brakeImpulse, i);
+      v->vehicle->setSteeringValue(cmd[slot].steer, i);
+    }
+  }
+}
+
+void BulletVehicles::afterStep(float) {
+  eng::Engine& engine = world_.engine();
+  for (auto& v : vehicles_)
+    for (size_t slot = 0; slot < kWheelSlots; ++slot) {
+      auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
+      if (!w || v->wheelIndex[slot] < 0) continue;
+      const btWheelInfo& info = v->vehicle->getWheelInfo(v->wheelIndex[slot]);
+      w->setState({info.m_raycastInfo.m_isInContact, info.m_raycastInfo.m_suspensionLength, info.m_rotation,
+                   info.m_steering});
+    }
+}
+
+}  // namespace platform::bullet

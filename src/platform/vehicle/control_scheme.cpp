@@ -1,0 +1,34 @@
+// control_scheme.cpp - the package-wide control scheme.
+#include "platform/vehicle/control_scheme.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "engine/trace.h"
+
+namespace platform {
+namespace {
+ControlScheme::Scheme gScheme = ControlScheme::TouchScreen;
+}
+
+void ControlScheme::set(Scheme scheme) {
+  if (scheme != TouchScreen && scheme != SteeringWheel) {
+    eng::warn("ControlScheme: " + std::to_string(static_cast<int>(scheme)) + " is not a control scheme; " +
+              name(gScheme) + " stays");
+    return;
+  }
+  gScheme = scheme;
+  eng::trace().event("controlScheme", {{"scheme", name(scheme)}, {"value", static_cast<int>(scheme)}});
+}
+
+ControlScheme::Scheme ControlScheme::current() { return gScheme; }
+
+const char* ControlScheme::name(Scheme scheme) {
+  switch (scheme) {
+    case TouchScreen: return "TouchScreen";
+    case SteeringWheel: return "SteeringWheel";
+  }
+  return "?";
+}
+
+}  // namespace platform

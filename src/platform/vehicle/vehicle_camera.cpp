@@ -1,0 +1,60 @@
+// vehicle_camera.cpp - follow camera behaviour and registration.
+#include "platform/vehicle/vehicle_camera.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace platform {
+
+void VehicleCamera::setDistance(float d) {
+  if (!std::isfinite(d)) return eng::warn("VehicleCamera on " + object().path() + ": distance must be finite");
+  distance = d;
+}
+
+void VehicleCamera::setHeight(float h) {
+  if (!std::isfinite(h)) return eng::warn("VehicleCamera on " + object().path() + ": height must be finite");
+  height = h;
+}
+
+void VehicleCamera::onEnable() { followed_ = {}; }
+
+void VehicleCamera::update() {
+  VehicleController* vehicle = VehicleController::active();
+  if (!vehicle) return;
+  const eng::GameObject& target = vehicle->object();
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const glm::vec3 focus = target.position();
+  glm::vec3 heading = target.forward();
+  heading.y = 0.0f;
+  // Pointing straight up or down: keep behind where the camera already is.
+  if (glm::length(heading) < 1e-3f) heading = focus - object().position();
+  heading.y = 0.0f;
+  heading = glm::length(heading) < 1e-3f ? glm::vec3(0, 0, 1) : glm::normalize(heading);
+  const glm::vec3 wanted = focus - heading * distance + up * height;
+
+  glm::vec3 position = wanted;
+  if (followed_ == vehicle->handle()) {
+    float rate = std::isfinite(smoothing) && smoothing > 0.0f ? smoothing : 0.0f;
+    float blend = 1.0f - std::exp(-rate * eng::deltaTime());
+    position = glm::mix(object().position(), wanted, rate > 0.0f ? blend : 1.0f);
+  }
+  followed_ = vehicle->handle();
+  object().setPosition(position);
+  glm::vec3 look = focus - position;
+  if (glm::length(look) > 1e-4f) object().setRotation(glm::quatLookAtLH(glm::normalize(look), up));
+}
+
+}  // namespace platform
+
+using platform::VehicleCamera;
+
+OFFROAD_COMPONENT(VehicleCamera) {
+  t.field("distance", &VehicleCamera::distance);
+  t.field("height", &VehicleCamera::height);
+  t.field("smoothing", &VehicleCamera::smoothing);
+}

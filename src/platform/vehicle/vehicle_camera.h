@@ -1,0 +1,32 @@
+// vehicle_camera.h - the follow camera: keeps its object behind and above the active player
+// vehicle and looks at it.
+//
+// Each frame (update step) the wanted position is `distance` metres behind the vehicle along
+// its heading seen from above and `height` metres above it; the camera closes in on it with
+// exponential smoothing at rate `smoothing` per second of game time (paused time freezes it)
+// and jumps straight there when it starts following a vehicle.
+#pragma once
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace platform {
+
+class VehicleCamera : public eng::Component {
+ public:
+  float distance = 7.5f;
+  float height = 2.38f;
+  float smoothing = 6.0f;
+
+  void setDistance(float d);
+  void setHeight(float h);
+  float getDistance() const { return distance; }
+  float getHeight() const { return height; }
+
+  void onEnable() override;
+  void update() override;
+
+ private:
+  eng::Handle followed_;  // the vehicle followed last frame
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// vehicle_input.h - what the driver asks of the vehicle: steering, pedals and handbrake.
+//
+// Sources, combined each physics step for the active player vehicle:
+//   - VehicleInput::shared(), written by the on-screen controls and the autopilot (held
+//     values: they stay until written again; cleared when a scene is built),
+//   - the keyboard, always: arrows or WASD steer and work the pedals, space is the handbrake,
+//   - the vehicle's own setInput() values.
+// Steering adds up (then is clamped), pedals take the strongest, the handbrake any.
+#pragma once
+
+namespace platform {
+
+struct VehicleInput {
+  float steer = 0.0f;  // -1 full left .. 1 full right
+  float gas = 0.0f;    // 0 .. 1
+  float brake = 0.0f;  // 0 .. 1; brakes while rolling forward, reverses once stopped
+  bool handbrake = false;
+
+  static VehicleInput& shared();
+  void clear() { *this = VehicleInput{}; }
+  // Values clamped to their ranges; anything not finite reads as 0.
+  VehicleInput sanitized() const;
+};
+
+VehicleInput combineInputs(const VehicleInput& a, const VehicleInput& b);
+
+// The held keys of this frame as vehicle input (no input service installed: all released).
+VehicleInput keyboardVehicleInput();
+
+}  // namespace platform

@@ -39,12 +39,12 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
   app.add_option("--prefs", out.prefs, "progress store file, or :memory: for none (default: the user's data folder)");
-  app.add_option("--script", out.script, "headless script to play");
+  app.add_option("--script", out.script, "script to play (always headless)");
   app.add_option("--trace", out.trace, "write the trace to FILE, or - for standard output");
   app.add_option("--dt", dt, "wall-clock seconds a frame (default 1/60)");
   app.add_option("--screen", screen, "screen size WxH (default 1280x720)");
   app.add_option("--frames", frames,
-                 "stop after N frames; 0 for no limit (default: the script's end, or 600 without a script)");
+                 "stop after N frames; 0 for no limit (default: none in a window; headless without a script, 600)");
   app.add_flag("--offline", out.offline, "pretend there is no network");
   app.add_flag("--check", out.check, "check every scene file in the scenes folder and exit");
   app.set_version_flag("--version", std::string("offroad ") + OFFROAD_VERSION);
@@ -88,7 +88,6 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   if (!out.script.empty() && !std::filesystem::is_regular_file(out.script, ec))
     return bad("--script " + out.script + ": no such file");
   if (out.prefs.empty()) out.prefs = platform::defaultStorePath();
-  if (out.frames < 0) out.frames = out.script.empty() ? kDefaultFrameLimit : 0;
   return std::nullopt;
 }
 

@@ -23,8 +23,8 @@ struct Options {
   double dt = 1.0 / 60.0;
   int screenWidth = 1280;
   int screenHeight = 720;
-  // Frame limit; -1 picks the default: none with a script (the script ends the run), else
-  // kDefaultFrameLimit so that a bare headless run always ends. 0 means no limit.
+  // Frame limit, 0 for none. -1 (not given) means none in a window, and kDefaultFrameLimit for
+  // a headless run without a script so that it always ends; a script ends its own run.
   int64_t frames = -1;
   bool offline = false;
   bool check = false;

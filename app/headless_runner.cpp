@@ -8,29 +8,17 @@
 #include "autopilot.h"
 #include "content/scene_library.h"
 #include "engine/engine.h"
-#include "engine/trace.h"
+#include "platform/physics/install_physics.h"
+#include "run_trace.h"
 #include "script.h"
 #include "script_player.h"
 #include "service_setup.h"
 
 namespace runner {
-namespace {
-
-// The trace's last line; written while the engine still exists so that it carries the final
-// frame and times. The scene's teardown at exit is not part of the recorded run.
-int endRun(int status) {
-  eng::trace().event("runEnd", {{"status", status}});
-  eng::trace().close();
-  return status;
-}
-
-}  // namespace
 
 int runHeadless(const Options& options, std::ostream& errors) {
-  if (!eng::trace().open(options.trace)) {
-    errors << "offroad: --trace " << options.trace << ": cannot write the trace file\n";
-    return 2;
-  }
+  if (!openRunTrace(options.trace, errors)) return 2;
+
   Script script;
   if (!options.script.empty()) {
     std::vector<std::string> problems;
@@ -43,11 +31,13 @@ int runHeadless(const Options& options, std::ostream& errors) {
   }
 
   // The services outlive the engine: scene teardown may still reach the store or the device.
+  // Physics goes before the engine, as its installation requires.
   RunServices services;
   eng::Engine engine;
   if (!services.setUpHeadless(engine, options, errors)) return endRun(2);
   auto library = std::make_shared<content::SceneLibrary>(options.scenesDir);
   engine.setSceneBuilder(content::makeSceneBuilder(library));
+  std::unique_ptr<platform::PhysicsInstallation> physics = platform::installPhysics(engine);
 
   std::string error;
   if (!engine.loadSceneNow(options.scene, &error)) {
@@ -71,7 +61,8 @@ int runHeadless(const Options& options, std::ostream& errors) {
     ScriptPlayer player(engine, dt, step, autopilot.get());
     return endRun(static_cast<int>(player.play(script)));
   }
-  for (int64_t n = 0; options.frames == 0 || n < options.frames; ++n) {
+  const int64_t limit = options.frames < 0 ? kDefaultFrameLimit : options.frames;
+  for (int64_t n = 0; limit == 0 || n < limit; ++n) {
     if (engine.quitRequested()) break;
     if (!step()) return endRun(2);
   }

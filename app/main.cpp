@@ -10,14 +10,10 @@ int main(int argc, char** argv) {
   runner::Options options;
   if (auto status = runner::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
   if (options.check) return runner::checkScenes(options.scenesDir, std::cout, std::cerr);
-  if (!options.headless) {
-    if (!runner::displayAvailable()) {
-      std::cerr << "offroad: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless\n";
-    } else if (!runner::windowBackendAvailable()) {
-      std::cerr << "offroad: this build has no window backend; running headless\n";
-    } else {
-      return runner::runWindowed(options, std::cerr);
-    }
+  // A script needs the fixed frame step, so it always runs headless.
+  if (!options.headless && options.script.empty()) {
+    if (runner::displayAvailable()) return runner::runWindowed(options, std::cerr);
+    std::cerr << "offroad: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless\n";
   }
   return runner::runHeadless(options, std::cerr);
 }

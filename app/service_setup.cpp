@@ -17,7 +17,7 @@ std::string analyticsPathFor(const std::string& storePath) {
   return platform::analyticsFileIn(folder.empty() ? std::string(".") : folder.string());
 }
 
-bool RunServices::setUpHeadless(eng::Engine& engine, const Options& options, std::ostream& errors) {
+bool RunServices::setUpCommon(eng::Engine& engine, const Options& options, std::ostream& errors) {
   std::vector<std::string> problems;
   const std::string settingsPath = frame::defaultGameSettingsPath();
   frame::GameSettings settings = frame::GameSettings::load(settingsPath, problems);
@@ -32,23 +32,31 @@ bool RunServices::setUpHeadless(eng::Engine& engine, const Options& options, std
   ads_ = std::make_unique<platform::TestAdNetwork>(settings.ads);
   ads_->install(engine);
   analytics_ = std::make_unique<platform::FileAnalytics>(analyticsPathFor(options.prefs));
+  return true;
+}
+
+bool RunServices::setUpHeadless(eng::Engine& engine, const Options& options, std::ostream& errors) {
+  if (!setUpCommon(engine, options, errors)) return false;
   device_ = std::make_unique<platform::HeadlessDevice>();
   if (options.offline) device_->setNetworkOverride(false);
   input_ = std::make_unique<platform::Input>();
   input_->install(engine);
   renderer_ = std::make_unique<platform::NullRenderer>(options.screenWidth, options.screenHeight);
   audio_ = std::make_unique<platform::NullAudioOutput>();
-
-  platform::Services table;
-  table.store = store_.get();
-  table.ads = ads_.get();
-  table.analytics = analytics_.get();
-  table.device = device_.get();
-  table.audio = audio_.get();
-  table.renderer = renderer_.get();
-  table.input = input_.get();
-  installed_ = std::make_unique<platform::ScopedServices>(table);
+  installed_ = std::make_unique<platform::ScopedServices>(table());
   return true;
+}
+
+platform::Services RunServices::table() const {
+  platform::Services t;
+  t.store = store_.get();
+  t.ads = ads_.get();
+  t.analytics = analytics_.get();
+  t.device = device_.get();
+  t.audio = audio_.get();
+  t.renderer = renderer_.get();
+  t.input = input_.get();
+  return t;
 }
 
 }  // namespace runner

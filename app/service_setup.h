@@ -1,9 +1,10 @@
 // service_setup.h - the platform services of one run, created and installed together.
 //
-// Headless: the progress store named by --prefs, the test advert network (settings from the
-// game settings file), analytics appended beside the store file, the headless device (--offline
-// pretends there is no network), script-fed input, the null renderer at --screen size and
-// silent audio. The services stay installed in platform::services() while the object lives.
+// Every run: the game settings file, the progress store named by --prefs, the test advert
+// network (settings from the game settings file) and analytics appended beside the store file.
+// Headless adds the headless device (--offline pretends there is no network), script-fed input,
+// the null renderer at --screen size and silent audio, and installs the table; the windowed
+// run hands the common part to the window, which adds its own device, input, renderer and audio.
 #pragma once
 #include <iosfwd>
 #include <memory>
@@ -31,16 +32,18 @@ class RunServices {
   RunServices(const RunServices&) = delete;
   RunServices& operator=(const RunServices&) = delete;
 
-  // Creates every headless service, hooks the input and the advert network into `engine`'s
-  // input phase and installs the table. Returns false after reporting to `errors` when the
-  // game settings file is bad (the run must stop with status 2); the store never fails
-  // (see openStore).
+  // --- Setting up (each returns false after reporting to `errors` when the game settings file
+  // is bad: the run must stop with status 2; the store itself never fails, see openStore) ---
+  // The common services; the advert network is hooked into `engine`'s input phase.
+  bool setUpCommon(eng::Engine& engine, const Options& options, std::ostream& errors);
+  // The common services plus the headless ones, installed into platform::services() for as
+  // long as this object lives.
   bool setUpHeadless(eng::Engine& engine, const Options& options, std::ostream& errors);
 
+  // The table of what has been set up (null where nothing was).
+  platform::Services table() const;
   PrefStore* store() const { return store_.get(); }
   platform::TestAdNetwork* ads() const { return ads_.get(); }
-  platform::HeadlessDevice* device() const { return device_.get(); }
-  platform::Input* input() const { return input_.get(); }
 
  private:
   std::unique_ptr<PrefStore> store_;

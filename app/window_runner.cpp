@@ -1,9 +1,16 @@
-// window_runner.cpp - the windowed run. The window backend is not part of this build yet, so
-// main() falls back to the headless runner and says so.
+// window_runner.cpp - setting up the windowed run and handing it to the window backend.
 #include "window_runner.h"
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
+
+#include "content/scene_library.h"
+#include "engine/engine.h"
+#include "platform/physics/install_physics.h"
+#include "platform/window/run_windowed.h"
+#include "run_trace.h"
+#include "service_setup.h"
 
 namespace runner {
 
@@ -13,11 +20,24 @@ bool displayAvailable() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool windowBackendAvailable() { return false; }
+int runWindowed(const Options& options, std::ostream& errors) {
+  if (!openRunTrace(options.trace, errors)) return 2;
+  RunServices services;
+  eng::Engine engine;
+  if (!services.setUpCommon(engine, options, errors)) return endRun(2);
+  auto library = std::make_shared<content::SceneLibrary>(options.scenesDir);
+  engine.setSceneBuilder(content::makeSceneBuilder(library));
+  std::unique_ptr<platform::PhysicsInstallation> physics = platform::installPhysics(engine);
 
-int runWindowed(const Options&, std::ostream& errors) {
-  errors << "offroad: this build has no window backend\n";
-  return 2;
+  platform::WindowOptions window;
+  window.width = options.screenWidth;
+  window.height = options.screenHeight;
+  window.startScene = options.scene;
+  if (options.offline) window.networkOverride = false;
+  window.currentClips = [library]() -> const content::ClipTable* { return &library->clips(); };
+  window.adNetwork = services.ads();
+  window.maxFrames = options.frames > 0 ? static_cast<uint64_t>(options.frames) : 0;
+  return endRun(platform::runWindowed(engine, services.table(), window));
 }
 
 }  // namespace runner

@@ -1,4 +1,8 @@
-// window_runner.h - the game in a window, when this build has a window backend.
+// window_runner.h - the game in a window.
+//
+// The same services as headless for the store, adverts and analytics; the window brings its
+// own device, input, GL renderer and audio. Frames follow real time; the game runs until it
+// quits, the window closes or --frames have run. Scripts always run headless.
 #pragma once
 #include <iosfwd>
 
@@ -9,10 +13,8 @@ namespace runner {
 // Whether a window can be opened: a display is named ($DISPLAY or $WAYLAND_DISPLAY).
 bool displayAvailable();
 
-// Whether this build carries a window backend at all.
-bool windowBackendAvailable();
-
-// Runs the game in a window until it quits. Exit status as for the headless runner.
+// Runs the game in a window. Exit status: 0 after a normal end, 1 when the window cannot
+// start, 2 for a bad settings or scene file or an unwritable trace.
 int runWindowed(const Options& options, std::ostream& errors);
 
 }  // namespace runner

@@ -10,9 +10,10 @@ class GameObject;
 
 namespace runner {
 
-// Delivers a trigger entry of the active player vehicle into `zone`, through the physics
-// service, so the game sees it after the next physics step like a real entry. Returns false
-// with `why` when there is no active vehicle or `zone` carries no trigger zone.
+// Delivers a trigger entry of the active player vehicle into `zone` at once, between frames,
+// through the physics service's injection (the same delivery a real entry gets). Returns
+// false with `why` when `zone` is no trigger zone, there is no active vehicle, or either is
+// inactive.
 bool enterZone(eng::Engine& engine, eng::GameObject& zone, std::string& why);
 
 // The first trigger zone with that tag that is active in hierarchy, in hierarchy order;

@@ -2,6 +2,7 @@
 #include "probe.h"
 
 #include "engine/engine.h"
+#include "engine/object.h"
 #include "engine/registry.h"
 #include "platform/input/input.h"
 #include "platform/services.h"
@@ -13,6 +14,8 @@ void RunnerProbe::update() {
   if (platform::input().keyDown(platform::Key::Escape)) escapeFrames.push_back(frame);
   if (platform::input().mouseButtonDown(0)) mouseFrames.push_back(frame);
 }
+
+void RunnerProbe::onTriggerEnter(eng::GameObject& zone) { entered.push_back(zone.path()); }
 
 void RunnerProbe::onMouseOver() { hoverFrames.push_back(object().engine().frame()); }
 

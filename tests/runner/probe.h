@@ -22,6 +22,8 @@ class RunnerProbe : public eng::Component {
   // Frames (engine frame numbers) in which the escape key / primary button was down, and in
   // which the pointer rested over this object.
   std::vector<uint64_t> escapeFrames, mouseFrames, hoverFrames;
+  // Paths of the trigger zones entered, in order.
+  std::vector<std::string> entered;
 
   void Ping() { calls.push_back("Ping"); }
   void Pick(int i) { calls.push_back("Pick " + std::to_string(i)); }
@@ -31,6 +33,7 @@ class RunnerProbe : public eng::Component {
 
   void update() override;
   void onMouseOver() override;
+  void onTriggerEnter(eng::GameObject& zone) override;
 };
 
 }  // namespace runner_test

@@ -207,6 +207,25 @@ TEST_F(RunnerProgram, WithoutADisplayItRunsHeadlessAndSaysSo) {
   EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
 }
 
+TEST_F(RunnerProgram, WithADisplayItOpensAWindowUnlessAScriptIsGiven) {
+  // The offscreen video driver stands in for a display; the window logs its renderer.
+  const std::string env = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+  const fs::path trace = dir_ / "window.trace";
+  Result r = run({"--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--frames", "3", "--trace",
+                  trace.string()},
+                 env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(readFile(trace).find("\"line\":\"window: "), std::string::npos) << readFile(trace);
+  EXPECT_NE(readFile(trace).find("\"ev\":\"runEnd\",\"status\":0"), std::string::npos);
+
+  const fs::path script = write("w.script", "frames 2\n");
+  r = run({"--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--script", script.string(), "--trace",
+           trace.string()},
+          env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(trace).find("\"line\":\"window: "), std::string::npos) << "a script runs headless";
+}
+
 TEST_F(RunnerProgram, WithoutAScriptTheFrameLimitEndsTheRun) {
   const fs::path trace = dir_ / "limit.trace";
   Result r = run({"--headless", "--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--frames", "7",

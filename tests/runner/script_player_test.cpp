@@ -313,16 +313,44 @@ TEST(ScriptPlayer, DrivingNeedsAnAutopilotThatCanDrive) {
   EXPECT_NE(p.errors.find("the autopilot cannot drive: no route in this scene"), std::string::npos) << p.errors;
 }
 
-TEST(ScriptPlayer, EnteringAZoneThatIsNotThereFailsTheRun) {
-  TestWorld w;
-  Played p = play(w, "enter Canvas/Nope\nenter-tag NoSuchTag\n");
-  EXPECT_EQ(p.status, RunStatus::Failed);
-  EXPECT_NE(p.errors.find("t.script:1: enter Canvas/Nope: no such zone: no object at Canvas/Nope"), std::string::npos)
-      << p.errors;
-  EXPECT_NE(p.errors.find("t.script:2: enter-tag NoSuchTag: no live trigger zone is tagged \"NoSuchTag\""),
-            std::string::npos)
-      << p.errors;
-  EXPECT_EQ(w.traced({"\"ev\":\"commandFailed\""}).size(), 2u);
+TEST(ScriptPlayer, TheActiveVehicleEntersZonesByPathAndByTag) {
+  TestWorld w("Zones");
+  Played p = play(w,
+                  "frames 1\n"
+                  "enter Track/Finish\n"
+                  "enter-tag CheckPoint\n"  // Sign is no trigger and Hidden is inactive: Gate1
+                  "enter-tag CheckPoint\n");
+  EXPECT_EQ(p.status, RunStatus::Ok) << p.errors;
+  auto* jeep = w.engine.find("Jeep")->getComponent<RunnerProbe>();
+  EXPECT_EQ(jeep->entered, (std::vector<std::string>{"Track/Finish", "Track/Gate1", "Track/Gate1"}));
+  EXPECT_EQ(w.engine.frame(), 1u) << "entries are delivered between frames";
+}
+
+TEST(ScriptPlayer, EntriesThatCannotHappenFailTheRun) {
+  struct Case {
+    const char* scene;
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Zones", "enter Track/Nope", "enter Track/Nope: no such zone: no object at Track/Nope"},
+      {"Zones", "enter Track/Sign", "Track/Sign is not a trigger zone"},
+      {"Zones", "enter Track/Hidden", "was not delivered: the zone is inactive"},
+      {"Zones", "enter-tag Start", "no live trigger zone is tagged \"Start\""},
+      {"ZonesNoVehicle", "enter Finish", "there is no active player vehicle"},
+      {"ZonesNoVehicle", "enter-tag Finish", "there is no active player vehicle"},
+  };
+  for (const Case& c : cases) {
+    TestWorld w(c.scene);
+    Played p = play(w, std::string("frames 1\n") + c.line + "\n");
+    EXPECT_EQ(p.status, RunStatus::Failed) << c.line;
+    EXPECT_NE(p.errors.find(std::string("t.script:2: ") + c.line), std::string::npos) << p.errors;
+    EXPECT_NE(p.errors.find(c.message), std::string::npos) << c.line << "\n" << p.errors;
+    EXPECT_EQ(w.traced({"\"ev\":\"commandFailed\""}).size(), 1u) << c.line;
+    if (auto* jeep = w.engine.findComponent<RunnerProbe>()) {
+      EXPECT_TRUE(jeep->entered.empty()) << c.line;
+    }
+  }
 }
 
 TEST(ScriptPlayer, AfterAQuitNoFrameRunsButChecksStillCount) {

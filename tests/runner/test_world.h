@@ -12,6 +12,7 @@
 #include "platform/analytics/file_analytics.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
+#include "platform/physics/install_physics.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
 
@@ -25,6 +26,7 @@ struct TestWorld {
   platform::Input input;
   std::unique_ptr<platform::ScopedServices> services;
   eng::Engine engine;
+  std::unique_ptr<platform::PhysicsInstallation> physics;  // after the engine: goes first
   std::vector<std::string> trace;
 
   explicit TestWorld(const std::string& scene = "Probe") {
@@ -40,6 +42,7 @@ struct TestWorld {
     ads.install(engine);
     engine.setSceneBuilder(
         content::makeSceneBuilder(std::make_shared<content::SceneLibrary>(std::string(OFFROAD_TEST_DATA) + "/scenes")));
+    physics = platform::installPhysics(engine);
     eng::trace().setSink([this](const std::string& line) { trace.push_back(line); });
     std::string error;
     if (!engine.loadSceneNow(scene, &error)) throw std::runtime_error(error);

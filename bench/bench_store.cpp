@@ -1,9 +1,11 @@
 // bench_store.cpp - how long a progress write holds up the main thread on the SQLite store.
 //
-// 10,000 SetInt/SetFloat writes over the game's handful of keys, back to back, so background
-// checkpoints run while writes go on. Each write is timed on its own; the counters give the
-// median, the 99th percentile and the worst write in milliseconds. Goal: p99 <= 0.1 ms and
-// worst <= 1 ms.
+// 10,000 SetInt/SetFloat writes over the game's handful of keys, each timed on its own; the
+// counters give the median, the 99th percentile and the worst write in milliseconds.
+// Goal: p99 <= 0.1 ms and worst <= 1 ms.
+//   BM_SqliteStoreWrites       back to back (about 0.2 s: the WAL only grows)
+//   BM_SqliteStoreWritesPaced  200 us apart (about 2.5 s), so the background checkpoints, once
+//                              a second, run among the writes
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -37,7 +40,7 @@ double percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::min(i, sorted.size() - 1)];
 }
 
-void BM_SqliteStoreWrites(benchmark::State& state) {
+void runWrites(benchmark::State& state, std::chrono::microseconds pause) {
   eng::setWarningsQuiet(true);
   std::vector<double> ms;
   ms.reserve(kWrites);
@@ -64,6 +67,7 @@ void BM_SqliteStoreWrites(benchmark::State& state) {
         }
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
       }
       state.PauseTiming();
     }  // closing runs the last checkpoint; not part of any write
@@ -78,11 +82,16 @@ void BM_SqliteStoreWrites(benchmark::State& state) {
   state.counters["p99_ms"] = p99;
   state.counters["max_ms"] = worst;
   state.counters["writes"] = static_cast<double>(ms.size());
-  std::printf("store writes: %zu, p50 %.4f ms, p99 %.4f ms, max %.4f ms\n", ms.size(), p50, p99, worst);
+  std::printf("store writes%s: %zu, p50 %.4f ms, p99 %.4f ms, max %.4f ms\n", pause.count() > 0 ? " (paced)" : "",
+              ms.size(), p50, p99, worst);
 }
+
+void BM_SqliteStoreWrites(benchmark::State& state) { runWrites(state, std::chrono::microseconds(0)); }
+void BM_SqliteStoreWritesPaced(benchmark::State& state) { runWrites(state, std::chrono::microseconds(200)); }
 
 }  // namespace
 
 BENCHMARK(BM_SqliteStoreWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteStoreWritesPaced)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,9 +7,10 @@
 
 namespace platform {
 namespace {
+// Also the longest a write may wait before it would survive a power loss. Not sooner after a
+// burst of writes: a checkpoint's syncs can stall a write that lands at the same moment, and
+// under back-to-back writes the WAL could not restart from its start anyway.
 constexpr auto kInterval = std::chrono::milliseconds(1000);
-// A burst of writes wakes the thread early so the WAL stays small and restarts from its start.
-constexpr uint64_t kBurstWrites = 256;
 }  // namespace
 
 SqliteCheckpointer::SqliteCheckpointer(std::string path) : path_(std::move(path)) {
@@ -25,19 +26,15 @@ SqliteCheckpointer::~SqliteCheckpointer() {
   thread_.join();
 }
 
-void SqliteCheckpointer::noteWrite() {
-  writes_.fetch_add(1, std::memory_order_relaxed);
-  if (++writesSinceWake_ >= kBurstWrites) {
-    writesSinceWake_ = 0;
-    wake_.notify_one();
-  }
-}
+void SqliteCheckpointer::noteWrite() { writes_.fetch_add(1, std::memory_order_relaxed); }
 
 std::string SqliteCheckpointer::takeError() {
   if (!hasError_.load(std::memory_order_acquire)) return {};
   std::lock_guard<std::mutex> lock(mutex_);
   hasError_.store(false, std::memory_order_relaxed);
-  return std::move(error_);
+  std::string error = std::move(error_);
+  error_.clear();
+  return error;
 }
 
 void SqliteCheckpointer::recordError(std::string message) {
@@ -67,9 +64,7 @@ void SqliteCheckpointer::run() {
     if (seen != done && checkpoint(db)) done = seen;
     if (stopping) break;  // that was the last round, after the store's last write
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait_for(lock, kInterval, [&] {
-      return stopping_ || writes_.load(std::memory_order_relaxed) - done >= kBurstWrites;
-    });
+    wake_.wait_for(lock, kInterval, [&] { return stopping_; });
     stopping = stopping_;
   }
   sqlite3_close(db);

@@ -5,8 +5,8 @@
 // a killed process but not a power loss, and never checkpoints itself (wal_autocheckpoint=0).
 // This thread owns a second connection and runs PASSIVE checkpoints: they sync the WAL, copy it
 // into the database, sync that, and never take the writer's lock, so the game's writes are not
-// held up. It checkpoints about once a second while writes arrive, sooner after a burst, and a
-// last time when the store closes.
+// held up. It checkpoints when the store opens (folding in a WAL a killed run left), about once
+// a second while writes arrive, and a last time when the store closes.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -27,8 +27,7 @@ class SqliteCheckpointer {
   SqliteCheckpointer(const SqliteCheckpointer&) = delete;
   SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
 
-  // Main thread, after each committed write. Cheap: an atomic add, and a wake-up of the thread
-  // only once per burst of writes.
+  // Main thread, after each committed write. Only an atomic add.
   void noteWrite();
 
   // Main thread: a failure the thread ran into since the last call, or "" (the thread never
@@ -45,7 +44,6 @@ class SqliteCheckpointer {
   std::condition_variable wake_;
   bool stopping_ = false;
   std::atomic<uint64_t> writes_{1};  // starts dirty: opening may have written the schema
-  uint64_t writesSinceWake_ = 0;     // main thread only
   std::atomic<bool> hasError_{false};
   std::string error_;  // guarded by mutex_
   std::thread thread_;

@@ -1,0 +1,289 @@
+"""The "GamePlay" scene: the level controller, three vehicles, five career levels, the UI.
+
+Each career level lives in its own included file (scenes/gameplay/levelN.json): a start point,
+a road to drive on, the route the path followers and the autopilot use, and the trigger zones
+of the level's story, placed by distance along the road.
+"""
+import os
+
+from routes import Route
+from scenelib import *
+
+C = "Canvas/"
+GP = "GamePlay."
+VEHICLE_COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.3, 0.6, 0.2, 1)]
+# torque, top speed (km/h), mass: the garage's three vehicles
+VEHICLE_SPECS = [(900, 45, 1200), (1100, 50, 1400), (1300, 55, 1500)]
+
+# Distance along the road, tag, and a note for the designer.
+LEVELS = [
+    dict(length=300, wiggle=14, period=220, hills=2.0, zones=[
+        (40, "checkPoint"), (60, "Coins"), (68, "Coins"), (76, "Coins"), (110, "Warning"),
+        (150, "SmallBander"), (185, "checkPoint"), (215, "Gorila"), (235, "Coins"), (285, "Finish")]),
+    dict(length=330, wiggle=18, period=260, hills=2.5, zones=[
+        (40, "Coins"), (80, "Bander"), (135, "checkPoint"), (175, "GiraffeCutScene"), (215, "Coins"),
+        (223, "Coins"), (250, "Capture"), (310, "Finish")]),
+    dict(length=360, wiggle=12, period=240, hills=1.5, zones=[
+        (30, "checkPoint"), (60, "DummyJeep"), (100, "Coins"), (108, "Coins"), (140, "checkPoint"),
+        (185, "DeAttach"), (235, "Memories"), (275, "Coins"), (340, "Finish")]),
+    dict(length=360, wiggle=20, period=300, hills=3.0, zones=[
+        (40, "checkPoint"), (60, "Coins"), (100, "Army"), (150, "Warning"), (200, "checkPoint"),
+        (230, "Coins"), (300, "NoFuel")]),
+    dict(length=300, wiggle=16, period=240, hills=2.0, zones=[
+        (40, "Coins"), (70, "checkPoint"), (110, "SmallBander"), (150, "Coins"), (190, "Capture"),
+        (270, "Final")]),
+]
+
+
+def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
+    return obj(name, [mesh("box", size, color)], pos=pos, active=active)
+
+
+def scene_piece(name, length, color, active=False):
+    """A cut-scene or episode object: a camera that looks at the vehicle's surroundings."""
+    return obj(name, [], [
+        obj("Camera", [comp("Camera", fieldOfView=50, depth=1)], pos=(6, 4, -6), euler=(15, -40, 0)),
+        sign("Set", color, pos=(0, 1, 6), size=(3, 2, 3)),
+    ], active=active)
+
+
+def zone_children(tag, level):
+    red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
+    if tag == "checkPoint":
+        return [obj("RespawnPoint", pos=(0, 1.0, 4)), sign("FlagLeft", green, (-5, 1.5, 0), (0.3, 3, 0.3)),
+                sign("FlagRight", green, (5, 1.5, 0), (0.3, 3, 0.3))]
+    if tag == "DummyJeep":
+        return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
+                scene_piece("HookUpScene", 17.15, yellow, active=False)]
+    if tag == "Bander":
+        return [sign("Monkey", (0.5, 0.3, 0.2, 1), (3, 1, 2), (0.8, 1.2, 0.8), active=False),
+                scene_piece("MonkeyScene", 6, (0.5, 0.3, 0.2, 1))]
+    if tag == "GiraffeCutScene":
+        giraffe = obj("Giraffe", [mesh("box", (1, 4, 1.5), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
+                      pos=(6, 2, 3), active=False)
+        return [giraffe, scene_piece("GiraffeScene", 4, (0.9, 0.7, 0.3, 1)),
+                scene_piece("GiraffeEating", 6, (0.9, 0.7, 0.3, 1))]
+    if tag == "Army":
+        return [scene_piece("ArmyConvoyScene", 49, (0.3, 0.35, 0.2, 1))]
+    if tag in ("Warning", "SmallBander", "Memories"):
+        return [sign(tag + "Sign", red if tag == "Warning" else yellow, (4, 2, 0), active=False)]
+    if tag == "Final":
+        return [scene_piece("FinalScene", 12, green), sign("PedalHint", green, (0, 3, 0))]
+    return []
+
+
+def zone(i, tag, pos, heading, level):
+    comps = [comp("BoxCollider", size=[14.0, 5.0, 2.0], center=[0.0, 2.0, 0.0], isTrigger=True)]
+    if tag == "Coins":
+        comps.append(mesh("cylinder", (1, 0.2, 1), (0.95, 0.8, 0.1, 1)))
+    if tag == "Gorila":
+        comps += [mesh("box", (1.2, 2, 1.2), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
+    return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level), tag=tag, pos=pos, euler=(0, heading, 0))
+
+
+def level_root(n, spec):
+    route = Route(spec["length"], spec["wiggle"], spec["period"], spec["hills"], phase=0.3 * n)
+    root = f"Levels/Level{n + 1}/"
+    zones = []
+    for i, (s, tag) in enumerate(spec["zones"]):
+        p, h = route.at(s)
+        zones.append(zone(i, tag, p, h, n + 1))
+    waypoints = route.waypoints()
+    route_obj = obj("Route", [comp("EditorPath", rayColor=[1, 0.6, 0.1, 1],
+                                   path_objs=[root + f"Route/W{i:02d}" for i in range(len(waypoints))])],
+                    [obj(f"W{i:02d}", pos=(p[0], p[1] + 0.5, p[2])) for i, p in enumerate(waypoints)])
+    # A bird on a loop over the road, carried by a path follower.
+    bird_path = [(-20, 18, 40), (20, 20, 80), (30, 22, 160), (-10, 19, 200)]
+    birds = obj("BirdLoop", [comp("EditorPath", path_objs=[root + f"BirdLoop/P{i}" for i in range(4)])],
+                [obj(f"P{i}", pos=p) for i, p in enumerate(bird_path)])
+    bird = obj("Bird", [mesh("sphere", (1, 0.4, 1.6), (0.95, 0.95, 0.95, 1)),
+                        comp("MovePathScript1", PathFollow=root + "BirdLoop", speed=8.0, rotationSpeed=3.0,
+                             pathName="birds")], pos=bird_path[0])
+    pts = [[p[0], p[1], p[2]] for p in route.points]
+    ground_y = -0.4
+    children = []
+    if n == 4:
+        # Level 5's short intro is the first child of its root.
+        children.append(scene_piece("Intro", 7, (0.6, 0.6, 0.9, 1)))
+    children += [
+        obj("StartPoint", [comp("Spwan")], pos=(0, 1.0, 0)),
+        obj("Road", [comp("TerrainCollider", points=pts, width=12.0, friction=0.9),
+                     mesh("plane", (24, 1, spec["length"] + 40), (0.45, 0.38, 0.3, 1))],
+            pos=(0, 0, 0)),
+        obj("Ground", [comp("BoxCollider", size=[400.0, 1.0, 600.0], center=[0.0, -0.5, 0.0])], pos=(0, ground_y, 150)),
+        route_obj,
+        obj("CheckpointMarkers", [], [sign(f"Arrow{j}", (0.2, 0.8, 0.3, 1), (route.at(s)[0][0], 4, route.at(s)[0][2]))
+                                      for j, (s, tag) in enumerate(spec["zones"]) if tag == "checkPoint"],
+            active=False),
+        obj("Zones", [], zones),
+        birds, bird,
+    ]
+    return obj(f"Level{n + 1}", [], children, active=False)
+
+
+def wheel(name, x, z):
+    return obj(name, [comp("WheelCollider", radius=0.42, suspensionDistance=0.18, suspensionStiffness=30.0,
+                           suspensionDamper=4.0, frictionSlip=2.0),
+                      mesh("cylinder", (0.84, 0.35, 0.84), (0.1, 0.1, 0.1, 1))], pos=(x, -0.15, z),
+               euler=(0, 0, 90))
+
+
+def vehicle(i):
+    torque, speed, mass = VEHICLE_SPECS[i]
+    path = f"Jeeps/Jeep{i}/"
+    return obj(f"Jeep{i}", [
+        comp("RigidBody", mass=float(mass), drag=0.05, angularDrag=0.5, centerOfMass=[0.0, -0.45, 0.0]),
+        comp("BoxCollider", size=[1.9, 1.0, 4.0], center=[0.0, 0.35, 0.0]),
+        comp("VehicleController", maxEngineTorque=float(torque), maxSpeed=float(speed), maxSteerAngle=32.0,
+             brakeTorque=2500.0, wheelFL=path + "WheelFL", wheelFR=path + "WheelFR", wheelRL=path + "WheelRL",
+             wheelRR=path + "WheelRR"),
+        comp("JeepCollisions", Smoke=path + "Smoke", Passanger=path + "Passanger", dummyJeep=path + "DummyJeep",
+             tuChain=path + "TuChain", Pos=[0.0, 1.0, 0.0], Ros=[0.0, 0.0, 0.0, 1.0], Magic=path + "Magic",
+             stars=path + "Stars"),
+        mesh("box", (1.9, 1.0, 4.0), VEHICLE_COLORS[i]),
+    ], [
+        wheel("WheelFL", -0.85, 1.35), wheel("WheelFR", 0.85, 1.35),
+        wheel("WheelRL", -0.85, -1.35), wheel("WheelRR", 0.85, -1.35),
+        obj("Smoke", [comp("ParticleSystem"), mesh("sphere", (0.5, 0.5, 0.5), (0.6, 0.6, 0.6, 0.6))],
+            pos=(0.6, 0.2, -2.2), active=False),
+        obj("Passanger", [mesh("cylinder", (0.4, 0.8, 0.4), (0.9, 0.7, 0.5, 1))], pos=(0.4, 1.1, -0.2)),
+        obj("DummyJeep", [comp("RigidBody", mass=900.0, drag=0.2, angularDrag=0.5, centerOfMass=[0.0, -0.3, 0.0]),
+                          comp("BoxCollider", size=[1.8, 1.2, 3.6], center=[0.0, 0.2, 0.0]),
+                          comp("TrailerLink", hitch=[0.0, 0.2, -2.3]),
+                          mesh("box", (1.8, 1.2, 3.6), (0.5, 0.5, 0.45, 1))], pos=(0, 0.1, -6.5), active=False),
+        obj("TuChain", [mesh("box", (0.1, 0.1, 2.4), (0.3, 0.3, 0.3, 1))], pos=(0, 0.2, -3.5), active=False),
+        obj("Magic", [comp("ParticleSystem")]),
+        obj("Stars", [comp("ParticleSystem")]),
+    ], active=False, pos=(0, 1.0, 0))
+
+
+def hold(name, x, y, w, h, text, axis, on_down=(), on_up=()):
+    return obj(name, [rect(x, y, w, h), comp("Image", color=[0.2, 0.2, 0.2, 0.7]),
+                      comp("PedalButton", axis=axis, onDown=list(on_down), onUp=list(on_up))],
+               [label("Label", 0, 0, w, h, text, 24)])
+
+
+def canvas():
+    return obj("Canvas", [rect(0, 0, 1280, 720)], [
+        label("LevelText", 560, 10, 160, 50, "1", 34),
+        obj("Controls", [rect(0, 0, 1280, 720)], [
+            obj("GasAndBrake", [rect(980, 420, 280, 280)], [
+                hold("GasBtn", 150, 0, 130, 260, "GAS", "gas", [call(GP + "OnGasDown")], [call(GP + "OnGasUp")]),
+                hold("BrakeBtn", 0, 80, 130, 180, "BRAKE", "brake"),
+            ]),
+            obj("Steering", [rect(20, 500, 330, 200)], [
+                hold("LeftBtn", 0, 0, 150, 180, "<", "left"),
+                hold("RightBtn", 170, 0, 150, 180, ">", "right"),
+            ]),
+            button("ChangeControlsBtn", 20, 90, 140, 60, "Controls", [call(GP + "Controlchnge")]),
+            button("MusicBtn", 20, 160, 140, 60, "Music", [call(GP + "OnMusicChange")]),
+            button("PauseBtn", 1120, 20, 140, 60, "Pause", [call(GP + "Pause")]),
+            button("RespawnBtn", 1120, 90, 140, 60, "Respawn", [call(GP + "OnRespwan")], interactable=False),
+        ], active=False),
+        button("EngineStartBtn", 1040, 500, 200, 120, "START", [call(GP + "EngineStart")], active=False),
+        button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(GP + "OnSkipTrue")], active=False),
+        obj("FrameImage", [rect(880, 90, 360, 220), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
+            active=False),
+        panel("LowFuel", 440, 90, 400, 80, [label("Text", 0, 10, 400, 60, "Low fuel!", 30)],
+              color=(0.8, 0.3, 0.1, 0.9)),
+        obj("FadeOut", [rect(0, 0, 1280, 720), comp("Image", color=[0, 0, 0, 1], raycastTarget=False)], [
+            obj("Overlay", [rect(0, 0, 1280, 720), comp("Image", color=[0.1, 0.1, 0.1, 1], raycastTarget=False)],
+                [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 30)], active=False),
+        ], active=False),
+        panel("ThankYou", 340, 200, 600, 200, [label("Text", 0, 70, 600, 60, "Thank you for the tow!", 30)]),
+        panel("PausePanel", 390, 160, 500, 400, [
+            label("Title", 0, 20, 500, 60, "Paused", 36),
+            button("ResumeBtn", 150, 110, 200, 60, "Resume", [call(GP + "Resume")]),
+            button("RestartBtn", 150, 190, 200, 60, "Restart", [call(GP + "Restart")]),
+            button("HomeBtn", 150, 270, 200, 60, "Home", [call(GP + "Home")]),
+        ]),
+        panel("CompletePanel", 290, 110, 700, 500, [
+            label("Title", 0, 20, 700, 60, "Level complete!", 36),
+            obj("CoinCounter", [rect(0, 100, 700, 240),
+                                comp("coinCounter", LevelCompleteCoins=C + "CompletePanel/CoinCounter/LevelCoins/Value",
+                                     LevelBonus=C + "CompletePanel/CoinCounter/Bonus/Value",
+                                     TotalCoins=C + "CompletePanel/CoinCounter/Total/Value")], [
+                obj(row, [rect(100, 70 * k, 500, 60)], [label("Caption", 0, 0, 300, 60, cap, 26),
+                                                        label("Value", 320, 0, 180, 60, "0", 30)])
+                for k, (row, cap) in enumerate([("LevelCoins", "Level reward"), ("Bonus", "Bonus"),
+                                                ("Total", "Coins")])]),
+            button("NextBtn", 480, 400, 180, 70, "Next", [call(GP + "NextBtn")]),
+            button("RestartBtn", 260, 400, 180, 70, "Restart", [call(GP + "Restart")]),
+            button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
+        ]),
+        panel("internetpanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No internet connection", 26)]),
+        panel("AdNotAvailblePanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No video available", 26)]),
+        panel("AdLoading", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Advert loading...", 30)],
+              color=(0, 0, 0, 0.85)),
+        panel("Loading", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Loading...", 30)],
+              color=(0.05, 0.05, 0.05, 1)),
+    ])
+
+
+def build(out_dir):
+    os.makedirs(os.path.join(out_dir, "gameplay"), exist_ok=True)
+    for n, spec in enumerate(LEVELS):
+        write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"), level_root(n, spec))
+    field = {
+        "CompletePanel": C + "CompletePanel", "PausePanel": C + "PausePanel", "controls": C + "Controls",
+        "mainCam": "MainCam", "enginestartBtn": C + "EngineStartBtn", "fadeOut": C + "FadeOut", "env": "Env",
+        "lowfuel": C + "LowFuel", "gasAndBrake": C + "Controls/GasAndBrake", "ArmedSnow": "SetPieces/ArmedSnow",
+        "snowArea": "SetPieces/SnowArea", "respwanBtn": C + "Controls/RespawnBtn", "loading": C + "Loading",
+        "adLoaging": C + "AdLoading", "thankuScene": C + "ThankYou", "SkipBtn": C + "SkipBtn",
+        "AdNotAvailblePanel": C + "AdNotAvailblePanel", "internetpanel": C + "internetpanel", "nullObj": "nullObj",
+        "jeeps": [f"Jeeps/Jeep{i}" for i in range(3)],
+        "Levels": [f"Levels/Level{n + 1}" for n in range(5)],
+        "cutScenes": [f"CutScenes/Intro{n + 1}" for n in range(4)],
+        "CompleteCutscenes": [f"CompleteCutscenes/Complete{n}" for n in range(4)],
+        "checkpoints": [f"Levels/Level{n + 1}/CheckpointMarkers" for n in range(5)],
+        "drvCam": "MainCam", "targetCamera": "TargetCamera", "frameImage": C + "FrameImage",
+        "monkeydie": "Audio/MonkeyDie", "completesound": "Audio/Complete", "checkPoint": "Audio/CheckPoint",
+        "music": "Audio/Music", "startSound": "Audio/Coin", "GearChange": "Audio/GearChange",
+        "CutSceneMusic": [f"Audio/CutScene{n + 1}" for n in range(4)],
+        "levelText": C + "LevelText", "BgMusic": ["track1", "track2", "track3"],
+    }
+    objects = [
+        obj("Controller", [comp("GamePlay", **field)]),
+        obj("nullObj", active=False),
+        obj("Env", [], [
+            obj("Sun", [mesh("sphere", (8, 8, 8), (1, 0.95, 0.7, 1))], pos=(-80, 120, 300)),
+            obj("Hills", [mesh("sphere", (160, 40, 160), (0.3, 0.42, 0.25, 1))], pos=(-150, -12, 200)),
+        ], active=False),
+        obj("MainCam", [comp("Camera", fieldOfView=60),
+                        comp("VehicleCamera", distance=7.5, height=2.38, smoothing=6.0)], pos=(0, 3.4, -7.5)),
+        obj("TargetCamera", [comp("Camera", fieldOfView=50, background=[0.55, 0.7, 0.85, 1])],
+            pos=(10, 8, 60), euler=(20, -30, 0)),
+        obj("Jeeps", [], [vehicle(i) for i in range(3)]),
+        obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),
+        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1)) for n in range(4)]),
+        obj("CompleteCutscenes", [], [
+            obj("Complete0", [], [sign("Banner", (0.9, 0.8, 0.2, 1), (0, 4, 10), (8, 2, 0.3))], active=False),
+            *[scene_piece(f"Complete{n}", 0, (0.9, 0.8, 0.2, 1)) for n in range(1, 4)],
+        ]),
+        obj("SetPieces", [], [
+            obj("SnowArea", [mesh("plane", (60, 1, 60), (0.95, 0.95, 1, 1))], pos=(0, 0.05, 40), active=False),
+            obj("ArmedSnow", [mesh("box", (6, 2, 10), (0.85, 0.88, 0.9, 1))], pos=(10, 1, 60), active=False),
+        ]),
+        obj("Audio", [], [
+            obj("Music", [comp("AudioSource", clip="track1", loop=True, volume=1.0)]),
+            obj("MonkeyDie", [comp("AudioSource", clip="monkey")]),
+            obj("Complete", [comp("AudioSource", clip="fanfare")]),
+            obj("CheckPoint", [comp("AudioSource", clip="chime")]),
+            obj("Coin", [comp("AudioSource", clip="coin")]),
+            obj("GearChange", [comp("AudioSource", clip="gear")]),
+            *[obj(f"CutScene{n + 1}", [comp("AudioSource", clip="cutscene", loop=True)]) for n in range(4)],
+        ]),
+        canvas(),
+    ]
+    clips = {
+        "track1": {"tone": 220, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
+        "track2": {"tone": 247, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
+        "track3": {"tone": 262, "seconds": 8, "loop": True, "volume": 0.5, "wave": "square"},
+        "cutscene": {"tone": 175, "seconds": 10, "loop": True, "volume": 0.5, "wave": "sine"},
+        "monkey": {"tone": 660, "seconds": 0.4, "volume": 0.7, "wave": "square"},
+        "fanfare": {"tone": 523, "seconds": 1.2, "volume": 0.7, "wave": "square"},
+        "chime": {"tone": 988, "seconds": 0.3, "volume": 0.7, "wave": "sine"},
+        "coin": {"tone": 1319, "seconds": 0.15, "volume": 0.6, "wave": "square"},
+        "gear": {"tone": 110, "seconds": 0.3, "volume": 0.6, "wave": "noise"},
+    }
+    return write_scene(out_dir, "GamePlay", objects, clips)

@@ -1,0 +1,68 @@
+"""The "OverView" scene: the off-road introduction with its own weather and level choice."""
+from scenelib import *
+
+C = "Canvas/"
+OV = "OverViewScript."
+
+
+def build(out_dir):
+    field = {
+        "environment": "Environment", "cutscene": "CutScene", "startUp": C + "StartUp",
+        "internetpanel": C + "internetpanel", "AdNotAvailblePanel": C + "AdNotAvailblePanel",
+        "ModePanel": C + "ModePanel", "LevelSelectionPanel": C + "LevelSelectionPanel",
+        "LoadingPanel": C + "LoadingPanel", "AdLoadingPanel": C + "AdLoadingPanel",
+        "modeSkipBTn": C + "SkipBtn", "Cam": "Cam", "nullObj": "nullObj",
+        "button": [C + f"LevelSelectionPanel/Level{i}" for i in range(5)],
+        "weatherpanel": C + "WeatherPanel", "music": "Audio/Music", "overviewMusic": "Audio/OverviewMusic",
+    }
+    objects = [
+        obj("Controller", [comp("OverViewScript", **field)]),
+        obj("SceneSwitch", [comp("SceneSwitch")]),
+        obj("nullObj", active=False),
+        obj("Environment", [], [
+            obj("Ground", [mesh("plane", (200, 0.1, 200), (0.4, 0.5, 0.3, 1))]),
+            obj("Hill", [mesh("sphere", (30, 12, 30), (0.35, 0.42, 0.25, 1))], pos=(20, -4, 60)),
+            obj("Jeep", [mesh("box", (2, 1.4, 4), (0.8, 0.2, 0.1, 1))], pos=(0, 0.7, 20)),
+        ], active=False),
+        obj("Cam", [comp("Camera", fieldOfView=55)], pos=(0, 6, 0), euler=(12, 0, 0)),
+        obj("CutScene", [], [
+            obj("FlyCam", [comp("Camera", fieldOfView=60),
+                           comp("CameraRotateAround", RotateCamera="CutScene/FlyCam", Player="Environment/Jeep",
+                                CheckForRotate=True, speed=4.0)], pos=(0, 8, -10), euler=(20, 0, 0)),
+        ], active=False),
+        obj("Audio", [], [
+            obj("Music", [comp("AudioSource", clip="menuMusic", loop=True, volume=1.0, playOnAwake=True)]),
+            obj("OverviewMusic", [comp("AudioSource", clip="overviewMusic", loop=True, volume=1.0)]),
+        ]),
+        obj("Canvas", [rect(0, 0, 1280, 720)], [
+            obj("StartUp", [rect(0, 600, 1280, 60), comp("Text", text="Explore the open hills", fontSize=30)],
+                active=False),
+            button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(OV + "ClickToSkipOverView")]),
+            panel("ModePanel", 0, 0, 10, 10),
+            panel("WeatherPanel", 240, 160, 800, 400, [
+                label("Title", 0, 20, 800, 50, "Weather", 34),
+                button("DayBtn", 60, 140, 200, 120, "Day", [call(OV + "Day")]),
+                button("NightBtn", 300, 140, 200, 120, "Night", [call(OV + "Night")]),
+                button("RainyBtn", 540, 140, 200, 120, "Rain", [call(OV + "Rainy")]),
+                button("BackBtn", 40, 320, 160, 60, "Menu", [call(OV + "ModeBackBtn")]),
+            ]),
+            panel("LevelSelectionPanel", 140, 120, 1000, 480, [
+                label("Title", 0, 20, 1000, 50, "Choose a trail", 34),
+                *[level_button(f"Level{i}", 40 + i * 190, 120, i, OV + "SelectLevel", f"Trail {i + 1}")
+                  for i in range(5)],
+                button("BackBtn", 40, 400, 160, 60, "Menu", [call(OV + "ModeBackBtn")]),
+                button("SiblingBtn", 800, 400, 160, 60, "City Parking", [call(OV + "ModeSelectionLink")]),
+            ]),
+            panel("internetpanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No internet connection", 26)]),
+            panel("AdNotAvailblePanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No video available", 26)]),
+            panel("AdLoadingPanel", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Advert loading...", 30)],
+                  color=(0, 0, 0, 0.85)),
+            panel("LoadingPanel", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Loading...", 30)],
+                  color=(0.05, 0.05, 0.05, 1)),
+        ]),
+    ]
+    clips = {
+        "menuMusic": {"tone": 196, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
+        "overviewMusic": {"tone": 147, "seconds": 12, "loop": True, "volume": 0.5, "wave": "sine"},
+    }
+    return write_scene(out_dir, "OverView", objects, clips)

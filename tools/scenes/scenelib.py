@@ -1,0 +1,113 @@
+"""Small helpers for writing scene files: objects, components, UI widgets and bindings.
+
+The scene files under scenes/ are plain JSON that the game loads and checks; these helpers
+only keep the authoring of large, regular trees (UI panels, level grids, five career levels)
+short and consistent. Run build_scenes.py after editing; it rewrites scenes/.
+"""
+import json
+import os
+
+UI_RECTS = True  # emit layout rectangles for the window's UI drawing
+
+
+def obj(name, comps=(), children=(), active=True, tag=None, pos=None, euler=None, scale=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    if pos is not None:
+        o["position"] = [float(v) for v in pos]
+    if euler is not None:
+        o["euler"] = [float(v) for v in euler]
+    if scale is not None:
+        o["scale"] = [float(v) for v in scale]
+    comps = [c for c in comps if c]
+    if comps:
+        o["components"] = list(comps)
+    children = [c for c in children if c]
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def rect(x, y, w, h):
+    """Placement inside the parent's rectangle: (x, y) from its top-left corner, y downwards."""
+    if not UI_RECTS:
+        return None
+    return comp("UiRect", anchor="top-left", x=float(x), y=float(-y), width=float(w), height=float(h))
+
+
+def call(op, arg=None, on=None):
+    a = {"call": op}
+    if arg is not None:
+        a["arg"] = arg
+    if on:
+        a["on"] = on
+    return a
+
+
+def activate(path):
+    return {"activate": path}
+
+
+def deactivate(path):
+    return {"deactivate": path}
+
+
+def panel(name, x, y, w, h, children=(), active=False, color=(0.1, 0.12, 0.15, 0.92)):
+    return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=False)], children, active=active)
+
+
+def label(name, x, y, w, h, text, size=24, active=True):
+    return obj(name, [rect(x, y, w, h), comp("Text", text=text, fontSize=size)], active=active)
+
+
+def button(name, x, y, w, h, text, on_click, active=True, interactable=True, takes_touches=True, children=(),
+           color=(0.85, 0.55, 0.15, 1.0)):
+    kids = [label("Label", 0, 0, w, h, text, 22)] + list(children)
+    return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=takes_touches),
+                      comp("Button", interactable=interactable, onClick=on_click)], kids, active=active)
+
+
+def slider(name, x, y, w, h, lo, hi, value, on_change=(), whole=False):
+    return obj(name, [rect(x, y, w, h), comp("Slider", minValue=float(lo), maxValue=float(hi), value=float(value),
+                                             wholeNumbers=whole, onValueChanged=list(on_change))])
+
+
+def level_button(name, x, y, index, op, text):
+    """A level button: image that takes touches only once opened; lock, open and marker children."""
+    return button(name, x, y, 150, 110, text, [call(op, index)], takes_touches=False, children=[
+        label("Lock", 0, 70, 150, 40, "locked", 18),
+        label("Open", 0, 70, 150, 40, "open", 18, active=False),
+        obj("Marker", [rect(0, 0, 20, 20), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)]),
+    ])
+
+
+def mesh(shape, size, color):
+    return comp("MeshShape", shape=shape, size=[float(v) for v in size], color=list(color))
+
+
+def write_scene(root_dir, name, objects, clips=None, includes=None):
+    scene = {"scene": name}
+    if clips:
+        scene["clips"] = clips
+    scene["objects"] = objects
+    path = os.path.join(root_dir, name + ".json")
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    return path
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")

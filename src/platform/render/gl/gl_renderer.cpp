@@ -50,7 +50,7 @@ void main() {
 }
 )";
 
-const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));
+const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
   const GLuint s = glCreateShader(kind);

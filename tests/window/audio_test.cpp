@@ -1,0 +1,175 @@
+// Clips are synthesised from their table entries, and the mixer gives every voice a channel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "content/clip_table.h"
+#include "engine/log.h"
+#include "platform/audio/clip_synth.h"
+#include "platform/audio/sdl_mixer/mixer_audio_output.h"
+
+namespace {
+
+using content::ClipSpec;
+using content::Wave;
+using platform::ClipAudio;
+
+ClipSpec clip(const char* name, float tone, float seconds, Wave wave = Wave::Sine, float volume = 1.0f) {
+  ClipSpec c;
+  c.name = name;
+  c.tone = tone;
+  c.seconds = seconds;
+  c.wave = wave;
+  c.volume = volume;
+  return c;
+}
+
+int peak(const ClipAudio& a) {
+  int p = 0;
+  for (int16_t s : a.samples) p = std::max(p, std::abs(static_cast<int>(s)));
+  return p;
+}
+
+struct SynthCase {
+  const char* name;
+  ClipSpec spec;
+  bool loop;
+  size_t frames;
+  bool repeat;
+  int playMilliseconds;
+};
+
+TEST(ClipSynth, LengthAndRepetitionFollowTheClip) {
+  const SynthCase cases[] = {
+      {"short one-shot is whole", clip("beep", 440, 0.5f), false, 22050, false, 0},
+      {"two seconds is still whole", clip("horn", 300, 2.0f), false, 88200, false, 0},
+      {"long one-shot repeats a segment for its length", clip("engine", 110, 8.0f), false, 44100, true, 8000},
+      {"loop repeats a segment forever", clip("music", 220, 8.0f), true, 44100, true, 0},
+      {"short loop is one segment of its own length", clip("tick", 1000, 0.25f), true, 11025, true, 0},
+      {"noise loop", clip("rain", 0, 3.0f, Wave::Noise), true, 44100, true, 0},
+      {"length beyond the cap is capped", clip("long", 100, 1e9f), false, 44100, true, 600000},
+      {"not-a-number length is one second", clip("nan", 100, NAN), false, 44100, false, 0},
+      {"negative length is one frame", clip("neg", 100, -3.0f), false, 1, false, 0},
+  };
+  for (const SynthCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ClipAudio a = platform::synthesizeClip(c.spec, c.loop, 44100, 2);
+    EXPECT_EQ(a.samples.size(), c.frames * 2);
+    EXPECT_EQ(a.repeat, c.repeat);
+    EXPECT_EQ(a.playMilliseconds, c.playMilliseconds);
+    EXPECT_EQ(a.sampleRate, 44100);
+  }
+}
+
+TEST(ClipSynth, RepeatedSegmentsJoinWithoutAJump) {
+  // 233.3 Hz does not fit a second exactly; the segment must still end where a period ends.
+  const ClipAudio sine = platform::synthesizeClip(clip("hum", 233.3f, 10.0f), true, 44100, 1);
+  ASSERT_TRUE(sine.repeat);
+  const int first = sine.samples.front(), second = sine.samples[1], last = sine.samples.back();
+  EXPECT_LE(std::abs(first - last), std::abs(second - first) + 2) << "no bigger a step than between neighbours";
+  // A square wave's seam falls on one of its own edges: low half ends, high half begins.
+  const ClipAudio square = platform::synthesizeClip(clip("buzz", 233.3f, 10.0f, Wave::Square), true, 44100, 1);
+  EXPECT_GT(square.samples.front(), 0);
+  EXPECT_LT(square.samples.back(), 0);
+}
+
+TEST(ClipSynth, VolumeLeavesHeadroomAndOneShotsFade) {
+  const ClipAudio full = platform::synthesizeClip(clip("a", 440, 0.5f), false, 44100, 1);
+  const ClipAudio half = platform::synthesizeClip(clip("a", 440, 0.5f, Wave::Sine, 0.5f), false, 44100, 1);
+  EXPECT_NEAR(peak(full), 16384, 200) << "half of full scale";
+  EXPECT_NEAR(peak(half), 8192, 200);
+  EXPECT_EQ(full.samples.front(), 0);
+  EXPECT_LT(std::abs(full.samples.back()), 200) << "the end fades out instead of clicking";
+  const ClipAudio silent = platform::synthesizeClip(clip("s", 440, 0.5f, Wave::Sine, 0.0f), false, 44100, 1);
+  EXPECT_EQ(peak(silent), 0);
+}
+
+TEST(ClipSynth, PitchAndNoiseAreWhatTheyClaim) {
+  // A 441 Hz sine over one second crosses zero upwards 441 times.
+  const ClipAudio a = platform::synthesizeClip(clip("a", 441, 1.0f), false, 44100, 1);
+  int rising = 0;
+  for (size_t i = 1; i < a.samples.size(); ++i) rising += a.samples[i - 1] < 0 && a.samples[i] >= 0;
+  EXPECT_NEAR(rising, 441, 1);
+  // Noise is the same for the same name and different for another.
+  const ClipAudio n1 = platform::synthesizeClip(clip("rain", 0, 0.1f, Wave::Noise), false, 44100, 1);
+  const ClipAudio n2 = platform::synthesizeClip(clip("rain", 0, 0.1f, Wave::Noise), false, 44100, 1);
+  const ClipAudio n3 = platform::synthesizeClip(clip("wind", 0, 0.1f, Wave::Noise), false, 44100, 1);
+  EXPECT_EQ(n1.samples, n2.samples);
+  EXPECT_NE(n1.samples, n3.samples);
+  // A tone above half the sample rate is brought down instead of aliasing.
+  const ClipAudio high = platform::synthesizeClip(clip("hi", 20000, 0.1f), false, 8000, 1);
+  EXPECT_GT(peak(high), 1000);
+}
+
+class MixerOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no speakers needed: the dummy device mixes too
+    table.add(clip("beep", 440, 0.5f));
+    table.add(clip("music", 220, 8.0f));
+    ClipSpec loop = clip("loop", 330, 3.0f);
+    loop.loop = true;
+    table.add(loop);
+    out = std::make_unique<platform::MixerAudioOutput>(
+        [this](const std::string& name) { return table.find(name); });
+    if (!out->ok()) GTEST_SKIP() << "no SDL audio device, not even the dummy one";
+  }
+  content::ClipTable table;
+  std::unique_ptr<platform::MixerAudioOutput> out;
+};
+
+TEST_F(MixerOutput, EachVoicePlaysOnItsOwnChannel) {
+  out->play(1, "music", 1.0f, true);
+  out->play(2, "beep", 0.5f, false);
+  EXPECT_TRUE(out->voicePlaying(1));
+  EXPECT_TRUE(out->voicePlaying(2));
+  EXPECT_NE(out->channelOf(1), out->channelOf(2));
+  const int ch = out->channelOf(1);
+  out->play(1, "beep", 1.0f, false);
+  EXPECT_EQ(out->channelOf(1), ch) << "a voice keeps its channel when it plays again";
+  out->stop(1);
+  EXPECT_FALSE(out->voicePlaying(1));
+  EXPECT_TRUE(out->voicePlaying(2)) << "stopping one voice leaves the others";
+}
+
+TEST_F(MixerOutput, ChannelsGrowAndIdleOnesAreReused) {
+  for (uint32_t v = 1; v <= 40; ++v) out->play(v, "music", 1.0f, true);
+  EXPECT_GE(out->channelCount(), 40);
+  EXPECT_LE(out->channelCount(), platform::MixerAudioOutput::kMaxChannels);
+  for (uint32_t v = 1; v <= 40; ++v) EXPECT_TRUE(out->voicePlaying(v)) << v;
+  out->stop(5);
+  const int freed = out->channelOf(5);
+  out->play(100, "music", 1.0f, true);
+  EXPECT_EQ(out->channelOf(100), freed) << "the stopped voice's channel goes to the new one";
+  EXPECT_EQ(out->channelOf(5), -1);
+}
+
+TEST_F(MixerOutput, ClipsAreSynthesisedOnceAndRenewedWhenRedefined) {
+  out->preload(table);
+  EXPECT_EQ(out->synthesisedClips(), 3u);
+  out->play(1, "beep", 1.0f, false);
+  EXPECT_EQ(out->synthesisedClips(), 3u) << "the preloaded one is used";
+  out->play(1, "beep", 1.0f, true);
+  EXPECT_EQ(out->synthesisedClips(), 4u) << "played as a loop it needs a seamless segment";
+  table.add(clip("beep", 880, 0.5f));  // another scene defines it differently
+  out->play(2, "beep", 1.0f, false);
+  EXPECT_TRUE(out->voicePlaying(2));
+  EXPECT_EQ(out->synthesisedClips(), 4u) << "replaced, not added";
+}
+
+TEST_F(MixerOutput, UnknownClipsAndOddVolumesDoNotBreakAnything) {
+  eng::setWarningsQuiet(true);
+  out->play(1, "nope", 1.0f, false);
+  EXPECT_EQ(out->channelOf(1), -1);
+  out->play(1, "nope", 1.0f, false);  // warned once only; still nothing
+  out->play(2, "beep", NAN, false);
+  out->setVolume(2, 7.0f);
+  out->setVolume(99, 0.5f);
+  out->stop(99);
+  EXPECT_TRUE(out->voicePlaying(2));
+  eng::setWarningsQuiet(false);
+}
+
+}  // namespace

@@ -25,6 +25,16 @@
 //   expect text TARGET TEXT
 //   dump TARGET
 // Any word may be quoted to hold blanks ("control type").
+//
+// Meanings the command names leave open:
+//   - active/inactive is the state in hierarchy: what the player would see.
+//   - A TARGET that names nothing fails an expect or await (saying so); press, slide and click
+//     at nothing, or at something that is not on screen, are ignored and traced, as a player's
+//     touch would be.
+//   - load only asks for the scene; the next frame applies it at its end, and the new scene's
+//     start-up steps run in the frame after that. `await scene` holds at once when the scene
+//     asked for is the current one, so a reload is followed by `frames 2` instead.
+//   - expect pref compares kind and value; floats within a relative 1e-5.
 #pragma once
 #include <cstdint>
 #include <string>

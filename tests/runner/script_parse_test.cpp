@@ -234,6 +234,7 @@ TEST(ScriptTiming, SecondsBecomeWholeFramesRoundedUp) {
   const Case cases[] = {
       {1.0, 1.0 / 60, 60}, {0.5, 1.0 / 60, 30}, {0.01, 1.0 / 60, 1}, {1.0 / 60, 1.0 / 60, 1},
       {0.0, 1.0 / 60, 0},  {3.5, 0.1, 35},      {0.25, 0.1, 3},      {2.0, 0.3, 7},
+      {4.15, 1.0 / 60, 249},  // 4.15 / (1/60) comes out a hair above 249
   };
   for (const Case& c : cases)
     EXPECT_EQ(runner::ScriptPlayer::framesFor(c.seconds, c.dt), c.frames) << c.seconds << " at " << c.dt;

@@ -159,7 +159,9 @@ class MainMenu : public eng::Component {
   eng::Task WaitForMainAD();  // 3 s / 0.2 s
   eng::Task SetPrivact();     // 3.5 s / 0.2 s, then the 22 s intro cut scene
   eng::Task BeforeNo();       // time scale 1, 0.2 s of wall-clock time, back to the main panel
-  eng::Task BeforeBuy();      // 0.1 s after a purchase: advert break, mode panel, ownership
+  // 0.1 s after a purchase: advert break, mode panel, ownership of the vehicle that was paid
+  // for (taken at the press, so an arrow tapped in between cannot move the purchase).
+  eng::Task BeforeBuy(int vehicle);
   eng::Task BeforeSelectBtn();  // 3.5 s / 0.1 s, then the mode panel
   eng::Task WhileLoad();      // loading panel, 2 s scaled, "GamePlay"
   eng::Task NoInternetPanelOff();
@@ -175,5 +177,7 @@ class MainMenu : public eng::Component {
   void playDeparture(int index);
 
   int SelectedIndex = 0;
+  // A purchase is paid and waiting for its follow-up: a second tap must not charge again.
+  bool purchasePending_ = false;
   float musicVol = 0.0f;
 };

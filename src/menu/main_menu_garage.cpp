@@ -163,6 +163,7 @@ void MainMenu::Enable() {
 }
 
 void MainMenu::Buy() {
+  if (purchasePending_) return;  // a double tap pays once
   if (SelectedIndex < 0 || static_cast<size_t>(SelectedIndex) >= Prices.size()) {
     eng::warn("MainMenu.Buy: no price for vehicle " + std::to_string(SelectedIndex) + "; nothing bought");
     return;
@@ -178,18 +179,20 @@ void MainMenu::Buy() {
     return;
   }
   store.SetInt(frame::kCoins, coins - price);
-  start(BeforeBuy());
+  purchasePending_ = true;
+  start(BeforeBuy(SelectedIndex));
 }
 
-eng::Task MainMenu::BeforeBuy() {
+eng::Task MainMenu::BeforeBuy(int vehicle) {
   co_await eng::wait(kPurchaseFollowUp);
+  purchasePending_ = false;
   start(WaitForMainAD());
   showStoredCoins();
   VehicleSelectionPanel.setActive(false);
   ModePanel.setActive(true);
   PrefStore& store = platform::prefs();
-  store.SetInt(frame::kSelectedIndex, SelectedIndex);
-  store.SetInt(frame::unlockedTruckKey(SelectedIndex), 1);
+  store.SetInt(frame::kSelectedIndex, vehicle);
+  store.SetInt(frame::unlockedTruckKey(vehicle), 1);
 }
 
 void MainMenu::SelectedBtn() {

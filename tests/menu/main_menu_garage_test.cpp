@@ -173,6 +173,19 @@ TEST_F(Garage, BuyingWithExactlyThePriceDeductsAtOnceAndOwnsATenthOfASecondLater
   EXPECT_EQ(ads.count("ShowInterstitial"), 1);
 }
 
+TEST_F(Garage, DoubleTapOnBuyPaysOnceAndOwnsTheVehiclePaidFor) {
+  store.SetInt("Coins", 1000);
+  goTo(1);
+  menu->Buy();
+  menu->Buy();  // the second tap of a double tap, before the purchase has gone through
+  EXPECT_EQ(store.GetInt("Coins"), 700) << "one vehicle, one price";
+  menu->NextBtn();  // an arrow tapped in the tenth of a second before ownership is written
+  frames(6);
+  EXPECT_EQ(store.GetInt("UnlockedTruck1"), 1) << "the vehicle paid for is the one owned";
+  EXPECT_FALSE(store.lookup("UnlockedTruck2").has_value());
+  EXPECT_EQ(store.GetInt("SelectedIndex"), 1);
+}
+
 TEST_F(Garage, BuyingWithOneCoinTooFewVibratesAndShowsNoCashForTwoSeconds) {
   store.SetInt("Coins", 299);
   goTo(1);

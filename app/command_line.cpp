@@ -41,7 +41,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--prefs", out.prefs, "progress store file, or :memory: for none (default: the user's data folder)");
   app.add_option("--script", out.script, "script to play (always headless)");
   app.add_option("--trace", out.trace, "write the trace to FILE, or - for standard output");
-  app.add_option("--dt", dt, "wall-clock seconds a frame (default 1/60)");
+  app.add_option("--dt", dt, "headless: wall-clock seconds a frame (default 1/60); a window follows real time");
   app.add_option("--screen", screen, "screen size WxH (default 1280x720)");
   app.add_option("--frames", frames,
                  "stop after N frames; 0 for no limit (default: none in a window; headless without a script, 600)");

@@ -132,6 +132,21 @@ TEST_F(VehicleTest, DriveSettingsChangeTopSpeedPullAndRideHeight) {
   EXPECT_NEAR(b.restY - a.restY, 0.35f - 0.18f, 0.03f) << "longer suspension lifts the body";
 }
 
+TEST_F(VehicleTest, KinematicVehicleHoldsStillAndDrivesAgainWhenDynamic) {
+  VehicleParts v = onFloor();
+  seconds(0.5);
+  drive(v, 1.0);
+  v.body->setKinematic(true);
+  const glm::vec3 held = v.root->position();
+  seconds(1);
+  EXPECT_EQ(v.root->position(), held);
+  v.body->setKinematic(false);
+  seconds(2);
+  EXPECT_TRUE(std::isfinite(v.root->position().z));
+  EXPECT_GT(v.root->position().z, held.z + 3.0f) << "gas still held: it drives off again";
+  EXPECT_TRUE(v.wheels[0]->isGrounded());
+}
+
 TEST_F(VehicleTest, BadSettingsAreRefused) {
   VehicleParts v = onFloor();
   v.controller->setMaxEngineTorque(-5.0f);

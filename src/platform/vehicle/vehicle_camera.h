@@ -4,7 +4,7 @@
 // Each frame (update step) the wanted position is `distance` metres behind the vehicle along
 // its heading seen from above and `height` metres above it; the camera closes in on it with
 // exponential smoothing at rate `smoothing` per second of game time (paused time freezes it)
-// and jumps straight there when it starts following a vehicle.
+// (0: rigidly) and jumps straight there when it starts following a vehicle.
 #pragma once
 #include "engine/component.h"
 #include "engine/handle.h"

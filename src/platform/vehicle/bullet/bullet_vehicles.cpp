@@ -38,6 +38,7 @@ struct BulletVehicles::Vehicle {
   std::array<int, kWheelSlots> wheelIndex{};      // Bullet's wheel number by slot, -1 where none
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  bool acting = false;  // added to the Bullet world as an action
 };
 
 BulletVehicles::BulletVehicles(BulletWorld& world) : world_(world) { world_.addListener(this); }
@@ -102,12 +103,11 @@ void BulletVehicles::create(eng::Handle controller, btRigidBody& chassis,
     v->wheelIndex[slot] = v->vehicle->getNumWheels() - 1;
   }
   v->vehicle->resetSuspension();
-  world_.dynamics().addAction(v->vehicle.get());
   vehicles_.push_back(std::move(v));
 }
 
 void BulletVehicles::remove(size_t index) {
-  world_.dynamics().removeAction(vehicles_[index]->vehicle.get());
+  if (vehicles_[index]->acting) world_.dynamics().removeAction(vehicles_[index]->vehicle.get());
   vehicles_.erase(vehicles_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -116,6 +116,17 @@ void BulletVehicles::beforeStep(float dt) {
   for (auto& v : vehicles_) {
     auto* controller = dynamic_cast<VehicleController*>(engine.getComponent(v->controller));
     if (!controller) continue;
+    // A kinematic chassis has no mass for the suspension to carry: the vehicle rests until
+    // its body is dynamic again.
+    const bool drivable = !v->chassis->isStaticOrKinematicObject();
+    if (drivable != v->acting) {
+      if (drivable)
+        world_.dynamics().addAction(v->vehicle.get());
+      else
+        world_.dynamics().removeAction(v->vehicle.get());
+      v->acting = drivable;
+    }
+    if (!drivable) continue;
     std::array<float, kWheelSlots> radius{};
     for (size_t slot = 0; slot < kWheelSlots; ++slot) {
       auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
@@ -140,7 +151,7 @@ void BulletVehicles::beforeStep(float dt) {
 void BulletVehicles::afterStep(float) {
   eng::Engine& engine = world_.engine();
   for (auto& v : vehicles_)
-    for (size_t slot = 0; slot < kWheelSlots; ++slot) {
+    for (size_t slot = 0; slot < kWheelSlots && v->acting; ++slot) {
       auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
       if (!w || v->wheelIndex[slot] < 0) continue;
       const btWheelInfo& info = v->vehicle->getWheelInfo(v->wheelIndex[slot]);

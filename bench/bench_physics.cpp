@@ -1,0 +1,113 @@
+// Physics cost per frame: one vehicle driving circles on a hilly height grid crossed by a road,
+// with trigger zones along the way (the level's steady per-frame physics cost), and the cost
+// of re-reading a level-sized scene after a change such as a collected coin.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/install_physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/wheel_collider.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void buildTerrain(eng::Engine& engine) {
+  auto* hills = engine.createObject("Hills")->addComponent<platform::TerrainCollider>();
+  const int n = 128;
+  hills->columns = n;
+  hills->cellSize = 4.0f;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) hills->heights.push_back(1.5f * std::sin(r * 0.15f) * std::cos(c * 0.11f));
+  hills->object().setLocalPosition({-256, -1.0f, -256});
+  auto* road = engine.createObject("Road")->addComponent<platform::TerrainCollider>();
+  for (int i = 0; i < 60; ++i) road->points.push_back({40.0f * std::sin(i * 0.1f), 0.5f, -200.0f + 7.0f * i});
+  road->width = 10;
+}
+
+platform::VehicleController* buildVehicle(eng::Engine& engine) {
+  eng::GameObject* jeep = engine.createObject("Jeep");
+  jeep->setLocalPosition({0, 3, 0});
+  auto* rb = jeep->addComponent<platform::RigidBody>();
+  rb->mass = 1200;
+  rb->centerOfMass = {0, -0.3f, 0};
+  auto* chassis = jeep->addComponent<platform::BoxCollider>();
+  chassis->size = {1.8f, 0.8f, 4.0f};
+  chassis->center = {0, 0.3f, 0};
+  auto* controller = jeep->addComponent<platform::VehicleController>();
+  const glm::vec3 places[] = {{-0.85f, 0, 1.3f}, {0.85f, 0, 1.3f}, {-0.85f, 0, -1.3f}, {0.85f, 0, -1.3f}};
+  for (int i = 0; i < 4; ++i) {
+    eng::GameObject* w = engine.createObject("Wheel" + std::to_string(i), jeep);
+    w->setLocalPosition(places[i]);
+    w->addComponent<platform::WheelCollider>();
+  }
+  return controller;
+}
+
+void buildZones(eng::Engine& engine, int count) {
+  for (int i = 0; i < count; ++i) {
+    eng::GameObject* z = engine.createObject("Zone" + std::to_string(i));
+    z->setLocalPosition({30.0f * std::cos(i * 0.7f), 1, 30.0f * std::sin(i * 0.7f)});
+    auto* box = z->addComponent<platform::BoxCollider>();
+    box->size = {4, 3, 4};
+    box->isTrigger = true;
+  }
+}
+
+void BM_PhysicsFrameOneVehicleOnTerrain(benchmark::State& state) {
+  eng::setWarningsQuiet(true);
+  eng::Engine engine;
+  auto physics = platform::installPhysics(engine);
+  platform::VehicleController* controller;
+  engine.beginBuild();
+  buildTerrain(engine);
+  buildZones(engine, 20);
+  controller = buildVehicle(engine);
+  engine.endBuild();
+  controller->startEngine();
+  controller->setInput(0.35f, 0.7f, 0.0f);  // circles of about 15 m
+  for (int i = 0; i < 120; ++i) engine.step(kFrame);  // settled and moving
+  for (auto _ : state) engine.step(kFrame);
+  state.counters["speed_kmh"] = controller->speedKmh();
+  state.counters["height"] = controller->object().position().y;
+  state.counters["grounded"] = controller->wheelFL->isGrounded();
+  eng::setWarningsQuiet(false);
+}
+BENCHMARK(BM_PhysicsFrameOneVehicleOnTerrain)->Unit(benchmark::kMicrosecond);
+
+// A level-sized scene: terrain, the vehicle, `range` zones and as many plain objects. Each
+// iteration deactivates and reactivates one zone and steps a frame, so the world re-reads the
+// scene twice per iteration.
+void BM_PhysicsSceneChange(benchmark::State& state) {
+  eng::setWarningsQuiet(true);
+  eng::Engine engine;
+  auto physics = platform::installPhysics(engine);
+  engine.beginBuild();
+  buildTerrain(engine);
+  buildZones(engine, static_cast<int>(state.range(0)));
+  for (int i = 0; i < state.range(0); ++i) engine.createObject("Prop" + std::to_string(i));
+  buildVehicle(engine)->startEngine();
+  engine.endBuild();
+  for (int i = 0; i < 60; ++i) engine.step(kFrame);
+  eng::GameObject* zone = engine.find("Zone0");
+  for (auto _ : state) {
+    zone->setActive(false);
+    engine.step(kFrame);
+    zone->setActive(true);
+    engine.step(kFrame);
+  }
+  eng::setWarningsQuiet(false);
+}
+BENCHMARK(BM_PhysicsSceneChange)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+// game_play.h - GamePlay, the controller of the "GamePlay" scene (one career level).
+//
+// It activates the stored vehicle and level root, shows the level number, runs the level's intro
+// cut scene (with its rewarded skip), serves the buttons of the level screen (engine start,
+// controls, music, accelerator, respawn, pause, resume, restart, home), applies the two drive
+// settings and runs the completion (420 coins, advert break, panel, unlock, next level). It also
+// holds the scene references the level's other components use through GamePlay::Instance.
+// Sources: game_play.cpp (start-up, buttons, drive settings, registration),
+// game_play_breaks.cpp (pause, restart, home), game_play_intro.cpp (intro and skip),
+// game_play_complete.cpp (completion and next).
+//
+// Decisions where stored or scene data can disagree with the code:
+//   - "SelectedIndex" and "SelectedLevel" outside jeeps / Levels are clamped to the nearest
+//     entry (a value past the end gives the last one, a negative value the first) with a
+//     warning; the store keeps what it holds. LevelNo is the clamped level index plus 1, and
+//     NextBtn writes that LevelNo back as the next "SelectedLevel", so a tampered index cannot
+//     trap the player on a level that never advances.
+//   - A list entry that a step names but the scene lacks (cutScenes[3], checkpoints[4],
+//     CutSceneMusic[1], BgMusic) skips that step with a warning; the rest of the step runs.
+//   - OnMusicChange cycles through the first three entries of BgMusic; with fewer it cycles
+//     through those it has.
+//   - Oncomplete reads the purse as a non-negative value (a negative stored purse counts as 0,
+//     with a warning) and saturates at the largest integer instead of overflowing.
+//   - The unlock rule compares the raw stored "SelectedLevel" and "UnlockedLevels", as read at
+//     that step: it indexes nothing, and it never raises "UnlockedLevels" past 4.
+//   - TwoX/FourX find each vehicle's VehicleController on the jeep's object, or else in its
+//     subtree, active or not; a jeep without one is skipped with a warning.
+#pragma once
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/refs.h"
+#include "engine/task.h"
+#include "engine/values.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/vehicle/vehicle_camera.h"
+
+class GamePlay : public eng::Component {
+ public:
+  // --- Scene fields, in declaration order ----------------------------------------------------
+  eng::ObjRef CompletePanel;
+  eng::ObjRef PausePanel;
+  eng::ObjRef controls;
+  eng::ObjRef mainCam;
+  eng::ObjRef enginestartBtn;  // replaced by nullObj once the engine has started
+  eng::ObjRef fadeOut;
+  eng::ObjRef env;
+  eng::ObjRef lowfuel;
+  eng::ObjRef gasAndBrake;
+  eng::ObjRef ArmedSnow;
+  eng::ObjRef snowArea;
+  eng::ObjRef respwanBtn;
+  eng::ObjRef loading;
+  eng::ObjRef adLoaging;
+  eng::ObjRef thankuScene;
+  eng::ObjRef SkipBtn;
+  eng::ObjRef AdNotAvailblePanel;
+  eng::ObjRef internetpanel;
+  eng::ObjRef nullObj;  // inert placeholder stored into references that must go dead
+  static eng::Slot<GamePlay> Instance;
+  std::vector<eng::ObjRef> jeeps;   // one per garage index, all inactive in the scene
+  std::vector<eng::ObjRef> Levels;  // level roots by "SelectedLevel", all inactive in the scene
+  std::vector<eng::ObjRef> cutScenes;
+  std::vector<eng::ObjRef> CompleteCutscenes;
+  std::vector<eng::ObjRef> checkpoints;
+  int LevelNo = 0;
+  eng::CompRef<platform::VehicleCamera> drvCam;
+  eng::CompRef<platform::Camera> targetCamera;  // zone sequences point it at cut-scene cameras
+  eng::CompRef<platform::Image> frameImage;
+  eng::CompRef<platform::AudioSource> monkeydie;
+  eng::CompRef<platform::AudioSource> completesound;
+  eng::CompRef<platform::AudioSource> checkPoint;
+  eng::CompRef<platform::AudioSource> music;
+  eng::CompRef<platform::AudioSource> startSound;
+  eng::CompRef<platform::AudioSource> GearChange;
+  std::vector<eng::CompRef<platform::AudioSource>> CutSceneMusic;
+  int selectedJeep = 0;
+  eng::CompRef<platform::Text> levelText;
+  std::vector<eng::ClipRef> BgMusic;
+  bool isSkipCutScene = false;
+  bool skiped = false;
+
+  // --- Start-up --------------------------------------------------------------------------------
+  // awake: activate env; time scale 1. start: "control type" = 0; activate the stored vehicle;
+  // LevelNo; set Instance; activate the level root; music volume from "musicVol"; level text;
+  // start CareerLevels; banners (hide all, top left, top right).
+  using eng::Component::start;
+  void awake() override;
+  void start() override;
+
+  // --- Level screen buttons --------------------------------------------------------------------
+  void EngineStart();  // engine on, controls shown, StartMusic in 0.5 s, enginestartBtn -> nullObj
+  void StartMusic();   // plays music from the start of its clip
+  void OnMusicChange();
+  void Controlchnge();  // "control type" 1 -> steering wheel (write 0); 0 -> touch (write 1)
+  void SetControls();   // "TochScreen" 1 -> touch, then "Steering" 2 -> wheel
+  void OnGasDown();
+  void OnGasUp();
+  void OnRespwan();
+
+  // --- Drive settings: gear sound once, then every vehicle in jeeps, active or not ------------
+  void TwoX();   // torque 400, speed 45, suspension 0.18
+  void FourX();  // torque 1400, speed 16, suspension 0.35
+
+  // --- Pause, resume, restart, home: 3.5 s, interstitial, 0.1 s, then act ---------------------
+  void Pause();    // real-time waits; panel and time scale 0 after 3.6 s of wall-clock time
+  void Resume();
+  void Restart();  // time scale 1 at once; scaled waits; "GamePlay" 5.6 s later
+  void Home();     // time scale 1 at once; real-time waits; "MainMenu" 5.6 s later
+  eng::Task BeforePause();
+  eng::Task BeforeRestart();
+  eng::Task BeforeHome();
+
+  // --- Intro cut scene and its rewarded skip --------------------------------------------------
+  eng::Task CareerLevels();
+  void OnSkipTrue();         // the rewarded gate, raising isSkipCutScene
+  void SkipLevelCutScene();  // the payout: starts WaitToSkip
+  eng::Task WaitToSkip();
+  eng::Task NoInternetPanelOff();
+  eng::Task RewardNotAvailablePanelOff();
+
+  // --- Completion -----------------------------------------------------------------------------
+  static constexpr int kCompletionCoins = 420;
+  static constexpr int kLastLevel = 5;
+  static constexpr int kHighestUnlock = 4;
+  void Oncomplete();  // starts WaitForComplete, then pays 420 coins at once
+  eng::Task WaitForComplete();
+  void NextBtn();
+
+ private:
+  void applyDriveSetting(float torque, float speed, float suspension);
+  void introEnd(int k);
+  int storedLevelIndex() const;
+};

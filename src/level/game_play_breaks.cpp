@@ -1,0 +1,68 @@
+// game_play_breaks.cpp - pause, resume, restart and home with their advert breaks.
+//
+// Each break: advert-loading panel, 3.5 s, interstitial, 0.1 s, then its action. The pause
+// counts wall-clock time (the level keeps running underneath for 3.6 s); restart counts game
+// time and so relies on the time scale being set back to 1 as it starts; home counts
+// wall-clock time. Restart and home unfreeze the game right after their first step.
+#include "engine/engine.h"
+#include "frame/scene_table.h"
+#include "level/game_play.h"
+#include "platform/ads/ad_service.h"
+#include "platform/services.h"
+
+namespace {
+constexpr double kBeforeAdvert = 3.5;
+constexpr double kAfterAdvert = 0.1;
+constexpr double kLoadingPanel = 2.0;
+}  // namespace
+
+void GamePlay::Pause() { start(BeforePause()); }
+
+eng::Task GamePlay::BeforePause() {
+  adLoaging.setActive(true);
+  platform::ads().ShowRectangleBannerBottomLeft();
+  co_await eng::waitRealtime(kBeforeAdvert);
+  platform::ads().ShowInterstitial();
+  co_await eng::waitRealtime(kAfterAdvert);
+  adLoaging.setActive(false);
+  PausePanel.setActive(true);
+  eng::setTimeScale(0.0f);
+}
+
+void GamePlay::Resume() {
+  eng::setTimeScale(1.0f);
+  PausePanel.setActive(false);
+  platform::ads().HideBannerBottomLeft();
+}
+
+void GamePlay::Restart() {
+  start(BeforeRestart());
+  eng::setTimeScale(1.0f);
+}
+
+eng::Task GamePlay::BeforeRestart() {
+  adLoaging.setActive(true);
+  co_await eng::wait(kBeforeAdvert);
+  platform::ads().ShowInterstitial();
+  co_await eng::wait(kAfterAdvert);
+  adLoaging.setActive(false);
+  loading.setActive(true);
+  co_await eng::wait(kLoadingPanel);
+  eng::loadScene(frame::kSceneGamePlay);
+}
+
+void GamePlay::Home() {
+  start(BeforeHome());
+  eng::setTimeScale(1.0f);
+}
+
+eng::Task GamePlay::BeforeHome() {
+  adLoaging.setActive(true);
+  co_await eng::waitRealtime(kBeforeAdvert);
+  platform::ads().ShowInterstitial();
+  co_await eng::waitRealtime(kAfterAdvert);
+  adLoaging.setActive(false);
+  loading.setActive(true);
+  co_await eng::waitRealtime(kLoadingPanel);
+  eng::loadScene(frame::kSceneMainMenu);
+}

@@ -1,0 +1,116 @@
+// game_play_intro.cpp - the level's intro cut scene (CareerLevels) and its rewarded skip.
+//
+// All waits here are scaled. The intro's wait always runs to its end; after a skip its end
+// block finds `skiped` set and does nothing, so only the unskipped end activates the level's
+// checkpoint object and stops level 2's cut-scene music.
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "frame/rewarded_gate.h"
+#include "level/game_play.h"
+#include "level/jeep_collisions.h"
+#include "level/list_entry.h"
+
+namespace {
+
+constexpr double kLevel1Intro = 39.0;
+constexpr double kLevel2Intro = 25.25;
+constexpr double kLevel3Intro = 25.0;
+constexpr double kLevel4Intro = 53.0;
+constexpr double kLevel5Intro = 7.0;
+constexpr double kSkipSettle = 0.1;
+
+void showPassenger() {
+  if (JeepCollisions* jc = JeepCollisions::Instance.get())
+    jc->Passanger.setActive(true);
+  else
+    eng::warn("GamePlay: no live JeepCollisions to show the passenger");
+}
+
+}  // namespace
+
+eng::Task GamePlay::CareerLevels() {
+  const char* cuts = "GamePlay.cutScenes";
+  if (LevelNo == 1) {
+    controls.setActive(false);
+    SkipBtn.setActive(true);
+    mainCam.setActive(false);
+    level::setEntryActive(cutScenes, 0, true, cuts);
+    co_await eng::wait(kLevel1Intro);
+    introEnd(0);
+  } else if (LevelNo == 2) {
+    if (auto* m = level::entry(CutSceneMusic, 1, "GamePlay.CutSceneMusic").get()) m->Play();
+    SkipBtn.setActive(true);
+    controls.setActive(false);
+    mainCam.setActive(false);
+    level::setEntryActive(cutScenes, 1, true, cuts);
+    co_await eng::wait(kLevel2Intro);
+    introEnd(1);
+  } else if (LevelNo == 3) {
+    SkipBtn.setActive(true);
+    controls.setActive(false);
+    mainCam.setActive(false);
+    level::setEntryActive(cutScenes, 2, true, cuts);
+    snowArea.setActive(true);
+    co_await eng::wait(kLevel3Intro);
+    introEnd(2);
+  } else if (LevelNo == 4) {
+    SkipBtn.setActive(true);
+    ArmedSnow.setActive(true);
+    controls.setActive(false);
+    mainCam.setActive(false);
+    level::setEntryActive(cutScenes, 3, true, cuts);
+    co_await eng::wait(kLevel4Intro);
+    introEnd(3);
+  } else if (LevelNo == 5) {
+    // Level 5's short intro films from the driving camera, offers no skip and keeps the
+    // passenger hidden.
+    const eng::ObjRef intro = level::entry(Levels, 4, "GamePlay.Levels").child(0);
+    controls.setActive(false);
+    mainCam.setActive(true);
+    intro.setActive(true);
+    co_await eng::wait(kLevel5Intro);
+    intro.setActive(false);
+    enginestartBtn.setActive(true);
+    level::setEntryActive(checkpoints, 4, true, "GamePlay.checkpoints");
+    SkipBtn.setActive(false);
+  }
+}
+
+void GamePlay::introEnd(int k) {
+  if (skiped) return;
+  mainCam.setActive(true);
+  showPassenger();
+  enginestartBtn.setActive(true);
+  level::setEntryActive(cutScenes, k, false, "GamePlay.cutScenes");
+  level::setEntryActive(checkpoints, k, true, "GamePlay.checkpoints");
+  if (k == 1) {  // level 2's intro has its own music, which ends with it
+    if (auto* m = level::entry(CutSceneMusic, 1, "GamePlay.CutSceneMusic").get()) m->Stop();
+  }
+  SkipBtn.setActive(false);
+}
+
+void GamePlay::OnSkipTrue() { frame::RewardedGate(*this, &GamePlay::isSkipCutScene); }
+
+eng::Task GamePlay::NoInternetPanelOff() { return frame::hidePanelAfter(internetpanel, frame::kFailurePanelSeconds); }
+
+eng::Task GamePlay::RewardNotAvailablePanelOff() {
+  return frame::hidePanelAfter(AdNotAvailblePanel, frame::kFailurePanelSeconds);
+}
+
+void GamePlay::SkipLevelCutScene() { start(WaitToSkip()); }
+
+eng::Task GamePlay::WaitToSkip() {
+  if (LevelNo >= 1 && LevelNo <= 4) {
+    const int k = LevelNo - 1;
+    level::setEntryActive(cutScenes, k, false, "GamePlay.cutScenes");
+    co_await eng::wait(kSkipSettle);
+    // The slot no longer reaches the cut scene: later steps that name it touch the placeholder.
+    if (level::hasEntry(cutScenes.size(), k)) cutScenes[static_cast<size_t>(k)] = nullObj;
+  }
+  skiped = true;
+  mainCam.setActive(true);
+  showPassenger();
+  enginestartBtn.setActive(true);
+  SkipBtn.setActive(false);
+  isSkipCutScene = false;
+}

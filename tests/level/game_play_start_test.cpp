@@ -1,0 +1,77 @@
+// GamePlay's creation and start steps: vehicle, level root, level number, music volume, banners,
+// and what a tampered store does to them.
+#include <gtest/gtest.h>
+
+#include "level_test_support.h"
+#include "level_world.h"
+
+namespace leveltest {
+namespace {
+
+TEST(GamePlayStart, CreationActivatesEnvAndUnfreezesTime) {
+  eng::Engine before;  // the time scale is global to an engine; a world starts from a paused one
+  LevelWorld w;
+  EXPECT_TRUE(w.active("Env")) << "awake activates env";
+  EXPECT_EQ(w.e.timeScale(), 1.0f);
+  EXPECT_FALSE(GamePlay::Instance.get() == w.gp && w.gp->LevelNo != 0) << "nothing else before start";
+}
+
+TEST(GamePlayStart, StartStepActivatesStoredVehicleAndLevelAndShowsTheNumber) {
+  LevelWorld w({.selectedLevel = 2, .selectedIndex = 1, .musicVol = 0.6f});
+  w.store.SetInt("control type", 1);
+  w.step();
+  EXPECT_EQ(w.store.GetInt("control type"), 0) << "every level start writes 0";
+  EXPECT_EQ(w.gp->selectedJeep, 1);
+  EXPECT_TRUE(w.active("Jeeps/Jeep1"));
+  EXPECT_FALSE(w.active("Jeeps/Jeep0"));
+  EXPECT_EQ(w.gp->LevelNo, 3) << "stored index plus 1";
+  EXPECT_TRUE(w.active("Levels/Level3"));
+  EXPECT_FALSE(w.active("Levels/Level1"));
+  EXPECT_EQ(GamePlay::Instance.get(), w.gp);
+  EXPECT_FLOAT_EQ(w.gp->music->volume, 0.6f);
+  EXPECT_EQ(w.gp->levelText->text, "3");
+  EXPECT_EQ(JeepCollisions::Instance.get(), w.collisions(1)) << "the activated vehicle's component";
+  EXPECT_FALSE(w.active("Jeeps/Jeep1/Passanger")) << "hidden as the vehicle wakes";
+  EXPECT_EQ(adCalls(w.trace), (std::vector<std::string>{"HideAllBanners", "ShowBannerTopLeft", "ShowBannerTopRight"}));
+}
+
+TEST(GamePlayStart, AbsentMusicVolumePlaysAtZero) {
+  LevelWorld w;
+  w.step();
+  EXPECT_FLOAT_EQ(w.gp->music->volume, 0.0f);
+}
+
+TEST(GamePlayStart, StoredIndicesOutsideTheListsAreClampedWithAWarning) {
+  struct Case {
+    int selectedIndex, selectedLevel;
+    int expectJeep, expectLevelNo;
+    bool warns;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 1, false},  {1, 4, 1, 5, false},   {2, 0, 1, 1, true},  {99, 7, 1, 5, true},
+      {-3, -1, 0, 1, true}, {0, 2147483647, 0, 5, true},
+  };
+  for (const Case& c : cases) {
+    LevelWorld w({.selectedLevel = c.selectedLevel, .selectedIndex = c.selectedIndex});
+    w.step();
+    const std::string label = std::to_string(c.selectedIndex) + "/" + std::to_string(c.selectedLevel);
+    EXPECT_EQ(w.gp->selectedJeep, c.expectJeep) << label;
+    EXPECT_TRUE(w.active("Jeeps/Jeep" + std::to_string(c.expectJeep))) << label;
+    EXPECT_EQ(w.gp->LevelNo, c.expectLevelNo) << label;
+    EXPECT_TRUE(w.active("Levels/Level" + std::to_string(c.expectLevelNo))) << label;
+    EXPECT_EQ(!warnings(w.trace).empty(), c.warns) << label;
+    EXPECT_EQ(w.store.GetInt("SelectedIndex"), c.selectedIndex) << "the store keeps what it holds";
+  }
+}
+
+TEST(GamePlayStart, SceneWithoutVehiclesStartsWithAWarningInsteadOfCrashing) {
+  LevelWorld w({.selectedIndex = 0, .jeeps = 0});
+  w.step();
+  EXPECT_TRUE(anyWarningContains(w.trace, "GamePlay.jeeps"));
+  EXPECT_EQ(w.gp->LevelNo, 1);
+  w.stepFor(40.0);  // the intro's end needs JeepCollisions for the passenger: warned, not fatal
+  EXPECT_TRUE(w.active("Canvas/EngineStartBtn"));
+}
+
+}  // namespace
+}  // namespace leveltest

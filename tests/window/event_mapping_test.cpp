@@ -10,6 +10,8 @@
 #include "platform/input/input.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/vehicle/pedal_button.h"
+#include "platform/vehicle/vehicle_input.h"
 #include "platform/window/sdl/sdl_event_mapper.h"
 #include "window_test_support.h"
 
@@ -233,6 +235,30 @@ TEST_F(EventMapping, SecondFingerPressesItsOwnButton) {
   EXPECT_TRUE(input.mouseButtonHeld(0)) << "the first finger still holds the primary button";
   deliver({finger(SDL_FINGERUP, 1, 240.0f / 1280, 0.5f)});
   EXPECT_EQ(left->presses, 1);
+}
+
+TEST_F(EventMapping, PedalIsHeldFromDownToUpWhileOtherFingersWork) {
+  platform::VehicleInput::shared().clear();
+  eng::GameObject* gasObject = engine.createObject("Gas", canvas);
+  gasObject->setLocalPosition({400, 0, 0});  // centre at x 1040
+  auto* gas = gasObject->addComponent<platform::PedalButton>();
+  PressCounter* pause = addButton("Pause", -400, 0);  // centre at x 240
+  deliver({finger(SDL_FINGERDOWN, 1, 1040.0f / 1280, 0.5f)});
+  EXPECT_TRUE(gas->held());
+  EXPECT_FLOAT_EQ(platform::VehicleInput::shared().gas, 1.0f);
+  deliver({finger(SDL_FINGERMOTION, 1, 0.1f, 0.9f)});
+  EXPECT_TRUE(gas->held()) << "a finger sliding off the pedal keeps it down";
+  deliver({finger(SDL_FINGERDOWN, 2, 240.0f / 1280, 0.5f), finger(SDL_FINGERUP, 2, 240.0f / 1280, 0.5f)});
+  EXPECT_EQ(pause->presses, 1);
+  EXPECT_TRUE(gas->held());
+  deliver({finger(SDL_FINGERUP, 1, 0.1f, 0.9f)});
+  EXPECT_FALSE(gas->held());
+  EXPECT_FLOAT_EQ(platform::VehicleInput::shared().gas, 0.0f);
+  // Held with the mouse, then the window loses focus: the pedal lets go.
+  deliver({mouseButton(SDL_MOUSEBUTTONDOWN, 1040, 360)});
+  ASSERT_TRUE(gas->held());
+  deliver({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+  EXPECT_FALSE(gas->held());
 }
 
 TEST_F(EventMapping, SliderFollowsTheDragEvenOutsideIt) {

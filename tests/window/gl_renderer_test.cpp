@@ -12,6 +12,8 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "platform/physics/colliders.h"
+#include "platform/physics/terrain_collider.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/ui/ui_elements.h"
@@ -117,6 +119,61 @@ TEST_F(GlRendererTest, FacesAreShadedFlatAndLitFromAbove) {
   EXPECT_GT(top.r, side.r + 20) << "top " << top.r << " side " << side.r;
   // Flat: two pixels of the same face match exactly.
   EXPECT_EQ(pixelAt(tex, 30, 30).r, pixelAt(tex, 34, 30).r);
+}
+
+TEST_F(GlRendererTest, SolidCollidersWithoutALookAreDrawnGrey) {
+  struct Case {
+    const char* name;
+    bool trigger;
+    bool withShape;
+    const char* expect;  // "grey", "red" or "sky"
+  };
+  const Case cases[] = {
+      {"solid box collider alone", false, false, "grey"},
+      {"trigger zone stays invisible", true, false, "sky"},
+      {"collider under a shape: the shape's look wins", false, true, "red"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Engine e;
+    auto* cam = addCamera(e, {0, 0, -5});
+    eng::GameObject* o = e.createObject("Crate");
+    auto* box = o->addComponent<platform::BoxCollider>();
+    box->isTrigger = c.trigger;
+    box->center = {0.5f, 0, 0};  // the collider's centre is honoured: it covers x 0..1
+    if (c.withShape) o->addComponent<platform::MeshShape>()->color = eng::Color{1, 0, 0, 1};
+    const platform::Texture tex = renderToTexture(*cam);
+    const Rgb p = pixelAt(tex, c.withShape ? 32 : 36, 24);
+    if (std::string(c.expect) == "grey") {
+      EXPECT_TRUE(std::abs(p.r - p.g) < 12 && p.r > 60 && !isBackground(p)) << p.r << "," << p.g << "," << p.b;
+      EXPECT_TRUE(isBackground(pixelAt(tex, 28, 24))) << "nothing left of the centre";
+    } else if (std::string(c.expect) == "red") {
+      EXPECT_TRUE(isRedShape(p));
+    } else {
+      EXPECT_TRUE(isBackground(p));
+    }
+  }
+}
+
+TEST_F(GlRendererTest, GroundIsDrawnFromTerrainColliders) {
+  // Looking 20 degrees down from 2 units up: the centre row sees the road 5.5 units ahead,
+  // where the view is about 9 units wide and the 4-unit road covers the middle.
+  auto* cam = addCamera(engine, {0, 2, -4}, glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
+  eng::GameObject* road = engine.createObject("Road");
+  auto* t = road->addComponent<platform::TerrainCollider>();
+  t->points = {{0, 0, -10}, {0, 0, 0}, {0, 0, 10}};
+  t->width = 4;
+  platform::Texture tex = renderToTexture(*cam);
+  EXPECT_FALSE(isBackground(pixelAt(tex, 32, 24))) << "the road below the horizon";
+  EXPECT_TRUE(isBackground(pixelAt(tex, 2, 24))) << "off the road's side";
+  EXPECT_TRUE(isBackground(pixelAt(tex, 32, 46))) << "the sky above";
+  // Changing the road's fields changes what is drawn.
+  t->width = 40;
+  tex = renderToTexture(*cam);
+  EXPECT_FALSE(isBackground(pixelAt(tex, 2, 24)));
+  road->setActive(false);
+  tex = renderToTexture(*cam);
+  EXPECT_TRUE(isBackground(pixelAt(tex, 32, 24)));
 }
 
 TEST_F(GlRendererTest, TargetColourMatchesWhatReadPixelsReturns) {

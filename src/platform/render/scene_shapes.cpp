@@ -8,16 +8,39 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "platform/physics/colliders.h"
 
 namespace platform {
 
 glm::mat4 ShapeInstance::shapeToWorld() const { return glm::scale(objectToWorld, size); }
 
+namespace {
+const eng::Color kColliderColor{0.62f, 0.62f, 0.58f, 1.0f};
+}
+
 std::vector<ShapeInstance> collectShapes(const eng::Engine& engine) {
   std::vector<ShapeInstance> out;
   engine.forEachObject([&](eng::GameObject& o) {
     if (!o.activeInHierarchy()) return;
+    const bool hasLook = o.getComponent<MeshShape>() != nullptr;
     for (auto& c : o.components()) {
+      if (auto* col = dynamic_cast<Collider*>(c.get()); col && !hasLook && !col->isTrigger) {
+        ShapeInstance s;
+        s.object = o.handle();
+        s.objectToWorld = glm::translate(o.worldMatrix(), col->center);
+        s.color = kColliderColor;
+        if (auto* box = dynamic_cast<BoxCollider*>(col)) {
+          s.kind = ShapeKind::Box;
+          s.size = box->size;
+        } else if (auto* sphere = dynamic_cast<SphereCollider*>(col)) {
+          s.kind = ShapeKind::Sphere;
+          s.size = glm::vec3(sphere->radius * 2.0f);
+        } else {
+          continue;
+        }
+        out.push_back(s);
+        continue;
+      }
       auto* shape = dynamic_cast<MeshShape*>(c.get());
       if (!shape) continue;
       ShapeInstance s;

@@ -1,7 +1,10 @@
 // scene_shapes.h - the visible shapes of a scene, gathered once per frame.
 //
-// The renderer draws this list and the pointer picks from it. Today the shapes come from
-// MeshShape components on objects active in hierarchy, in scene order.
+// The renderer draws this list and the pointer picks from it. The shapes come from objects
+// active in hierarchy, in scene order: every MeshShape, and on objects without one, every
+// solid BoxCollider and SphereCollider (drawn in a neutral grey, so collision geometry that
+// the designer left without a look is still seen). Trigger zones are invisible, as in play.
+// The ground (TerrainCollider) is drawn from terrain_shapes.h.
 #pragma once
 #include <glm/glm.hpp>
 #include <optional>

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/vehicle/pedal_button.h"
 
 namespace platform {
 namespace {
@@ -17,7 +18,7 @@ struct Size {
 
 // Default size in window pixels; a zero component means "the parent's".
 Size defaultSize(const eng::GameObject& o, float scale) {
-  if (o.getComponent<Button>()) return {200.0f * scale, 60.0f * scale};
+  if (o.getComponent<Button>() || o.getComponent<PedalButton>()) return {200.0f * scale, 60.0f * scale};
   if (o.getComponent<Slider>()) return {240.0f * scale, 24.0f * scale};
   return {0.0f, 0.0f};
 }
@@ -70,7 +71,7 @@ ScreenRect place(const eng::GameObject& o, const ScreenRect& parent, float scale
 bool touchTaking(const eng::GameObject& o) {
   if (o.getComponent<Slider>()) return true;
   if (const Image* img = o.getComponent<Image>()) return img->raycastTarget;
-  return o.getComponent<Button>() != nullptr;
+  return o.getComponent<Button>() != nullptr || o.getComponent<PedalButton>() != nullptr;
 }
 
 void layOut(eng::GameObject& o, const ScreenRect& rect, int parent, float scale, std::vector<UiBox>& out) {
@@ -111,7 +112,8 @@ const UiBox* UiLayout::touchTarget(float x, float y) const {
 
 const UiBox* UiLayout::handlerFor(const UiBox* touched) const {
   for (const UiBox* b = touched; b; b = b->parent >= 0 ? &boxes_[static_cast<size_t>(b->parent)] : nullptr) {
-    if (b->object->getComponent<Button>() || b->object->getComponent<Slider>()) return b;
+    const eng::GameObject& o = *b->object;
+    if (o.getComponent<Button>() || o.getComponent<Slider>() || o.getComponent<PedalButton>()) return b;
   }
   return nullptr;
 }

@@ -33,8 +33,9 @@ struct UiBox {
   eng::GameObject* object = nullptr;  // valid until the scene changes; use within one frame
   ScreenRect rect;
   int parent = -1;  // index of the parent's box, -1 for a Canvas root
-  // Whether a touch on this box stops here: an Image that takes touches, a Button whose
-  // object has no Image, or a Slider. Texts and grouping objects let touches through.
+  // Whether a touch on this box stops here: an Image that takes touches, a Button or a
+  // PedalButton whose object has no Image, or a Slider. Texts and grouping objects let
+  // touches through.
   bool takesTouches = false;
 };
 
@@ -55,8 +56,8 @@ class UiLayout {
   // --- Touches --------------------------------------------------------------------------------------
   // The topmost box that takes touches at (x, y), or nullptr.
   const UiBox* touchTarget(float x, float y) const;
-  // From `touched` up through its ancestors, the first box whose object carries a Button or a
-  // Slider (a tap on a button's icon is a tap on the button), or nullptr.
+  // From `touched` up through its ancestors, the first box whose object carries a Button, a
+  // Slider or a PedalButton (a tap on a button's icon is a tap on the button), or nullptr.
   const UiBox* handlerFor(const UiBox* touched) const;
 
  private:

@@ -3,7 +3,9 @@
 // Each pointer (the mouse, or one finger) is tracked by an id from down to up. A Button is
 // pressed when a pointer goes down on it and comes up over it again (sliding off cancels, as
 // on phones). A Slider follows a pointer that went down on it until that pointer comes up,
-// even outside its rectangle. The target is found with UiLayout::touchTarget/handlerFor, so a
+// even outside its rectangle. A PedalButton (a driving control) is held from the pointer's
+// down to its up, wherever the pointer wanders meanwhile, so one finger can keep the gas
+// down while another steers. The target is found with UiLayout::touchTarget/handlerFor, so a
 // panel that takes touches shields the buttons below it. Handles are kept, not pointers, so an
 // element destroyed in between is simply forgotten.
 #pragma once
@@ -23,8 +25,9 @@ class UiPointer {
   bool down(int64_t pointer, float x, float y, const UiLayout& layout);
   void move(int64_t pointer, float x, float y, const UiLayout& layout);
   void up(int64_t pointer, float x, float y, const UiLayout& layout);
-  // Forgets every pointer without pressing anything (window lost focus, scene changed).
-  void cancelAll() { captures_.clear(); }
+  // Forgets every pointer without pressing anything and lets go of held pedals (the window
+  // lost focus).
+  void cancelAll();
 
   // --- State --------------------------------------------------------------------------------------
   bool capturing(int64_t pointer) const { return captures_.count(pointer) > 0; }
@@ -32,9 +35,10 @@ class UiPointer {
   eng::Handle heldButton(int64_t pointer) const;
 
  private:
+  enum class Kind { Button, Slider, Pedal };
   struct Capture {
     eng::Handle object;
-    bool slider = false;
+    Kind kind = Kind::Button;
   };
   void dragSlider(const Capture& capture, float x, const UiLayout& layout);
   std::map<int64_t, Capture> captures_;

@@ -9,10 +9,12 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/scene_shapes.h"
+#include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
 
 namespace platform {
@@ -68,14 +70,20 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
   return s;
 }
 
-// Zero sizes (a plane's height) would make the normal matrix singular.
+// Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps
+// the normals as they are rather than turning them into NaN.
+glm::mat3 normalMatrix(const glm::mat4& toWorld) {
+  const glm::mat3 m(toWorld);
+  if (std::abs(glm::determinant(m)) < 1e-12f) return glm::mat3(1.0f);
+  return glm::transpose(glm::inverse(m));
+}
+
+// Zero sizes (a plane's height) must not make the normal matrix singular.
 glm::mat3 normalMatrix(const ShapeInstance& s) {
   glm::vec3 size = s.size;
   for (int i = 0; i < 3; ++i)
     if (std::abs(size[i]) < 1e-6f) size[i] = 1.0f;
-  const glm::mat3 m(glm::scale(s.objectToWorld, size));
-  if (std::abs(glm::determinant(m)) < 1e-12f) return glm::mat3(1.0f);
-  return glm::transpose(glm::inverse(m));
+  return normalMatrix(glm::scale(s.objectToWorld, size));
 }
 
 }  // namespace
@@ -130,20 +138,7 @@ bool GlRenderer::init(std::string& error) {
 
   for (ShapeKind kind : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Plane, ShapeKind::Cylinder}) {
     const std::vector<MeshVertex> vertices = unitMesh(kind);
-    Mesh& m = meshes_[static_cast<int>(kind)];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    m.vertices = static_cast<int>(vertices.size());
+    fillMesh(meshes_[static_cast<int>(kind)], vertices.data(), vertices.size());
   }
   glBindVertexArray(0);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -153,15 +148,56 @@ bool GlRenderer::init(std::string& error) {
   return true;
 }
 
+void GlRenderer::fillMesh(Mesh& m, const void* vertices, size_t count) {
+  if (!m.vao) glGenVertexArrays(1, &m.vao);
+  if (!m.vbo) glGenBuffers(1, &m.vbo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindVertexArray(0);
+  m.vertices = static_cast<int>(count);
+}
+
+void GlRenderer::freeMesh(Mesh& m) {
+  if (m.vbo) glDeleteBuffers(1, &m.vbo);
+  if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  m = Mesh{};
+}
+
+const GlRenderer::Mesh& GlRenderer::groundMesh(const TerrainInstance& t) {
+  GroundMesh& g = ground_[{t.component.index, t.component.stamp}];
+  if (!g.mesh.vao || g.signature != t.signature) {
+    const std::vector<MeshVertex> vertices = terrainTriangles(*t.terrain);
+    fillMesh(g.mesh, vertices.data(), vertices.size());
+    g.signature = t.signature;
+  }
+  return g.mesh;
+}
+
+void GlRenderer::dropGoneGround() {
+  for (auto it = ground_.begin(); it != ground_.end();) {
+    if (eng::resolveComponent(eng::Handle{it->first.first, it->first.second})) {
+      ++it;
+    } else {
+      freeMesh(it->second.mesh);
+      it = ground_.erase(it);
+    }
+  }
+}
+
 GlRenderer::~GlRenderer() {
+  for (auto& [key, g] : ground_) freeMesh(g.mesh);
   for (auto& [target, fb] : targets_->byTarget) freeFramebuffer(fb);
   targets_->byTarget.clear();
   freeFramebuffer(scratch_);
   for (unsigned t : textures_) glDeleteTextures(1, &t);
-  for (Mesh& m : meshes_) {
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-  }
+  for (Mesh& m : meshes_) freeMesh(m);
   if (program_) glDeleteProgram(program_);
 }
 
@@ -282,24 +318,31 @@ void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int
   glUseProgram(program_);
   glUniform3fv(uLight_, 1, glm::value_ptr(kSunDirection));
   glUniform3fv(uEye_, 1, glm::value_ptr(eye));
-  for (const ShapeInstance& s : collectShapes(camera.object().engine())) {
-    const glm::mat4 model = s.shapeToWorld();
-    const glm::mat4 mvp = viewProjection * model;
-    const glm::mat3 normal = normalMatrix(s);
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, s.color.r, s.color.g, s.color.b, s.color.a);
-    const Mesh& m = meshes_[static_cast<int>(s.kind)];
-    glBindVertexArray(m.vao);
-    glDrawArrays(GL_TRIANGLES, 0, m.vertices);
+  const eng::Engine& engine = camera.object().engine();
+  for (const TerrainInstance& t : collectTerrains(engine)) {
+    drawMesh(groundMesh(t), viewProjection, t.objectToWorld, normalMatrix(t.objectToWorld), t.color);
   }
+  for (const ShapeInstance& s : collectShapes(engine))
+    drawMesh(meshes_[static_cast<int>(s.kind)], viewProjection, s.shapeToWorld(), normalMatrix(s), s.color);
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::drawMesh(const Mesh& m, const glm::mat4& viewProjection, const glm::mat4& model,
+                          const glm::mat3& normal, const eng::Color& color) {
+  if (m.vertices == 0) return;
+  const glm::mat4 mvp = viewProjection * model;
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+  glBindVertexArray(m.vao);
+  glDrawArrays(GL_TRIANGLES, 0, m.vertices);
+}
+
 void GlRenderer::renderScreen(const eng::Engine& engine) {
+  dropGoneGround();
   int w = 0, h = 0;
   screenSize_(w, h);
   std::vector<Camera*> cameras;

@@ -1,13 +1,15 @@
 // gl_renderer.h - the OpenGL 3.3 renderer: flat-shaded shapes seen by the scene's cameras.
 //
-// Draws the scene's shapes (scene_shapes.h) for one camera at a time, into the screen or into
+// Draws the scene's shapes (scene_shapes.h) and ground (terrain_shapes.h) for one camera at a time, into the screen or into
 // a render target (a framebuffer with a colour texture and a depth buffer). After a render
 // into a target its pixels are also copied into RenderTarget::color, so code that reads the
 // target without the renderer sees the same picture as readPixels. Targets made elsewhere
 // (not by createRenderTarget) are drawn through a scratch framebuffer of their size.
 // Everything here runs on the thread that owns the GL context, which must be current.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,9 +19,12 @@
 
 namespace eng {
 class Engine;
-}
+struct Color;
+}  // namespace eng
 
 namespace platform {
+
+struct TerrainInstance;
 
 class GlRenderer : public Renderer {
  public:
@@ -57,6 +62,10 @@ class GlRenderer : public Renderer {
     unsigned vao = 0, vbo = 0;
     int vertices = 0;
   };
+  struct GroundMesh {
+    Mesh mesh;
+    uint64_t signature = 0;
+  };
   struct Framebuffer {
     unsigned fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
@@ -69,6 +78,12 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(SizeQuery screenSize);
   bool init(std::string& error);
   void draw(const Camera& camera, unsigned framebuffer, int width, int height);
+  static void fillMesh(Mesh& m, const void* vertices, size_t count);
+  static void freeMesh(Mesh& m);
+  const Mesh& groundMesh(const TerrainInstance& t);
+  void dropGoneGround();
+  void drawMesh(const Mesh& m, const glm::mat4& viewProjection, const glm::mat4& model, const glm::mat3& normal,
+                const eng::Color& color);
   static bool makeFramebuffer(int width, int height, Framebuffer& fb);
   static void freeFramebuffer(Framebuffer& fb);
   const Framebuffer* framebufferOf(const RenderTarget* target) const;
@@ -78,6 +93,7 @@ class GlRenderer : public Renderer {
   unsigned program_ = 0;
   int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uEye_ = -1;
   Mesh meshes_[4];
+  std::map<std::pair<uint32_t, uint32_t>, GroundMesh> ground_;  // by TerrainCollider handle
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;
   std::set<unsigned> textures_;

@@ -13,6 +13,7 @@
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/vehicle/pedal_button.h"
 
 namespace platform {
 namespace {
@@ -67,6 +68,16 @@ void drawButton(ImDrawList* dl, const UiBox& box, const Button& button, const Ui
   else if (box.rect.contains(state.pointerX, state.pointerY))
     dl->AddRectFilled(a, b, rgba(1.0f, 1.0f, 1.0f, 0.18f), rounding);
   dl->AddRect(a, b, rgba(0.0f, 0.0f, 0.0f, 0.35f), rounding, 0, std::max(1.0f, 1.5f * scale));
+}
+
+void drawPedal(ImDrawList* dl, const UiBox& box, const PedalButton& pedal, bool hasImage, float scale) {
+  const ImVec2 a(box.rect.x, box.rect.y), b(box.rect.x + box.rect.width, box.rect.y + box.rect.height);
+  const float rounding = 10.0f * scale;
+  if (!hasImage) dl->AddRectFilled(a, b, rgba(0.25f, 0.25f, 0.28f, 0.85f), rounding);
+  if (!pedal.holdable())
+    dl->AddRectFilled(a, b, rgba(0.1f, 0.1f, 0.1f, 0.45f), rounding);
+  else if (pedal.held())
+    dl->AddRectFilled(a, b, rgba(0.0f, 0.0f, 0.0f, 0.3f), rounding);
 }
 
 void drawSlider(ImDrawList* dl, const UiBox& box, const Slider& slider) {
@@ -151,6 +162,8 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
     const Image* img = o.getComponent<Image>();
     if (img) drawImage(dl, box, *img, textureId_);
     if (const Button* button = o.getComponent<Button>()) drawButton(dl, box, *button, state, img != nullptr, scale);
+    if (const PedalButton* pedal = o.getComponent<PedalButton>(); pedal && !o.getComponent<Button>())
+      drawPedal(dl, box, *pedal, img != nullptr, scale);
     if (const Slider* slider = o.getComponent<Slider>()) drawSlider(dl, box, *slider);
     if (const Text* text = o.getComponent<Text>())
       centredText(dl, box.rect, text->text, static_cast<float>(text->fontSize) * scale, rgba(text->color));

@@ -5,6 +5,7 @@
 //           texture is on the GPU
 //   Button  its Image (or a blue plate), lighter under the pointer, darker while held,
 //           dimmed while it cannot be pressed; its label is its child Text
+//   PedalButton  its Image (or a dark plate), darker while held
 //   Slider  a track, the filled part up to the value and a knob
 //   Text    its text centred in its rectangle, at its font size scaled to the window
 // The drawer only draws: touches are the window backend's (ui_pointer.h). It needs the GL

@@ -9,11 +9,16 @@ namespace leveltest {
 namespace {
 
 TEST(GamePlayStart, CreationActivatesEnvAndUnfreezesTime) {
-  eng::Engine before;  // the time scale is global to an engine; a world starts from a paused one
-  LevelWorld w;
-  EXPECT_TRUE(w.active("Env")) << "awake activates env";
-  EXPECT_EQ(w.e.timeScale(), 1.0f);
-  EXPECT_FALSE(GamePlay::Instance.get() == w.gp && w.gp->LevelNo != 0) << "nothing else before start";
+  eng::Engine e;
+  e.setTimeScale(0.0f);  // left paused by the scene before
+  auto* env = e.createObject("Env", nullptr, false);
+  auto* controller = e.createObject("Controller", nullptr, false);
+  auto* gp = controller->addComponent<GamePlay>();
+  gp->env = env;
+  controller->setActive(true);  // created with its scene: the first start-up step runs
+  EXPECT_TRUE(env->activeSelf());
+  EXPECT_EQ(e.timeScale(), 1.0f);
+  EXPECT_EQ(gp->LevelNo, 0) << "the rest waits for the start step";
 }
 
 TEST(GamePlayStart, StartStepActivatesStoredVehicleAndLevelAndShowsTheNumber) {

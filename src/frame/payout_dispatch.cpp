@@ -6,6 +6,7 @@
 // unloaded main menu cannot catch a payout meant for the level. The reward's kind and amount
 // are ignored; every payout is fixed by the game.
 #include "frame/rewarded_gate.h"
+#include "level/game_play.h"
 #include "menu/main_menu.h"
 #include "overview/over_view_script.h"
 
@@ -19,6 +20,7 @@ void OnRewardEarned(const platform::Reward& reward) {
   }
   if (OverViewScript* overview = OverViewScript::instance.get(); overview && overview->isSkipMode)
     return overview->DoSkip();
+  if (GamePlay* level = GamePlay::Instance.get(); level && level->isSkipCutScene) return level->SkipLevelCutScene();
 }
 
 }  // namespace frame

@@ -5,6 +5,7 @@
 #include "frame/progress_keys.h"
 #include "frame/rewarded_gate.h"
 #include "frame_test_support.h"
+#include "level/game_play.h"
 #include "menu/main_menu.h"
 #include "overview/over_view_script.h"
 #include "platform/ads/test_ad_network.h"
@@ -31,6 +32,11 @@ bool buildScene(eng::Engine& e, const std::string& name, std::string& err) {
   } else if (name == "OverView") {
     auto* overview = controller->addComponent<OverViewScript>();
     overview->weatherpanel = e.createObject("weatherpanel", nullptr, false);
+  } else if (name == "GamePlay") {
+    auto* level = controller->addComponent<GamePlay>();
+    level->cutScenes = {e.createObject("CutScene1")};
+    level->enginestartBtn = e.createObject("enginestartBtn", nullptr, false);
+    level->nullObj = e.createObject("nullObj", nullptr, false);
   } else {
     err = "no such test scene";
     return false;
@@ -116,6 +122,32 @@ TEST_F(PayoutDispatch, FlagsOfAnUnloadedMenuCatchNothing) {
   EXPECT_EQ(coins(), 0);
   EXPECT_FALSE(overview->isSkipMode);
   EXPECT_TRUE(engine.find("weatherpanel")->activeSelf());
+}
+
+TEST_F(PayoutDispatch, LevelSkipIsPaidDespiteStaleMenuFlagsAndNothingElseIs) {
+  struct Case {
+    bool skipRequested;
+    bool skipped;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.skipRequested ? "skip requested" : "no request");
+    load("MainMenu");
+    MainMenu::instance->IsReward = true;
+    MainMenu::instance->isRewardToUnlockJeep = true;
+    load("GamePlay");
+    GamePlay* level = GamePlay::Instance.get();
+    ASSERT_NE(level, nullptr);
+    const int coinsBefore = coins();
+    level->isSkipCutScene = c.skipRequested;
+
+    frame::OnRewardEarned({});
+    stepFrames(engine, 60 * 5);
+    EXPECT_EQ(coins(), coinsBefore) << "the old menu's requests are gone with its scene";
+    EXPECT_FALSE(vehicleUnlocked(0));
+    EXPECT_EQ(level->skiped, c.skipped);
+    EXPECT_EQ(engine.find("enginestartBtn")->activeSelf(), c.skipped);
+    EXPECT_FALSE(level->isSkipCutScene) << "lowered by the skip at its end, or never raised";
+  }
 }
 
 TEST_F(PayoutDispatch, ClosedCoinsVideoLeavesItsFlagAndTheNextVideoPaysCoins) {

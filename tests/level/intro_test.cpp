@@ -175,5 +175,25 @@ TEST(IntroSkip, GateShowsItsPanelsForTwoSecondsOfGameTimeAndAsksOnlyWhenOnline) 
   }
 }
 
+TEST(IntroSkip, CompletedVideoPaysOutThroughTheDispatchAndClosedOneLeavesTheFlag) {
+  LevelWorld w({.selectedLevel = 2});
+  w.step();
+  w.ads.setNextRewardedOutcome(platform::TestAdNetwork::Outcome::Close);
+  w.gp->OnSkipTrue();
+  w.stepFor(10.0);
+  EXPECT_TRUE(w.gp->isSkipCutScene) << "a closed video leaves the request raised";
+  EXPECT_FALSE(w.gp->skiped);
+  EXPECT_TRUE(w.active("CutScenes/Cut3"));
+
+  w.ads.setRewardedReady(true);
+  w.ads.setNextRewardedOutcome(platform::TestAdNetwork::Outcome::Complete);
+  w.gp->OnSkipTrue();
+  w.stepFor(10.0);
+  EXPECT_TRUE(w.gp->skiped);
+  EXPECT_FALSE(w.gp->isSkipCutScene);
+  EXPECT_FALSE(w.active("CutScenes/Cut3"));
+  EXPECT_TRUE(w.active("Canvas/EngineStartBtn"));
+}
+
 }  // namespace
 }  // namespace leveltest

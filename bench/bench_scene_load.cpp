@@ -61,9 +61,18 @@ std::string writeLargeScene() {
   return dir.string();
 }
 
+// The generated folder lives as long as the benchmark program.
+struct GeneratedScenes {
+  std::string dir = writeLargeScene();
+  ~GeneratedScenes() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
 const std::string& sceneDir() {
-  static const std::string dir = writeLargeScene();
-  return dir;
+  static const GeneratedScenes scenes;
+  return scenes.dir;
 }
 
 void BM_FirstLoad(benchmark::State& state) {

@@ -283,6 +283,23 @@ TEST_F(EventMapping, LosingFocusReleasesEverything) {
   EXPECT_FALSE(input.mouseButtonHeld(0));
 }
 
+TEST_F(EventMapping, ABlockedPointerPressesNothingUnderTheAdvert) {
+  PressCounter* counter = addButton("Btn", 0, 0);
+  deliver({mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360)});
+  mapper.setPointerBlocked(true, input);  // the advert appears mid-press
+  deliver({mouseButton(SDL_MOUSEBUTTONUP, 640, 360), finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f),
+           finger(SDL_FINGERUP, 3, 0.5f, 0.5f), mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360)});
+  EXPECT_EQ(counter->presses, 0);
+  EXPECT_FALSE(input.mouseButtonDown(0));
+  EXPECT_FALSE(input.mouseButtonHeld(0)) << "blocking let go of the held button";
+  deliver({keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)});
+  EXPECT_TRUE(input.keyDown(Key::Escape)) << "keys still arrive";
+  mapper.setPointerBlocked(false, input);
+  deliver({mouseButton(SDL_MOUSEBUTTONUP, 640, 360), mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360),
+           mouseButton(SDL_MOUSEBUTTONUP, 640, 360)});
+  EXPECT_EQ(counter->presses, 1) << "after the advert a fresh click works; the stale release did nothing";
+}
+
 TEST_F(EventMapping, QuitAndCloseEndThePump) {
   EXPECT_TRUE(deliver({keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)}));
   SDL_Event quit{};

@@ -9,9 +9,11 @@
 //             every finger can press UI buttons and drag sliders
 //   UI        a pointer that goes down and comes up on the same Button presses it; a Slider
 //             follows the pointer that went down on it (see ui_pointer.h)
-//   pointer-over  the object under the pointer (see pointer_pick.h), sticky until the pointer
-//             moves or leaves the window
-// Losing focus releases every held key and button, so nothing keeps driving by itself.
+//   pointer-over  the object under the pointer (see pointer_pick.h), found again every frame
+//             (things move under a resting pointer); nothing once the pointer leaves the window
+// Losing focus releases every held key and button, so nothing keeps driving by itself. While
+// a full-screen advert shows, the pointer is blocked (setPointerBlocked): nothing under the
+// advert can be pressed through it.
 // UI touches also reach the game as mouse buttons, as they do on phones: the UI shields
 // other UI, not the scene.
 #pragma once
@@ -43,6 +45,7 @@ class WindowBackend {
   // --- One frame ------------------------------------------------------------------------------------
   // Applies every event since the last call; false once the window has been closed.
   bool pumpEvents(eng::Engine& engine, Input& input);
+  void setPointerBlocked(bool blocked, Input& input);
   // Draws the screen cameras and the UI into the back buffer (the engine's render phase).
   void drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds);
   // Shows the back buffer.

@@ -99,6 +99,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     const auto frameStart = Clock::now();
     if (frames > 0) frameSeconds = static_cast<float>(std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count()));
     last = frameStart;
+    window->setPointerBlocked(options.adNetwork && options.adNetwork->rewardedPlaying(), *input);
     if (!window->pumpEvents(engine, *input)) break;
     const std::string failedBefore = engine.loadError();
     engine.step(frameSeconds);

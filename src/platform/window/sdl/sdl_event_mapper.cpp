@@ -53,6 +53,15 @@ void SdlEventMapper::setWindowSize(int width, int height) {
 
 void SdlEventMapper::beginBatch() { layout_.reset(); }
 
+void SdlEventMapper::setPointerBlocked(bool blocked, Input& input) {
+  if (blocked && !pointerBlocked_) {
+    for (int b = 0; b < 3; ++b) input.holdMouse(b, false);
+    ui_.cancelAll();
+    primaryFinger_.reset();
+  }
+  pointerBlocked_ = blocked;
+}
+
 const UiLayout& SdlEventMapper::layout(const eng::Engine& engine) {
   if (!layout_) layout_ = UiLayout::compute(engine, width_, height_);
   return *layout_;
@@ -98,14 +107,14 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
       return true;
     }
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // touches arrive as finger events
+      if (e.motion.which == SDL_TOUCH_MOUSEID || pointerBlocked_) return true;  // touches arrive as fingers
       pointerX_ = static_cast<float>(e.motion.x), pointerY_ = static_cast<float>(e.motion.y);
       pointerInside_ = true;
       ui_.move(kMousePointer, pointerX_, pointerY_, layout(engine));
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+      if (e.button.which == SDL_TOUCH_MOUSEID || pointerBlocked_) return true;
       const int b = gameMouseButton(e.button.button);
       if (b < 0) return true;
       pointerX_ = static_cast<float>(e.button.x), pointerY_ = static_cast<float>(e.button.y);
@@ -124,6 +133,7 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      if (pointerBlocked_) return true;
       const float x = e.tfinger.x * static_cast<float>(width_);
       const float y = e.tfinger.y * static_cast<float>(height_);
       const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
@@ -153,7 +163,7 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
 
 void SdlEventMapper::endBatch(eng::Engine& engine, Input& input) {
   input.setHoverSticky(true);
-  if (!pointerInside_) {
+  if (!pointerInside_ || pointerBlocked_) {
     input.setHovered({});
     return;
   }

@@ -29,6 +29,11 @@ class SdlEventMapper {
   // Window size in window units (mouse coordinates use the same units).
   void setWindowSize(int width, int height);
 
+  // While blocked (a full-screen advert covers the game) pointer and touch events reach
+  // neither the UI nor the game; keys and window events still do. Blocking lets go of
+  // whatever a pointer was holding.
+  void setPointerBlocked(bool blocked, Input& input);
+
   // --- Events ---------------------------------------------------------------------------------------
   // Call before a batch: the UI is laid out afresh for it.
   void beginBatch();
@@ -52,6 +57,7 @@ class SdlEventMapper {
   UiPointer ui_;
   float pointerX_ = -1.0f, pointerY_ = -1.0f;
   bool pointerInside_ = false;
+  bool pointerBlocked_ = false;
   std::optional<SDL_FingerID> primaryFinger_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 
 #include <cmath>
+#include <string>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
@@ -12,13 +13,17 @@
 namespace platform {
 
 void VehicleCamera::setDistance(float d) {
-  if (!std::isfinite(d)) return eng::warn("VehicleCamera on " + object().path() + ": distance must be finite");
-  distance = d;
+  if (std::isfinite(d))
+    distance = d;
+  else
+    eng::warn("VehicleCamera on " + object().path() + ": distance must be finite; it stays " + std::to_string(distance));
 }
 
 void VehicleCamera::setHeight(float h) {
-  if (!std::isfinite(h)) return eng::warn("VehicleCamera on " + object().path() + ": height must be finite");
-  height = h;
+  if (std::isfinite(h))
+    height = h;
+  else
+    eng::warn("VehicleCamera on " + object().path() + ": height must be finite; it stays " + std::to_string(height));
 }
 
 void VehicleCamera::onEnable() { followed_ = {}; }

@@ -110,16 +110,18 @@ std::array<WheelCollider*, kWheelSlots> VehicleController::resolveWheels() {
     glm::vec3 local = glm::vec3(toVehicle * glm::vec4(w->object().position(), 1.0f));
     size_t slot = (local.z >= 0.0f ? 0 : 2) + (local.x < 0.0f ? 0 : 1);
     if (wheels[slot]) {
-      if (!warnedWheels_)
+      if (!warnedWheels_) {
         eng::warn("VehicleController on " + object().path() + ": " + w->object().path() + " sits where " +
-                kSlotNames[slot] + " already is; it is not used");
+                  kSlotNames[slot] + " already is; it is not used");
+      }
       continue;
     }
     wheels[slot] = w;
     *slots[slot] = eng::CompRef<WheelCollider>(w);
   }
   for (size_t i = 0; i < kWheelSlots; ++i)
-    if (!wheels[i] && !warnedWheels_) eng::warn("VehicleController on " + object().path() + ": no wheel for " + kSlotNames[i]);
+    if (!wheels[i] && !warnedWheels_)
+      eng::warn("VehicleController on " + object().path() + ": no wheel for " + kSlotNames[i]);
   warnedWheels_ = true;  // the backend asks again after every change to the scene
   return wheels;
 }

@@ -1,17 +1,20 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (level 1, 1280 x 720) with its UI, laying out that UI alone, and making
-// the clips a scene declares. Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
+// real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU; laying out its UI
+// with every panel open (the worst case: all of it at once); and making the clips a scene
+// declares. Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
 // chosen.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/clip_table.h"
 #include "content/scene_library.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/object.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/audio/clip_synth.h"
@@ -65,8 +68,12 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   if (!window) return state.SkipWithError(("no window: " + why).c_str());
   GamePlayWorld world;
   if (!world.load(&window->renderer())) return state.SkipWithError(world.error.c_str());
+  platform::Texture pixel(1, 1);
+  platform::Renderer& renderer = window->renderer();
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
+    renderer.setActiveTarget(nullptr);
+    renderer.readPixels(0, 0, 1, 1, pixel, 0, 0);  // waits for the GPU to finish the frame
     window->present();
   }
   state.SetLabel(window->describe());
@@ -79,6 +86,13 @@ void BM_LayOutGamePlayUi(benchmark::State& state) {
   platform::NullRenderer renderer(1280, 720);
   GamePlayWorld world;
   if (!world.load(&renderer)) return state.SkipWithError(world.error.c_str());
+  if (eng::GameObject* canvas = world.engine.find("Canvas")) {
+    std::vector<eng::GameObject*> all;
+    world.engine.forEachObject([&](eng::GameObject& o) { all.push_back(&o); });
+    for (eng::GameObject* o : all)
+      for (eng::GameObject* p = o; p; p = p->parent())
+        if (p == canvas) o->setActive(true);
+  }
   size_t boxes = 0;
   for (auto _ : state) {
     platform::UiLayout layout = platform::UiLayout::compute(world.engine, 1280, 720);

@@ -32,8 +32,9 @@
 //     at nothing, or at something that is not on screen, are ignored and traced, as a player's
 //     touch would be.
 //   - load only asks for the scene; the next frame applies it at its end, and the new scene's
-//     start-up steps run in the frame after that. `await scene` holds at once when the scene
-//     asked for is the current one, so a reload is followed by `frames 2` instead.
+//     start-up steps run in the frame after that. `expect scene` names the scene in play; `await
+//     scene` holds only once no load is pending, so it also waits out a reload of the current
+//     scene.
 //   - expect pref compares kind and value; floats within a relative 1e-5.
 #pragma once
 #include <cstdint>

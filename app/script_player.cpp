@@ -252,7 +252,7 @@ void ScriptPlayer::awaitActive(const Command& cmd) {
 }
 
 void ScriptPlayer::awaitScene(const Command& cmd) {
-  bool ok = advanceUntil(framesFor(cmd.seconds, dt_), [&] { return engine_.sceneName() == cmd.name; });
+  bool ok = advanceUntil(framesFor(cmd.seconds, dt_), [&] { return engine_.sceneName() == cmd.name && !engine_.loadPending(); });
   if (broken_) return;
   std::string seen = engine_.sceneName();
   if (!ok) seen = "still " + seen + " after " + seconds(cmd.seconds);

@@ -397,6 +397,7 @@ bool Engine::loadSceneNow(const std::string& name, std::string* error) {
     return false;
   }
   sceneName_ = name;
+  loadError_.clear();
   endBuild();
   if (sceneBuiltHook_) sceneBuiltHook_();
   trace().event("sceneLoaded", {{"scene", name}});

@@ -93,7 +93,9 @@ class Engine {
   // the engine is then left with no scene objects except the survivors.
   bool loadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& sceneName() const { return sceneName_; }
-  // The last load that failed during a frame (the runner stops on it).
+  // A load has been asked for and not applied yet (it will be at the end of the next frame).
+  bool loadPending() const { return hasPendingScene_; }
+  // Why the latest load failed; empty once a load has succeeded (the runner stops on it).
   const std::string& loadError() const { return loadError_; }
 
   using SceneLoaded = std::function<void(const std::string& scene, LoadMode mode)>;

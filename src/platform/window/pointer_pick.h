@@ -1,7 +1,7 @@
 // pointer_pick.h - which scene object the pointer rests over, for the pointer-over step.
 //
 // A ray goes from the screen camera through the pointer. The nearest visible shape it hits
-// (see scene_shapes.h) wins. Only when it hits no shape, objects without a shape that carry
+// (scene_shapes.h: MeshShapes and solid colliders; not trigger zones, not the ground) wins. Only when it hits no shape, objects without a shape that carry
 // behaviour of their own (any component besides cameras, audio, animation, UI and shapes) are
 // tried as small spheres of diameter 1 times their largest world scale, so that a scene
 // without shapes still reports its clickable objects. UI objects (under a "Canvas" root) are

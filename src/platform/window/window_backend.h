@@ -32,6 +32,7 @@ namespace platform {
 class Input;
 class Renderer;
 
+// One window at a time: the UI drawer owns ImGui's single context.
 class WindowBackend {
  public:
   // --- Lifetime -------------------------------------------------------------------------------------

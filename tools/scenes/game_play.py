@@ -99,7 +99,7 @@ def level_root(n, spec):
     bird = obj("Bird", [mesh("sphere", (1, 0.4, 1.6), (0.95, 0.95, 0.95, 1)),
                         comp("MovePathScript1", PathFollow=root + "BirdLoop", speed=8.0, rotationSpeed=3.0,
                              pathName="birds")], pos=bird_path[0])
-    pts = [[p[0], p[1], p[2]] for p in route.points]
+    pts = [[p[0], p[1], p[2]] for p in route.road()]
     ground_y = -0.4
     children = []
     if n == 4:

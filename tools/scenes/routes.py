@@ -2,11 +2,14 @@
 import math
 
 STEP = 6.0  # metres between route samples
+RUN_UP = 18.0  # road behind the start point, so a vehicle starts level on it
 
 
 class Route:
     def __init__(self, length, wiggle, period, hills, phase=0.0):
         self.points = []
+        # A straight, flat run-up behind the start point, then the route proper from s = 0.
+        self.run_up = [(0.0, 0.0, -RUN_UP + k * STEP) for k in range(int(RUN_UP / STEP))]
         s = 0.0
         while s <= length + 1e-6:
             x = wiggle * math.sin(2 * math.pi * s / period + phase) - wiggle * math.sin(phase)
@@ -24,6 +27,10 @@ class Route:
         p = tuple(a[k] + (b[k] - a[k]) * f for k in range(3))
         heading = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
         return p, heading
+
+    def road(self):
+        """Centre line of the road: the run-up and the route."""
+        return self.run_up + self.points
 
     def waypoints(self, every=3):
         return self.points[::every] + ([self.points[-1]] if (len(self.points) - 1) % every else [])

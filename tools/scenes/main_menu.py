@@ -10,11 +10,12 @@ PRICES = [0, 1500, 3000]
 
 def flag(i):
     # The first child of a flag is its selection mark.
-    x = 380 + i * 140
+    x = 90 + i * 160
     return obj(f"Flag{i}", [rect(x, 300, 120, 80), comp("Image", color=[0.9, 0.9, 0.9, 1]),
                             comp("Button", onClick=[call(MM + "OnflagClick", i)])], [
         obj("Mark", [rect(0, 0, 120, 8), comp("Image", color=[0.2, 0.9, 0.3, 1], raycastTarget=False)], active=False),
-        label("Label", 0, 20, 120, 40, ["Hills", "Dunes", "Pines", "Snow"][i], 20),
+        obj("Label", [rect(0, 20, 120, 40), comp("Text", text=["Hills", "Dunes", "Pines", "Snow"][i], fontSize=20,
+                                                  color=[0.1, 0.1, 0.1, 1])]),
     ])
 
 

@@ -57,10 +57,10 @@ class JeepCollisions : public eng::Component {
   // for 3 s of game time.
   eng::Task CaptureScreenshot();
 
+ private:
   // The sequence a trigger entry into `zone` starts (an empty Task when its tag starts none).
   eng::Task sequenceFor(eng::ObjRef zone);
 
- private:
   // --- One sequence per tag --------------------------------------------------------------------
   eng::Task finishLevel1(eng::ObjRef zone);
   eng::Task finishLevel2(eng::ObjRef zone);

@@ -1,9 +1,10 @@
-// autopilot.cpp - the build's autopilot. This build has none yet, so `drive auto` is refused
-// with a clear message (see script_player.cpp).
+// autopilot.cpp - the build's autopilot: the route follower (route_autopilot.h).
 #include "autopilot.h"
+
+#include "route_autopilot.h"
 
 namespace runner {
 
-std::unique_ptr<Autopilot> makeAutopilot() { return nullptr; }
+std::unique_ptr<Autopilot> makeAutopilot() { return std::make_unique<RouteAutopilot>(); }
 
 }  // namespace runner

@@ -82,12 +82,19 @@ def slider(name, x, y, w, h, lo, hi, value, on_change=(), whole=False):
 
 
 def level_button(name, x, y, index, op, text):
-    """A level button: image that takes touches only once opened; lock, open and marker children."""
-    return button(name, x, y, 150, 110, text, [call(op, index)], takes_touches=False, children=[
+    """A level button: image that takes touches only once opened; lock, open and marker children.
+
+    The controllers address the marks by index (0 lock, 1 open, 2 marker), so the caption goes
+    after them.
+    """
+    b = button(name, x, y, 150, 110, text, [call(op, index)], takes_touches=False, children=[
         label("Lock", 0, 70, 150, 40, "locked", 18),
         label("Open", 0, 70, 150, 40, "open", 18, active=False),
         obj("Marker", [rect(0, 0, 20, 20), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)]),
     ])
+    caption = b["children"].pop(0)
+    b["children"].append(caption)
+    return b
 
 
 def mesh(shape, size, color):

@@ -156,7 +156,7 @@ TEST_F(RunnerProgram, ExitStatusFollowsTheChecks) {
       {"press Canvas/OpenBtn\nexpect active Canvas/Panel\n", 0, ""},
       {"expect active Canvas/Panel\nframes 1\n", 1, "check.script:1: expect active Canvas/Panel failed"},
       {"await active Canvas/Panel 0.5\n", 1, "check.script:1: await active Canvas/Panel 0.5 failed"},
-      {"drive auto\n", 1, "check.script:1: drive auto: no autopilot"},
+      {"drive auto\n", 1, "check.script:1: drive auto: the autopilot cannot drive: no GamePlay in this scene"},
       {"load NoSuchScene\nframes 2\nexpect scene Panels\n", 2, "no scene \"NoSuchScene\""},
   };
   for (const Case& c : cases) {

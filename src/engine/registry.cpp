@@ -238,7 +238,12 @@ bool bindActions(Bindings& out, const nlohmann::json& j, BindContext& ctx) {
         ok = false;
         continue;
       }
-      std::string on = a.contains("on") && a["on"].is_string() ? a["on"].get<std::string>() : std::string();
+      if (a.contains("on") && !a["on"].is_string()) {
+        ctx.error(what + ": \"on\" must be an object path, found " + jsonTypeName(a["on"]));
+        ok = false;
+        continue;
+      }
+      std::string on = a.contains("on") ? a["on"].get<std::string>() : std::string();
       Component* target = ctx.findComponent ? ctx.findComponent(typeName, on) : nullptr;
       if (!target) {
         ctx.error(what + ": no " + typeName + " component in the scene" + (on.empty() ? "" : " at \"" + on + "\""));

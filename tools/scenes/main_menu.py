@@ -19,6 +19,23 @@ def flag(i):
     ])
 
 
+def garage_panel():
+    # GarageBckBtn plays "VehicleAnimation2" on the panel's own animator.
+    garage = panel("VehicleSelectionPanel", 0, 480, 1280, 240, [
+        button("PreviousBtn", 40, 60, 120, 80, "<", [call(MM + "PreviousBtn")]),
+        button("NextBtn", 1120, 60, 120, 80, ">", [call(MM + "NextBtn")]),
+        label("PriceText", 440, 10, 400, 50, "0", 30),
+        button("BuyBtn", 440, 80, 190, 70, "Buy", [call(MM + "Buy")], active=False),
+        button("AdUnlockBtn", 650, 80, 190, 70, "Unlock (video)", [call(MM + "ClickToBuyWithAd")]),
+        button("SelectBtn", 440, 80, 190, 70, "Select", [call(MM + "SelectedBtn")]),
+        button("BackBtn", 40, 170, 160, 60, "Back", [call(MM + "GarageBckBtn"), call(MM + "VehicleBackBTn")]),
+        obj("Specs", [rect(900, 160, 340, 70), comp("Animator", states=["Idle", "Specs2", "Specs4"], state="Idle")], [
+            label("SpecsText", 0, 0, 340, 70, "Torque, speed, grip", 20)]),
+    ], active=False)
+    garage["components"].append(comp("Animator", states=["Idle", "VehicleAnimation2"], state="Idle"))
+    return garage
+
+
 def canvas():
     return obj("Canvas", [rect(0, 0, 1280, 720)], [
         panel("ProfilePanel", 240, 100, 800, 520, [
@@ -68,17 +85,7 @@ def canvas():
             button("YesBtn", 60, 170, 160, 60, "Yes", [call(MM + "yessBtn")]),
             button("NoBtn", 280, 170, 160, 60, "No", [call(MM + "NoBtn")]),
         ]),
-        panel("VehicleSelectionPanel", 0, 480, 1280, 240, [
-            button("PreviousBtn", 40, 60, 120, 80, "<", [call(MM + "PreviousBtn")]),
-            button("NextBtn", 1120, 60, 120, 80, ">", [call(MM + "NextBtn")]),
-            label("PriceText", 440, 10, 400, 50, "0", 30),
-            button("BuyBtn", 440, 80, 190, 70, "Buy", [call(MM + "Buy")], active=False),
-            button("AdUnlockBtn", 650, 80, 190, 70, "Unlock (video)", [call(MM + "ClickToBuyWithAd")]),
-            button("SelectBtn", 440, 80, 190, 70, "Select", [call(MM + "SelectedBtn")]),
-            button("BackBtn", 40, 170, 160, 60, "Back", [call(MM + "GarageBckBtn"), call(MM + "VehicleBackBTn")]),
-            obj("Specs", [rect(900, 160, 340, 70), comp("Animator", states=["Idle", "Specs2", "Specs4"], state="Idle")], [
-                label("SpecsText", 0, 0, 340, 70, "Torque, speed, grip", 20)]),
-        ], active=False),
+        garage_panel(),
         panel("ModePanel", 240, 160, 800, 400, [
             label("Title", 0, 20, 800, 50, "Choose a mode", 34),
             button("OffRoadBtn", 80, 120, 300, 120, "Off-road", [call(MM + "OffRoadMode")]),

@@ -47,6 +47,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                  "stop after N frames; 0 for no limit (default: none in a window; headless without a script, 600)");
   app.add_flag("--offline", out.offline, "pretend there is no network");
   app.add_flag("--check", out.check, "check every scene file in the scenes folder and exit");
+  app.add_flag("--demo", out.demo,
+               "headless: play the career by autopilot from a fresh in-memory store and print each level's figures");
   app.set_version_flag("--version", std::string("offroad ") + OFFROAD_VERSION);
 
   try {
@@ -79,6 +81,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
     if (ec != std::errc() || end != frames.data() + frames.size() || out.frames < 0)
       return bad("--frames " + frames + ": expected a whole number of 0 or more");
   }
+  if (out.demo && !out.script.empty()) return bad("--demo cannot be combined with --script: the demo drives by itself");
+  if (out.demo && !frames.empty()) return bad("--demo cannot be combined with --frames: the demo ends with the career");
   if (!frames.empty() && !out.script.empty())
     return bad("--frames cannot be combined with --script: the script decides how long the run lasts");
   if (out.scene.empty()) return bad("--scene: the scene name is empty");

@@ -2,7 +2,7 @@
 //
 //   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
 //           [--trace FILE|-] [--dt S] [--screen WxH] [--frames N] [--offline] [--check]
-//           [--help] [--version]
+//           [--demo] [--help] [--version]
 // Every value is checked before anything runs; a bad one is reported naming the option and
 // the program exits with status 2.
 #pragma once
@@ -28,6 +28,7 @@ struct Options {
   int64_t frames = -1;
   bool offline = false;
   bool check = false;
+  bool demo = false;  // play the career by autopilot (demo.h); always headless
 };
 
 // Ten seconds of play at the default step: long enough to see a scene start and settle.

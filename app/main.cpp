@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "command_line.h"
+#include "demo.h"
 #include "headless_runner.h"
 #include "scene_check.h"
 #include "window_runner.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   runner::Options options;
   if (auto status = runner::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
   if (options.check) return runner::checkScenes(options.scenesDir, std::cout, std::cerr);
+  if (options.demo) return runner::runDemo(options, std::cout, std::cerr);
   // A script needs the fixed frame step, so it always runs headless.
   if (!options.headless && options.script.empty()) {
     if (runner::displayAvailable()) return runner::runWindowed(options, std::cerr);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller_fields.h"
 #include "engine/engine.h"
-#include "engine/registry.h"
 #include "engine/trace.h"
 #include "level/editor_path.h"
 #include "platform/ui/ui_elements.h"
@@ -19,20 +19,6 @@ namespace {
 constexpr float kDefaultWheelBase = 2.7f;
 // Beyond this steer the vehicle is far off its line (after a respawn, say): take it slowly.
 constexpr float kCalmSteer = 0.3f;
-
-eng::GameObject* fieldObject(const eng::Component& c, const char* field, int index = -1) {
-  const eng::TypeInfo* type = c.type();
-  const eng::FieldInfo* f = type ? type->field(field) : nullptr;
-  return f && f->objectAt ? f->objectAt(c, index) : nullptr;
-}
-
-size_t fieldLength(const eng::Component& c, const char* field) {
-  const eng::TypeInfo* type = c.type();
-  const eng::FieldInfo* f = type ? type->field(field) : nullptr;
-  if (!f || f->kind != eng::FieldKind::Array || !f->dump) return 0;
-  const nlohmann::json j = f->dump(c);
-  return j.is_array() ? j.size() : 0;
-}
 
 platform::PedalButton* pedalFor(eng::GameObject& root, const std::string& axis) {
   if (auto* p = root.getComponent<platform::PedalButton>())

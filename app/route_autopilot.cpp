@@ -50,16 +50,18 @@ bool RouteAutopilot::engage(eng::Engine& engine, std::string& why) {
   engine_ = &engine;  // findLevel looks through it
   const LevelParts level = findLevel();
   autopilot::Route route;
+  std::string missing;
   if (!level.gamePlay)
-    why = "no " + tuning_.controllerType + " in this scene";
+    missing = "no " + tuning_.controllerType + " in this scene";
   else if (!level.route)
-    why = "no level of " + tuning_.controllerType + ".Levels is active with a Route child carrying an EditorPath";
+    missing = "no level of " + tuning_.controllerType + ".Levels is active with a Route child carrying an EditorPath";
   else if (!readRoute(level.route, route) || route.size() < 2)
-    why = level.route->object().path() + ": the route has fewer than two waypoints";
+    missing = level.route->object().path() + ": the route has fewer than two waypoints";
   else if (!platform::VehicleController::active())
-    why = "no active player vehicle";
-  if (!why.empty()) {
+    missing = "no active player vehicle";
+  if (!missing.empty()) {
     engine_ = nullptr;
+    why = missing;
     return false;
   }
   status_ = Status{};

@@ -29,8 +29,8 @@ constexpr float kWholeClipSeconds = 2.0f;
 constexpr float kSegmentSeconds = 1.0f;
 
 // `loop` is whether the clip is played as a loop (by its source or its own setting).
-// Out-of-range values in the spec (negative or huge lengths, tones beyond hearing or beyond
-// half the sample rate) are clamped rather than trusted.
+// Out-of-range values in the clip description (negative or huge lengths, tones beyond hearing or
+// beyond half the sample rate) are clamped rather than trusted.
 ClipAudio synthesizeClip(const content::ClipSpec& spec, bool loop, int sampleRate, int channels);
 
 }  // namespace platform

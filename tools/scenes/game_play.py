@@ -166,7 +166,10 @@ def hold(name, x, y, w, h, text, axis, on_down=(), on_up=()):
 def canvas():
     return obj("Canvas", [rect(0, 0, 1280, 720)], [
         label("LevelText", 560, 10, 160, 50, "1", 34),
-        obj("Controls", [rect(0, 0, 1280, 720)], [
+        # The view shows the steering buttons or the wheel, whichever scheme is in force.
+        obj("Controls", [rect(0, 0, 1280, 720),
+                         comp("ControlSchemeView", touchControls=C + "Controls/Steering",
+                              wheelControls=C + "Controls/Wheel")], [
             obj("GasAndBrake", [rect(980, 420, 280, 280)], [
                 hold("GasBtn", 150, 0, 130, 260, "GAS", "gas", [call(GP + "OnGasDown")], [call(GP + "OnGasUp")]),
                 hold("BrakeBtn", 0, 80, 130, 180, "BRAKE", "brake"),
@@ -175,6 +178,8 @@ def canvas():
                 hold("LeftBtn", 0, 0, 150, 180, "<", "left"),
                 hold("RightBtn", 170, 0, 150, 180, ">", "right"),
             ]),
+            obj("Wheel", [rect(40, 460, 240, 240), comp("SteeringWheel", maxAngle=135.0, returnSpeed=3.0)],
+                active=False),
             button("ChangeControlsBtn", 20, 90, 140, 60, "Controls", [call(GP + "Controlchnge")]),
             button("MusicBtn", 20, 160, 140, 60, "Music", [call(GP + "OnMusicChange")]),
             button("PauseBtn", 1120, 20, 140, 60, "Pause", [call(GP + "Pause")]),

@@ -8,6 +8,7 @@
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/vehicle/pedal_button.h"
+#include "platform/vehicle/steering_wheel.h"
 
 namespace platform {
 namespace {
@@ -20,6 +21,7 @@ struct Size {
 Size defaultSize(const eng::GameObject& o, float scale) {
   if (o.getComponent<Button>() || o.getComponent<PedalButton>()) return {200.0f * scale, 60.0f * scale};
   if (o.getComponent<Slider>()) return {240.0f * scale, 24.0f * scale};
+  if (o.getComponent<SteeringWheel>()) return {220.0f * scale, 220.0f * scale};
   return {0.0f, 0.0f};
 }
 
@@ -71,7 +73,8 @@ ScreenRect place(const eng::GameObject& o, const ScreenRect& parent, float scale
 bool touchTaking(const eng::GameObject& o) {
   if (o.getComponent<Slider>()) return true;
   if (const Image* img = o.getComponent<Image>()) return img->raycastTarget;
-  return o.getComponent<Button>() != nullptr || o.getComponent<PedalButton>() != nullptr;
+  return o.getComponent<Button>() != nullptr || o.getComponent<PedalButton>() != nullptr ||
+         o.getComponent<SteeringWheel>() != nullptr;
 }
 
 void layOut(eng::GameObject& o, const ScreenRect& rect, int parent, float scale, std::vector<UiBox>& out) {
@@ -113,7 +116,9 @@ const UiBox* UiLayout::touchTarget(float x, float y) const {
 const UiBox* UiLayout::handlerFor(const UiBox* touched) const {
   for (const UiBox* b = touched; b; b = b->parent >= 0 ? &boxes_[static_cast<size_t>(b->parent)] : nullptr) {
     const eng::GameObject& o = *b->object;
-    if (o.getComponent<Button>() || o.getComponent<Slider>() || o.getComponent<PedalButton>()) return b;
+    if (o.getComponent<Button>() || o.getComponent<Slider>() || o.getComponent<PedalButton>() ||
+        o.getComponent<SteeringWheel>())
+      return b;
   }
   return nullptr;
 }

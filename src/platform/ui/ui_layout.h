@@ -5,8 +5,8 @@
 // window, the shorter way round; the canvas then grows on the other axis to fill the window,
 // so anchored elements stay at the real window edges and stretched panels cover it all.
 // Placement rules are in ui_rect.h. Default sizes, in reference pixels:
-//   Button 200 x 60, Slider 240 x 24; Text, Image and plain grouping objects take their
-//   parent's size (a label fills its button, a panel fills the screen).
+//   Button 200 x 60, Slider 240 x 24, SteeringWheel 220 x 220; Text, Image and plain
+//   grouping objects take their parent's size (a label fills its button, a panel fills the screen).
 // The local scale multiplies an element's size. Boxes come parents first, in scene order, which
 // is also the drawing order: a later box is on top.
 #pragma once
@@ -33,9 +33,9 @@ struct UiBox {
   eng::GameObject* object = nullptr;  // valid until the scene changes; use within one frame
   ScreenRect rect;
   int parent = -1;  // index of the parent's box, -1 for a Canvas root
-  // Whether a touch on this box stops here: an Image that takes touches, a Button or a
-  // PedalButton whose object has no Image, or a Slider. Texts and grouping objects let
-  // touches through.
+  // Whether a touch on this box stops here: an Image that takes touches, a Button, a
+  // PedalButton or a SteeringWheel whose object has no Image, or a Slider. Texts and
+  // grouping objects let touches through.
   bool takesTouches = false;
 };
 
@@ -57,7 +57,8 @@ class UiLayout {
   // The topmost box that takes touches at (x, y), or nullptr.
   const UiBox* touchTarget(float x, float y) const;
   // From `touched` up through its ancestors, the first box whose object carries a Button, a
-  // Slider or a PedalButton (a tap on a button's icon is a tap on the button), or nullptr.
+  // Slider, a PedalButton or a SteeringWheel (a tap on a button's icon is a tap on the
+  // button), or nullptr.
   const UiBox* handlerFor(const UiBox* touched) const;
 
  private:

@@ -5,7 +5,9 @@
 // on phones). A Slider follows a pointer that went down on it until that pointer comes up,
 // even outside its rectangle. A PedalButton (a driving control) is held from the pointer's
 // down to its up, wherever the pointer wanders meanwhile, so one finger can keep the gas
-// down while another steers. The target is found with UiLayout::touchTarget/handlerFor, so a
+// down while another steers. A SteeringWheel is grabbed by the pointer that goes down on it
+// and turned by that pointer's moves around its centre until it comes up (a second pointer
+// that grabs it takes it over). The target is found with UiLayout::touchTarget/handlerFor, so a
 // panel that takes touches shields the buttons below it. Handles are kept, not pointers, so an
 // element destroyed in between is simply forgotten.
 #pragma once
@@ -25,8 +27,8 @@ class UiPointer {
   bool down(int64_t pointer, float x, float y, const UiLayout& layout);
   void move(int64_t pointer, float x, float y, const UiLayout& layout);
   void up(int64_t pointer, float x, float y, const UiLayout& layout);
-  // Forgets every pointer without pressing anything and lets go of held pedals (the window
-  // lost focus).
+  // Forgets every pointer without pressing anything and lets go of held pedals and wheels
+  // (the window lost focus).
   void cancelAll();
 
   // --- State --------------------------------------------------------------------------------------
@@ -35,12 +37,14 @@ class UiPointer {
   eng::Handle heldButton(int64_t pointer) const;
 
  private:
-  enum class Kind { Button, Slider, Pedal };
+  enum class Kind { Button, Slider, Pedal, Wheel };
   struct Capture {
     eng::Handle object;
     Kind kind = Kind::Button;
   };
   void dragSlider(const Capture& capture, float x, const UiLayout& layout);
+  // Lets go of what a capture holds (a pedal or a wheel); buttons and sliders hold nothing.
+  static void letGo(const Capture& capture);
   std::map<int64_t, Capture> captures_;
 };
 

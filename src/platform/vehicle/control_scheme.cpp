@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 ControlScheme::Scheme gScheme = ControlScheme::TouchScreen;
-}
+uint64_t gChanges = 0;
+}  // namespace
 
 void ControlScheme::set(Scheme scheme) {
   if (scheme != TouchScreen && scheme != SteeringWheel) {
@@ -18,10 +19,13 @@ void ControlScheme::set(Scheme scheme) {
     return;
   }
   gScheme = scheme;
+  ++gChanges;
   eng::trace().event("controlScheme", {{"scheme", name(scheme)}, {"value", static_cast<int>(scheme)}});
 }
 
 ControlScheme::Scheme ControlScheme::current() { return gScheme; }
+
+uint64_t ControlScheme::changeCount() { return gChanges; }
 
 const char* ControlScheme::name(Scheme scheme) {
   switch (scheme) {

@@ -2,12 +2,14 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
 
 #include "platform/store/open_store.h"
+#include "window_runner.h"
 
 namespace runner {
 namespace {
@@ -16,6 +18,28 @@ bool parseSide(const std::string& s, int& out) {
   if (s.empty() || s.size() > 5) return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && out >= 1 && out <= 16384;
+}
+
+// Why a --screenshot cannot be taken as asked, if it cannot.
+std::optional<std::string> screenshotProblem(const Options& o, bool framesGiven) {
+  const std::string what = "--screenshot " + o.screenshot;
+  if (o.headless || !o.script.empty() || o.demo || o.check)
+    return what + ": screenshots are taken of windowed runs; drop --headless, --script, --demo and --check";
+  if (framesGiven && o.frames > 0 && o.frames < o.screenshotFrame)
+    return what + ": the run ends after frame " + std::to_string(o.frames) + ", before the screenshot frame " +
+           std::to_string(o.screenshotFrame);
+  const std::filesystem::path path(o.screenshot);
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".png") return what + ": the screenshot is a PNG; name a file ending in .png";
+  std::error_code ec;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  if (!std::filesystem::is_directory(folder, ec)) return what + ": no such folder " + folder.string();
+  if (std::filesystem::is_directory(path, ec)) return what + ": that is a folder";
+  if (!displayAvailable())
+    return what + ": there is no display to draw in ($DISPLAY and $WAYLAND_DISPLAY are unset); run under a " +
+           "display server such as Xvfb, or draw without one with SDL_VIDEODRIVER=offscreen";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -34,7 +58,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                                     std::ostream& errors) {
   CLI::App app("Off-road driving game. Without --headless it opens a window when a display is available.",
                "offroad");
-  std::string screen, dt, frames;
+  std::string screen, dt, frames, screenshotFrame;
   app.add_flag("--headless", out.headless, "run without a window, with a fixed frame step");
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
@@ -49,6 +73,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--check", out.check, "check every scene file in the scenes folder and exit");
   app.add_flag("--demo", out.demo,
                "headless: play the career by autopilot from a fresh in-memory store and print each level's figures");
+  app.add_option("--screenshot", out.screenshot, "windowed: save a PNG of the window to FILE, then end the run");
+  app.add_option("--screenshot-frame", screenshotFrame,
+                 "the frame after which --screenshot is taken (default " + std::to_string(kDefaultScreenshotFrame) +
+                     ")");
   app.set_version_flag("--version", std::string("offroad ") + OFFROAD_VERSION);
 
   try {
@@ -80,6 +108,16 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
     auto [end, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), out.frames);
     if (ec != std::errc() || end != frames.data() + frames.size() || out.frames < 0)
       return bad("--frames " + frames + ": expected a whole number of 0 or more");
+  }
+  if (!screenshotFrame.empty()) {
+    auto [end, ec] = std::from_chars(screenshotFrame.data(), screenshotFrame.data() + screenshotFrame.size(),
+                                     out.screenshotFrame);
+    if (ec != std::errc() || end != screenshotFrame.data() + screenshotFrame.size() || out.screenshotFrame < 1)
+      return bad("--screenshot-frame " + screenshotFrame + ": expected a whole number of 1 or more");
+    if (out.screenshot.empty()) return bad("--screenshot-frame needs --screenshot FILE");
+  }
+  if (!out.screenshot.empty()) {
+    if (auto problem = screenshotProblem(out, !frames.empty())) return bad(*problem);
   }
   if (out.demo && !out.script.empty()) return bad("--demo cannot be combined with --script: the demo drives by itself");
   if (out.demo && !frames.empty()) return bad("--demo cannot be combined with --frames: the demo ends with the career");

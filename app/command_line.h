@@ -2,7 +2,7 @@
 //
 //   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
 //           [--trace FILE|-] [--dt S] [--screen WxH] [--frames N] [--offline] [--check]
-//           [--demo] [--help] [--version]
+//           [--demo] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
 // Every value is checked before anything runs; a bad one is reported naming the option and
 // the program exits with status 2.
 #pragma once
@@ -12,6 +12,9 @@
 #include <string>
 
 namespace runner {
+
+// One second of play at 60 frames a second: the first scene has settled by then.
+inline constexpr int64_t kDefaultScreenshotFrame = 60;
 
 struct Options {
   bool headless = false;
@@ -29,6 +32,10 @@ struct Options {
   bool offline = false;
   bool check = false;
   bool demo = false;  // play the career by autopilot (demo.h); always headless
+  // A PNG of the window after frame `screenshotFrame` of a windowed run, which then ends
+  // there unless --frames runs it on.
+  std::string screenshot;
+  int64_t screenshotFrame = kDefaultScreenshotFrame;
 };
 
 // Ten seconds of play at the default step: long enough to see a scene start and settle.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "content/scene_library.h"
 #include "engine/engine.h"
@@ -17,7 +18,8 @@ namespace runner {
 bool displayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (x11 && *x11) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
 }
 
 int runWindowed(const Options& options, std::ostream& errors) {
@@ -37,6 +39,12 @@ int runWindowed(const Options& options, std::ostream& errors) {
   window.currentClips = [library]() -> const content::ClipTable* { return &library->clips(); };
   window.adNetwork = services.ads();
   window.maxFrames = options.frames > 0 ? static_cast<uint64_t>(options.frames) : 0;
+  if (!options.screenshot.empty()) {
+    window.screenshotPath = options.screenshot;
+    window.screenshotFrame = static_cast<uint64_t>(options.screenshotFrame);
+    // Without --frames the run is for the picture: it ends once the picture is taken.
+    if (options.frames < 0) window.maxFrames = window.screenshotFrame;
+  }
   return endRun(platform::runWindowed(engine, services.table(), window));
 }
 

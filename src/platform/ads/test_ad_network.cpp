@@ -132,13 +132,27 @@ void TestAdNetwork::deliverDue() {
   refresh(rewarded_, "rewarded");
   refresh(interstitial_, "interstitial");
   if (!playing_ || currentFrame() <= playing_->shownFrame || now() + kTimeSlack < playing_->endsAt) return;
+  RewardCallback onEarned;
+  if (endPlaying(playing_->outcome, onEarned)) onEarned(Reward{});
+}
+
+bool TestAdNetwork::endPlaying(Outcome outcome, RewardCallback& onEarned) {
   // Take the video off first: the payout may well ask for the next one.
-  Playing ended = std::move(*playing_);
+  onEarned = std::move(playing_->onEarned);
   playing_.reset();
-  const bool paid = ended.outcome == Outcome::Complete && ended.onEarned;
-  eng::trace().event("ad", {{"op", "rewardedEnded"}, {"outcome", outcomeName(ended.outcome)}, {"paid", paid}});
+  const bool paid = outcome == Outcome::Complete && onEarned;
+  eng::trace().event("ad", {{"op", "rewardedEnded"}, {"outcome", outcomeName(outcome)}, {"paid", paid}});
   startLoad(rewarded_, settings_.rewardedLoadSeconds);
-  if (paid) ended.onEarned(Reward{});
+  return paid;
+}
+
+bool TestAdNetwork::closeVideo() {
+  const bool closing = playing_ && playing_->outcome != Outcome::Fail;
+  eng::trace().event("ad", {{"op", "closeVideo"}, {"closed", closing}});
+  if (!closing) return false;
+  RewardCallback dropped;
+  endPlaying(Outcome::Close, dropped);
+  return true;
 }
 
 // --- Interstitials and the app-open advert -------------------------------------------------------

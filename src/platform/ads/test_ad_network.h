@@ -7,7 +7,8 @@
 // runs once for a completed video, never for a closed or failed one, and never inside the show
 // call: install(engine) adds an input-phase system that ends due videos between frames, on the
 // main thread. A failed video ends at the next input phase; after any video the network loads
-// the next one. While a video plays no other is ready.
+// the next one. While a video plays no other is ready. The player may close a playing video
+// early (closeVideo, the window's close button): it ends there and then as "close", unpaid.
 // Interstitials and the app-open advert: shown at once when loaded, else nothing.
 // Banners: the set showing is kept for tests and for the window backend to draw.
 // Every call is traced as an "ad" event with its operation and result. Times are the current
@@ -65,6 +66,13 @@ class TestAdNetwork : public AdService {
   // "ads interstitial ready|none", like setRewardedReady.
   void setInterstitialReady(bool ready);
 
+  // --- The player ---
+  // Ends the playing rewarded video at once with the outcome "close": its payout never runs,
+  // whatever outcome it was shown with, and the next video starts loading. Returns whether a
+  // video was closed; with none playing (or a failed one that never started) nothing changes.
+  // Traced either way.
+  bool closeVideo();
+
   // --- AdService ---
   bool IsRewardedVideoReady() override;
   void ShowRewardedVideo(RewardCallback onEarned) override;
@@ -106,6 +114,8 @@ class TestAdNetwork : public AdService {
   void refresh(Inventory& inv, const char* kind);
   void startLoad(Inventory& inv, double loadSeconds);
   void showBanner(Banner b, const char* op);
+  // Takes the playing video off and reports how it ended; returns whether it pays.
+  bool endPlaying(Outcome outcome, RewardCallback& onEarned);
 
   Settings settings_;
   Inventory rewarded_;

@@ -17,7 +17,8 @@ struct Services;
 // most 0.25 s each, so a stall does not make physics jump) capped by the device's frame rate,
 // until the game quits, the window closes or `options.maxFrames` have run.
 // Returns the exit status: 0 after a normal end, 1 when the window or its services cannot
-// start, 2 when a scene cannot be loaded (with the loader's message on standard error).
+// start or the screenshot cannot be written, 2 when a scene cannot be loaded (with the
+// loader's message on standard error).
 int runWindowed(eng::Engine& engine, const Services& services, const WindowOptions& options);
 
 }  // namespace platform

@@ -13,10 +13,12 @@
 //             (things move under a resting pointer); nothing once the pointer leaves the window
 // Losing focus releases every held key and button, so nothing keeps driving by itself. While
 // a full-screen advert shows, the pointer is blocked (setPointerBlocked): nothing under the
-// advert can be pressed through it.
+// advert can be pressed through it; only the advert's close button takes taps
+// (setAdCloseHandler).
 // UI touches also reach the game as mouse buttons, as they do on phones: the UI shields
 // other UI, not the scene.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,8 @@ class WindowBackend {
   // Applies every event since the last call; false once the window has been closed.
   bool pumpEvents(eng::Engine& engine, Input& input);
   void setPointerBlocked(bool blocked, Input& input);
+  // Called when the player taps the full-screen advert's close button.
+  void setAdCloseHandler(std::function<void()> onClose);
   // Draws the screen cameras and the UI into the back buffer (the engine's render phase).
   void drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds);
   // Shows the back buffer.

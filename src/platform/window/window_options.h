@@ -29,7 +29,8 @@ struct WindowOptions {
   std::optional<bool> networkOverride;
   // The current scene's clip table (the audio backend synthesises from it); may return null.
   std::function<const content::ClipTable*()> currentClips;
-  // When set, its banners and playing rewarded videos are drawn over the game.
+  // When set, its banners and playing rewarded videos are drawn over the game, and the
+  // video's close button closes the video (TestAdNetwork::closeVideo).
   TestAdNetwork* adNetwork = nullptr;
 
   // --- Runs that end by themselves (tests, screenshots) ---

@@ -11,9 +11,11 @@
 
 #include "engine/object.h"
 #include "platform/render/render_types.h"
+#include "platform/ui/ad_close_button.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/vehicle/pedal_button.h"
+#include "platform/vehicle/steering_wheel.h"
 
 namespace platform {
 namespace {
@@ -80,6 +82,35 @@ void drawPedal(ImDrawList* dl, const UiBox& box, const PedalButton& pedal, bool 
     dl->AddRectFilled(a, b, rgba(0.0f, 0.0f, 0.0f, 0.3f), rounding);
 }
 
+// A rim, a hub and three spokes turned by the wheel's angle; a mark on the rim shows the top.
+void drawWheel(ImDrawList* dl, const UiBox& box, const SteeringWheel& wheel) {
+  const ScreenRect& r = box.rect;
+  const float radius = 0.5f * std::min(r.width, r.height);
+  if (radius < 2.0f) return;
+  const ImVec2 c(r.centerX(), r.centerY());
+  const float rim = std::max(3.0f, radius * 0.16f);
+  const float ring = radius - rim * 0.5f;
+  const bool holdable = wheel.holdable();
+  const ImU32 rimColour = wheel.held() ? rgba(0.55f, 0.75f, 1.0f, 0.95f) : rgba(0.15f, 0.15f, 0.17f, 0.9f);
+  dl->AddCircleFilled(c, radius - rim, rgba(0.1f, 0.1f, 0.12f, 0.35f), 48);
+  dl->AddCircle(c, ring, rimColour, 48, rim);
+  const float turn = wheel.angle() * 3.14159265f / 180.0f;
+  auto dir = [&](float degrees) {
+    const float a = turn + degrees * 3.14159265f / 180.0f;
+    return ImVec2(std::sin(a), -std::cos(a));  // 0 degrees points up, clockwise positive
+  };
+  const ImU32 spokeColour = rgba(0.2f, 0.2f, 0.22f, 0.95f);
+  for (float spoke : {90.0f, 180.0f, 270.0f}) {
+    const ImVec2 d = dir(spoke);
+    dl->AddLine(c, ImVec2(c.x + d.x * ring, c.y + d.y * ring), spokeColour, std::max(2.0f, rim * 0.7f));
+  }
+  dl->AddCircleFilled(c, radius * 0.22f, rgba(0.25f, 0.25f, 0.28f, 1.0f), 24);
+  const ImVec2 top = dir(0.0f);
+  dl->AddCircleFilled(ImVec2(c.x + top.x * ring, c.y + top.y * ring), rim * 0.6f, rgba(0.95f, 0.55f, 0.15f, 1.0f),
+                      16);
+  if (!holdable) dl->AddCircleFilled(c, radius, rgba(0.1f, 0.1f, 0.1f, 0.45f), 48);
+}
+
 void drawSlider(ImDrawList* dl, const UiBox& box, const Slider& slider) {
   const ScreenRect& r = box.rect;
   const float span = slider.maxValue - slider.minValue;
@@ -104,9 +135,18 @@ void drawAdOverlay(ImDrawList* dl, const AdOverlay& ads, float w, float h, float
   if (ads.rewardedSecondsLeft) {
     dl->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), rgba(0.05f, 0.05f, 0.08f, 0.96f));
     centredText(dl, ScreenRect{0, h * 0.35f, w, h * 0.1f}, "Test rewarded video", 40.0f * scale, rgba(1, 1, 1, 1));
-    char left[32];
-    std::snprintf(left, sizeof left, "%d s", static_cast<int>(std::ceil(std::max(0.0, *ads.rewardedSecondsLeft))));
+    char left[48];
+    std::snprintf(left, sizeof left, "Reward in %d s",
+                  static_cast<int>(std::ceil(std::max(0.0, *ads.rewardedSecondsLeft))));
     centredText(dl, ScreenRect{0, h * 0.5f, w, h * 0.1f}, left, 32.0f * scale, rgba(0.8f, 0.8f, 0.8f, 1));
+    const ScreenRect close = adCloseButtonRect(w, h);
+    const ImVec2 a(close.x, close.y), b(close.x + close.width, close.y + close.height);
+    dl->AddRectFilled(a, b, rgba(0.3f, 0.3f, 0.34f, 1.0f), 8.0f * scale);
+    dl->AddRect(a, b, rgba(0.85f, 0.85f, 0.85f, 1.0f), 8.0f * scale, 0, std::max(1.0f, 2.0f * scale));
+    centredText(dl, close, "Close", 26.0f * scale, rgba(1, 1, 1, 1));
+    centredText(dl, ScreenRect{close.x - close.width * 0.5f, close.y + close.height, close.width * 2.0f,
+                               close.height * 0.6f},
+                "no reward", 18.0f * scale, rgba(0.7f, 0.7f, 0.7f, 1));
   }
 }
 
@@ -165,6 +205,7 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
     if (const PedalButton* pedal = o.getComponent<PedalButton>(); pedal && !o.getComponent<Button>())
       drawPedal(dl, box, *pedal, img != nullptr, scale);
     if (const Slider* slider = o.getComponent<Slider>()) drawSlider(dl, box, *slider);
+    if (const SteeringWheel* wheel = o.getComponent<SteeringWheel>()) drawWheel(dl, box, *wheel);
     if (const Text* text = o.getComponent<Text>())
       centredText(dl, box.rect, text->text, static_cast<float>(text->fontSize) * scale, rgba(text->color));
   }

@@ -85,6 +85,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
     if (const content::ClipTable* table = currentClips ? currentClips() : nullptr) audio.preload(*table);
   });
+  if (TestAdNetwork* ads = options.adNetwork) window->setAdCloseHandler([ads] { ads->closeVideo(); });
   eng::debugLog("window: " + window->describe());
 
   if (!options.startScene.empty() && !engine.loadSceneNow(options.startScene, &error)) {
@@ -112,7 +113,11 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     const bool lastFrame = engine.quitRequested() || (options.maxFrames && frames >= options.maxFrames);
     if (!options.screenshotPath.empty() &&
         (frames == options.screenshotFrame || (options.screenshotFrame == 0 && lastFrame))) {
-      if (!window->saveScreenshot(options.screenshotPath, error)) eng::warn("screenshot: " + error);
+      // A run asked for a picture that could not be written has not done its job.
+      if (!window->saveScreenshot(options.screenshotPath, error)) {
+        std::fprintf(stderr, "offroad: screenshot: %s\n", error.c_str());
+        status = 1;
+      }
     }
     window->present();
     if (lastFrame) break;

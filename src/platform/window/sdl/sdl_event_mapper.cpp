@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "platform/ui/ad_close_button.h"
 #include "platform/window/pointer_pick.h"
 
 namespace platform {
@@ -59,7 +60,19 @@ void SdlEventMapper::setPointerBlocked(bool blocked, Input& input) {
     ui_.cancelAll();
     primaryFinger_.reset();
   }
+  if (!blocked) adClosePointer_.reset();
   pointerBlocked_ = blocked;
+}
+
+void SdlEventMapper::blockedPointer(int64_t id, bool down, float x, float y) {
+  const bool onClose = adCloseButtonRect(static_cast<float>(width_), static_cast<float>(height_)).contains(x, y);
+  if (down) {
+    if (onClose) adClosePointer_ = id;
+    return;
+  }
+  if (adClosePointer_ != id) return;
+  adClosePointer_.reset();
+  if (onClose && adClose_) adClose_();  // slid off: no close, as with any button
 }
 
 const UiLayout& SdlEventMapper::layout(const eng::Engine& engine) {
@@ -114,7 +127,13 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || pointerBlocked_) return true;
+      if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+      if (pointerBlocked_) {
+        if (e.button.button == SDL_BUTTON_LEFT)
+          blockedPointer(kMousePointer, e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x),
+                         static_cast<float>(e.button.y));
+        return true;
+      }
       const int b = gameMouseButton(e.button.button);
       if (b < 0) return true;
       pointerX_ = static_cast<float>(e.button.x), pointerY_ = static_cast<float>(e.button.y);
@@ -133,10 +152,13 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      if (pointerBlocked_) return true;
       const float x = e.tfinger.x * static_cast<float>(width_);
       const float y = e.tfinger.y * static_cast<float>(height_);
       const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+      if (pointerBlocked_) {
+        if (e.type != SDL_FINGERMOTION) blockedPointer(id, e.type == SDL_FINGERDOWN, x, y);
+        return true;
+      }
       if (e.type == SDL_FINGERDOWN && !primaryFinger_) primaryFinger_ = e.tfinger.fingerId;
       const bool primary = primaryFinger_ && *primaryFinger_ == e.tfinger.fingerId;
       if (primary) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 
 #include "platform/input/input.h"
@@ -31,8 +32,10 @@ class SdlEventMapper {
 
   // While blocked (a full-screen advert covers the game) pointer and touch events reach
   // neither the UI nor the game; keys and window events still do. Blocking lets go of
-  // whatever a pointer was holding.
+  // whatever a pointer was holding. The advert's own close button (ad_close_button.h) does
+  // take taps meanwhile: a pointer that goes down and comes up on it calls `onClose`.
   void setPointerBlocked(bool blocked, Input& input);
+  void setAdCloseHandler(std::function<void()> onClose) { adClose_ = std::move(onClose); }
 
   // --- Events ---------------------------------------------------------------------------------------
   // Call before a batch: the UI is laid out afresh for it.
@@ -51,6 +54,8 @@ class SdlEventMapper {
   void pointerDown(int64_t id, float x, float y, eng::Engine& engine);
   void pointerUp(int64_t id, float x, float y, eng::Engine& engine);
   void releaseAll(Input& input);
+  // A pointer going down or up while blocked: only the advert's close button listens.
+  void blockedPointer(int64_t id, bool down, float x, float y);
 
   int width_ = 1280, height_ = 720;
   std::optional<UiLayout> layout_;
@@ -59,6 +64,8 @@ class SdlEventMapper {
   bool pointerInside_ = false;
   bool pointerBlocked_ = false;
   std::optional<SDL_FingerID> primaryFinger_;
+  std::function<void()> adClose_;
+  std::optional<int64_t> adClosePointer_;  // went down on the advert's close button
 };
 
 }  // namespace platform

@@ -99,6 +99,10 @@ bool WindowBackend::pumpEvents(eng::Engine& engine, Input& input) {
 
 void WindowBackend::setPointerBlocked(bool blocked, Input& input) { impl_->mapper.setPointerBlocked(blocked, input); }
 
+void WindowBackend::setAdCloseHandler(std::function<void()> onClose) {
+  impl_->mapper.setAdCloseHandler(std::move(onClose));
+}
+
 void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds) {
   int w = 0, h = 0, dw = 0, dh = 0;
   windowSize(w, h);

@@ -1,0 +1,15 @@
+// ad_close_button.cpp - the test advert's close button rectangle.
+#include "platform/ui/ad_close_button.h"
+
+#include <algorithm>
+
+namespace platform {
+
+ScreenRect adCloseButtonRect(float windowWidth, float windowHeight) {
+  const float w = std::max(1.0f, windowWidth), h = std::max(1.0f, windowHeight);
+  const float scale = std::min(w / UiLayout::kReferenceWidth, h / UiLayout::kReferenceHeight);
+  const float bw = 170.0f * scale, bh = 64.0f * scale, margin = 24.0f * scale;
+  return ScreenRect{w - margin - bw, margin, bw, bh};
+}
+
+}  // namespace platform

@@ -182,8 +182,9 @@ def canvas():
                 active=False),
             button("ChangeControlsBtn", 20, 90, 140, 60, "Controls", [call(GP + "Controlchnge")]),
             button("MusicBtn", 20, 160, 140, 60, "Music", [call(GP + "OnMusicChange")]),
-            button("PauseBtn", 1120, 20, 140, 60, "Pause", [call(GP + "Pause")]),
-            button("RespawnBtn", 1120, 90, 140, 60, "Respawn", [call(GP + "OnRespwan")], interactable=False),
+            # Below the top-right banner.
+            button("PauseBtn", 1120, 70, 140, 60, "Pause", [call(GP + "Pause")]),
+            button("RespawnBtn", 1120, 140, 140, 60, "Respawn", [call(GP + "OnRespwan")], interactable=False),
         ], active=False),
         button("EngineStartBtn", 1040, 500, 200, 120, "START", [call(GP + "EngineStart")], active=False),
         button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(GP + "OnSkipTrue")], active=False),
@@ -256,8 +257,9 @@ def build(out_dir):
         ], active=False),
         obj("MainCam", [comp("Camera", fieldOfView=60),
                         comp("VehicleCamera", distance=7.5, height=2.38, smoothing=6.0)], pos=(0, 3.4, -7.5)),
+        # Rendered on demand by the capture only: left active it would draw over the follow camera.
         obj("TargetCamera", [comp("Camera", fieldOfView=50, background=[0.55, 0.7, 0.85, 1])],
-            pos=(10, 8, 60), euler=(20, -30, 0)),
+            pos=(10, 8, 60), euler=(20, -30, 0), active=False),
         obj("Jeeps", [], [vehicle(i) for i in range(3)]),
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),
         obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1)) for n in range(4)]),

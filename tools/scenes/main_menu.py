@@ -108,8 +108,10 @@ def canvas():
                 active=False),
             button("BackBtn", 40, 400, 160, 60, "Back", [call(MM + "LevelBack")]),
         ]),
-        obj("Coinsimg", [rect(1040, 20, 220, 50), comp("Image", color=[0.95, 0.75, 0.1, 1], raycastTarget=False)], [
-            label("CoinText", 60, 0, 160, 50, "0", 28)], active=False),
+        # Below the top-right banner, dark text on the gold plate.
+        obj("Coinsimg", [rect(1040, 70, 220, 50), comp("Image", color=[0.95, 0.75, 0.1, 1], raycastTarget=False)], [
+            obj("CoinText", [rect(60, 0, 160, 50), comp("Text", text="0", fontSize=28, color=[0.2, 0.12, 0.0, 1])])],
+            active=False),
         button("SkipBtn", 1100, 640, 160, 60, "Skip", [call(MM + "OnSkip")], active=False),
         panel("sucessfullyPurchase", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "Vehicle unlocked!", 30)]),
         panel("NoCashPanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "Not enough coins", 30)]),
@@ -164,7 +166,8 @@ def build(out_dir):
                 *[vehicle(i) for i in range(3)],
             ], pos=(0, 0, 10)),
         ], active=False),
-        obj("MainCam", [comp("Camera", fieldOfView=55)], pos=(0, 3, 2), euler=(10, 0, 0)),
+        # Looks down on the garage vehicle so that it stands clear above the garage panel.
+        obj("MainCam", [comp("Camera", fieldOfView=55)], pos=(0, 3, 2), euler=(20, 0, 0)),
         obj("StartCutScene", [], [
             obj("CutCam", [comp("Camera", fieldOfView=60),
                            comp("CameraRotateAround", RotateCamera="StartCutScene/CutCam",

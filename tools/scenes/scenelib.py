@@ -90,7 +90,8 @@ def level_button(name, x, y, index, op, text):
     b = button(name, x, y, 150, 110, text, [call(op, index)], takes_touches=False, children=[
         label("Lock", 0, 70, 150, 40, "locked", 18),
         label("Open", 0, 70, 150, 40, "open", 18, active=False),
-        obj("Marker", [rect(0, 0, 20, 20), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)]),
+        # A small green light inside the corner, not a white patch over the button's edge.
+        obj("Marker", [rect(8, 8, 14, 14), comp("Image", color=[0.3, 0.85, 0.4, 1], raycastTarget=False)]),
     ])
     caption = b["children"].pop(0)
     b["children"].append(caption)

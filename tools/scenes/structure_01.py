@@ -29,8 +29,9 @@ def build(out_dir):
         obj("SceneSwitch", [comp("SceneSwitch")]),
         obj("Floor", [mesh("plane", (60, 0.1, 80), (0.6, 0.6, 0.55, 1)), comp("BoxCollider", size=[60.0, 0.1, 80.0])],
             pos=(0, -0.05, 20)),
-        obj("Player", [mesh("cylinder", (0.8, 1.8, 0.8), (0.2, 0.3, 0.8, 1)), comp("WalkController", speed=4.0, view="Camera")],
-            pos=(0, 0.9, 0)),
+        # Seen in the first person: the camera rides at the player's eyes, so a body mesh around
+        # it would fill the view and stand in front of every prop the pointer aims at.
+        obj("Player", [comp("WalkController", speed=4.0, view="Camera")], pos=(0, 0.9, 0)),
         obj("Camera", [comp("Camera", fieldOfView=65)], pos=(0, 1.7, -1)),
     ]
     for cls, field, o, c, pos in PROPS:

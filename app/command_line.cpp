@@ -73,7 +73,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--check", out.check, "check every scene file in the scenes folder and exit");
   app.add_flag("--demo", out.demo,
                "headless: play the career by autopilot from a fresh in-memory store and print each level's figures");
-  app.add_option("--screenshot", out.screenshot, "windowed: save a PNG of the window to FILE, then end the run");
+  app.add_option("--screenshot", out.screenshot,
+                 "windowed: save a PNG of the window to FILE; the run ends there unless --frames is given");
   app.add_option("--screenshot-frame", screenshotFrame,
                  "the frame after which --screenshot is taken (default " + std::to_string(kDefaultScreenshotFrame) +
                      ")");

@@ -25,8 +25,9 @@ def garage_panel():
         button("PreviousBtn", 40, 60, 120, 80, "<", [call(MM + "PreviousBtn")]),
         button("NextBtn", 1120, 60, 120, 80, ">", [call(MM + "NextBtn")]),
         label("PriceText", 440, 10, 400, 50, "0", 30),
-        button("BuyBtn", 440, 80, 190, 70, "Buy", [call(MM + "Buy")], active=False),
-        button("AdUnlockBtn", 650, 80, 190, 70, "Unlock (video)", [call(MM + "ClickToBuyWithAd")]),
+        # The advert unlock sits on the buy button, so it shows only for a vehicle not yet owned.
+        button("BuyBtn", 440, 80, 190, 70, "Buy", [call(MM + "Buy")], active=False, children=[
+            button("AdUnlockBtn", 210, 0, 190, 70, "Unlock (video)", [call(MM + "ClickToBuyWithAd")])]),
         button("SelectBtn", 440, 80, 190, 70, "Select", [call(MM + "SelectedBtn")]),
         button("BackBtn", 40, 170, 160, 60, "Back", [call(MM + "GarageBckBtn"), call(MM + "VehicleBackBTn")]),
         obj("Specs", [rect(900, 160, 340, 70), comp("Animator", states=["Idle", "Specs2", "Specs4"], state="Idle")], [

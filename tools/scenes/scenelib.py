@@ -62,7 +62,8 @@ def deactivate(path):
 
 
 def panel(name, x, y, w, h, children=(), active=False, color=(0.1, 0.12, 0.15, 0.92)):
-    return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=False)], children, active=active)
+    """A panel takes the touches that land on it, so nothing under a shown panel can be pressed."""
+    return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=True)], children, active=active)
 
 
 def label(name, x, y, w, h, text, size=24, active=True):

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libgl-dev
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
   libimgui-dev libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -14,7 +14,8 @@
 //   onDisable()    each time the object stops being active in hierarchy; the component's running
 //                  sequences have already been ended when it is called.
 //   onDestroy()    once, when the object is destroyed (scene unload or destroy()).
-// Within one step, components run in scene-file order (depth first, then component order).
+// Within one step, components run in the order they woke: scene-file order (depth first, then
+// component order) for what a scene loads active, then later activations in the order they came.
 #pragma once
 #include <string>
 

@@ -217,12 +217,7 @@ def canvas():
             button("RestartBtn", 260, 400, 180, 70, "Restart", [call(GP + "Restart")]),
             button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
         ]),
-        panel("internetpanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No internet connection", 26)]),
-        panel("AdNotAvailblePanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No video available", 26)]),
-        panel("AdLoading", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Advert loading...", 30)],
-              color=(0, 0, 0, 0.85)),
-        panel("Loading", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Loading...", 30)],
-              color=(0.05, 0.05, 0.05, 1)),
+        *failure_and_loading_panels("AdLoading", "Loading"),
     ])
 
 

@@ -114,14 +114,9 @@ def canvas():
             obj("CoinText", [rect(60, 0, 160, 50), comp("Text", text="0", fontSize=28, color=[0.2, 0.12, 0.0, 1])])],
             active=False),
         button("SkipBtn", 1100, 640, 160, 60, "Skip", [call(MM + "OnSkip")], active=False),
-        panel("sucessfullyPurchase", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "Vehicle unlocked!", 30)]),
-        panel("NoCashPanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "Not enough coins", 30)]),
-        panel("internetpanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No internet connection", 26)]),
-        panel("AdNotAvailblePanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No video available", 26)]),
-        panel("AdLoadingPanel", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Advert loading...", 30)],
-              color=(0, 0, 0, 0.85)),
-        panel("LoadingPanel", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Loading...", 30)],
-              color=(0.05, 0.05, 0.05, 1)),
+        notice("sucessfullyPurchase", "Vehicle unlocked!", 30),
+        notice("NoCashPanel", "Not enough coins", 30),
+        *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
     ])
 
 

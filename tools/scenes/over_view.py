@@ -53,12 +53,7 @@ def build(out_dir):
                 button("BackBtn", 40, 400, 160, 60, "Menu", [call(OV + "ModeBackBtn")]),
                 button("SiblingBtn", 800, 400, 160, 60, "City Parking", [call(OV + "ModeSelectionLink")]),
             ]),
-            panel("internetpanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No internet connection", 26)]),
-            panel("AdNotAvailblePanel", 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, "No video available", 26)]),
-            panel("AdLoadingPanel", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Advert loading...", 30)],
-                  color=(0, 0, 0, 0.85)),
-            panel("LoadingPanel", 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, "Loading...", 30)],
-                  color=(0.05, 0.05, 0.05, 1)),
+            *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
         ]),
     ]
     clips = {

@@ -66,6 +66,23 @@ def panel(name, x, y, w, h, children=(), active=False, color=(0.1, 0.12, 0.15, 0
     return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=True)], children, active=active)
 
 
+def notice(name, text, size=26):
+    """A small panel in the middle of the screen with one line of text."""
+    return panel(name, 440, 260, 400, 200, [label("Text", 0, 70, 400, 60, text, size)])
+
+
+def screen_cover(name, text, color):
+    """A full-screen panel: the advert-loading and loading screens."""
+    return panel(name, 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, text, 30)], color=color)
+
+
+def failure_and_loading_panels(advert_loading, loading):
+    """The rewarded gate's two notices and the two covers every scene with adverts has."""
+    return [notice("internetpanel", "No internet connection"), notice("AdNotAvailblePanel", "No video available"),
+            screen_cover(advert_loading, "Advert loading...", (0, 0, 0, 0.85)),
+            screen_cover(loading, "Loading...", (0.05, 0.05, 0.05, 1))]
+
+
 def label(name, x, y, w, h, text, size=24, active=True):
     return obj(name, [rect(x, y, w, h), comp("Text", text=text, fontSize=size)], active=active)
 

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/scene_library.h"
 #include "controller_fields.h"
 #include "demo_report.h"
 #include "engine/engine.h"
 #include "frame/progress_keys.h"
-#include "platform/physics/install_physics.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/ui_elements.h"
 #include "route_autopilot.h"
@@ -193,9 +191,7 @@ int runDemo(const Options& options, std::ostream& out, std::ostream& errors) {
   RunServices services;
   eng::Engine engine;
   if (!services.setUpHeadless(engine, fresh, errors)) return endRun(2);
-  auto library = std::make_shared<content::SceneLibrary>(fresh.scenesDir);
-  engine.setSceneBuilder(content::makeSceneBuilder(library));
-  std::unique_ptr<platform::PhysicsInstallation> physics = platform::installPhysics(engine);
+  const RunWorld world = installScenesAndPhysics(engine, fresh.scenesDir);
   services.store()->SetInt(frame::kSelectedLevel, 0);
 
   CareerResult result;

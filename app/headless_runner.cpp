@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "autopilot.h"
-#include "content/scene_library.h"
 #include "engine/engine.h"
-#include "platform/physics/install_physics.h"
 #include "run_trace.h"
 #include "script.h"
 #include "script_player.h"
@@ -35,9 +33,7 @@ int runHeadless(const Options& options, std::ostream& errors) {
   RunServices services;
   eng::Engine engine;
   if (!services.setUpHeadless(engine, options, errors)) return endRun(2);
-  auto library = std::make_shared<content::SceneLibrary>(options.scenesDir);
-  engine.setSceneBuilder(content::makeSceneBuilder(library));
-  std::unique_ptr<platform::PhysicsInstallation> physics = platform::installPhysics(engine);
+  const RunWorld world = installScenesAndPhysics(engine, options.scenesDir);
 
   std::string error;
   if (!engine.loadSceneNow(options.scene, &error)) {

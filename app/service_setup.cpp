@@ -11,6 +11,14 @@
 
 namespace runner {
 
+RunWorld installScenesAndPhysics(eng::Engine& engine, const std::string& scenesDir) {
+  RunWorld world;
+  world.scenes = std::make_shared<content::SceneLibrary>(scenesDir);
+  engine.setSceneBuilder(content::makeSceneBuilder(world.scenes));
+  world.physics = platform::installPhysics(engine);
+  return world;
+}
+
 std::string analyticsPathFor(const std::string& storePath) {
   if (storePath == ":memory:") return "/dev/null";
   std::filesystem::path folder = std::filesystem::path(storePath).parent_path();

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "command_line.h"
+#include "content/scene_library.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/analytics/file_analytics.h"
 #include "platform/audio/audio_output.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
+#include "platform/physics/install_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
@@ -55,6 +57,14 @@ class RunServices {
   std::unique_ptr<platform::NullAudioOutput> audio_;
   std::unique_ptr<platform::ScopedServices> installed_;
 };
+
+// A run's scene files and physics. Destroy it before the engine (the physics requires it).
+struct RunWorld {
+  std::shared_ptr<content::SceneLibrary> scenes;
+  std::unique_ptr<platform::PhysicsInstallation> physics;
+};
+// Gives `engine` its scenes, read from `scenesDir`, and its physics.
+RunWorld installScenesAndPhysics(eng::Engine& engine, const std::string& scenesDir);
 
 // Where analytics go for a store path: beside the store file; a ":memory:" run keeps nothing
 // on disk, so its events are only traced ("/dev/null").

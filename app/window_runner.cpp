@@ -8,7 +8,6 @@
 
 #include "content/scene_library.h"
 #include "engine/engine.h"
-#include "platform/physics/install_physics.h"
 #include "platform/window/run_windowed.h"
 #include "run_trace.h"
 #include "service_setup.h"
@@ -27,16 +26,14 @@ int runWindowed(const Options& options, std::ostream& errors) {
   RunServices services;
   eng::Engine engine;
   if (!services.setUpCommon(engine, options, errors)) return endRun(2);
-  auto library = std::make_shared<content::SceneLibrary>(options.scenesDir);
-  engine.setSceneBuilder(content::makeSceneBuilder(library));
-  std::unique_ptr<platform::PhysicsInstallation> physics = platform::installPhysics(engine);
+  const RunWorld world = installScenesAndPhysics(engine, options.scenesDir);
 
   platform::WindowOptions window;
   window.width = options.screenWidth;
   window.height = options.screenHeight;
   window.startScene = options.scene;
   if (options.offline) window.networkOverride = false;
-  window.currentClips = [library]() -> const content::ClipTable* { return &library->clips(); };
+  window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
   window.adNetwork = services.ads();
   window.maxFrames = options.frames > 0 ? static_cast<uint64_t>(options.frames) : 0;
   if (!options.screenshot.empty()) {

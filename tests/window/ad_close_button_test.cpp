@@ -11,24 +11,12 @@
 #include "platform/input/input.h"
 #include "platform/ui/ad_close_button.h"
 #include "platform/window/sdl/sdl_event_mapper.h"
+#include "sdl_test_events.h"
 
 namespace {
 
-SDL_Event mouseButton(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x, e.button.y = y;
-  return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = nx, e.tfinger.y = ny;
-  return e;
-}
+using window_test::mouseButton;
+using window_test::finger;
 
 class AdCloseButton : public ::testing::Test {
  protected:

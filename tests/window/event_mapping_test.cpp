@@ -13,9 +13,16 @@
 #include "platform/vehicle/pedal_button.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/window/sdl/sdl_event_mapper.h"
+#include "sdl_test_events.h"
 #include "window_test_support.h"
 
 namespace {
+
+using window_test::keyEvent;
+using window_test::mouseButton;
+using window_test::mouseMotion;
+using window_test::finger;
+using window_test::windowEvent;
 
 struct PressCounter : eng::Component {
   int presses = 0;
@@ -75,45 +82,6 @@ class EventMapping : public ::testing::Test {
   platform::SdlEventMapper mapper;
   eng::GameObject* canvas = nullptr;
 };
-
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = key;
-  e.key.repeat = repeat ? 1 : 0;
-  return e;
-}
-
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = button;
-  e.button.x = x, e.button.y = y;
-  e.button.which = 0;
-  return e;
-}
-
-SDL_Event mouseMotion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x, e.motion.y = y;
-  return e;
-}
-
-SDL_Event finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.fingerId = id;
-  e.tfinger.x = nx, e.tfinger.y = ny;
-  return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = what;
-  return e;
-}
 
 TEST_F(EventMapping, KeysMapByName) {
   const std::pair<SDL_Keycode, Key> table[] = {

@@ -94,12 +94,7 @@ def canvas():
             button("BackBtn", 40, 320, 160, 60, "Back", [call(MM + "ModeBackBtn")]),
             button("SiblingBtn", 600, 320, 160, 60, "City Parking", [call(MM + "ModeSelectionLink")]),
         ]),
-        panel("WeatherPanel", 240, 160, 800, 400, [
-            label("Title", 0, 20, 800, 50, "Weather", 34),
-            button("DayBtn", 60, 140, 200, 120, "Day", [call(MM + "Day")]),
-            button("NightBtn", 300, 140, 200, 120, "Night", [call(MM + "Night")]),
-            button("RainyBtn", 540, 140, 200, 120, "Rain", [call(MM + "Rainy")]),
-        ]),
+        weather_panel(MM),
         panel("LevelSelectionPanel", 140, 120, 1000, 480, [
             label("Title", 0, 20, 1000, 50, "Choose a level", 34),
             obj("Mode1", [rect(0, 100, 1000, 200)],

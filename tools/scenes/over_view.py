@@ -39,13 +39,7 @@ def build(out_dir):
                 active=False),
             button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(OV + "ClickToSkipOverView")]),
             panel("ModePanel", 0, 0, 10, 10),
-            panel("WeatherPanel", 240, 160, 800, 400, [
-                label("Title", 0, 20, 800, 50, "Weather", 34),
-                button("DayBtn", 60, 140, 200, 120, "Day", [call(OV + "Day")]),
-                button("NightBtn", 300, 140, 200, 120, "Night", [call(OV + "Night")]),
-                button("RainyBtn", 540, 140, 200, 120, "Rain", [call(OV + "Rainy")]),
-                button("BackBtn", 40, 320, 160, 60, "Menu", [call(OV + "ModeBackBtn")]),
-            ]),
+            weather_panel(OV, [button("BackBtn", 40, 320, 160, 60, "Menu", [call(OV + "ModeBackBtn")])]),
             panel("LevelSelectionPanel", 140, 120, 1000, 480, [
                 label("Title", 0, 20, 1000, 50, "Choose a trail", 34),
                 *[level_button(f"Level{i}", 40 + i * 190, 120, i, OV + "SelectLevel", f"Trail {i + 1}")

@@ -76,6 +76,17 @@ def screen_cover(name, text, color):
     return panel(name, 0, 0, 1280, 720, [label("Text", 0, 330, 1280, 60, text, 30)], color=color)
 
 
+def weather_panel(controller, extra=()):
+    """The day / night / rain choice; `controller` is "MainMenu." or "OverViewScript."."""
+    return panel("WeatherPanel", 240, 160, 800, 400, [
+        label("Title", 0, 20, 800, 50, "Weather", 34),
+        button("DayBtn", 60, 140, 200, 120, "Day", [call(controller + "Day")]),
+        button("NightBtn", 300, 140, 200, 120, "Night", [call(controller + "Night")]),
+        button("RainyBtn", 540, 140, 200, 120, "Rain", [call(controller + "Rainy")]),
+        *extra,
+    ])
+
+
 def failure_and_loading_panels(advert_loading, loading):
     """The rewarded gate's two notices and the two covers every scene with adverts has."""
     return [notice("internetpanel", "No internet connection"), notice("AdNotAvailblePanel", "No video available"),

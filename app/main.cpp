@@ -1,11 +1,11 @@
 // main.cpp - the `offroad` program: picks the check, the windowed or the headless run.
 #include <iostream>
 
-#include "command_line.h"
-#include "demo.h"
-#include "headless_runner.h"
-#include "scene_check.h"
-#include "window_runner.h"
+#include "run/command_line.h"
+#include "run/demo.h"
+#include "run/headless_runner.h"
+#include "run/scene_check.h"
+#include "run/window_runner.h"
 
 int main(int argc, char** argv) {
   runner::Options options;

@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "run/command_line.h"
 #include "content/scene_library.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "headless_runner.h"
+#include "run/headless_runner.h"
 #include "platform/physics/install_physics.h"
-#include "service_setup.h"
+#include "run/service_setup.h"
 
 extern char** environ;
 

@@ -24,7 +24,7 @@
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/window/window_backend.h"
+#include "platform/window/sdl/sdl_window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
-#include "frame/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/services.h"
 
 namespace level {

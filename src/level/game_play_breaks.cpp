@@ -5,7 +5,7 @@
 // time and so relies on the time scale being set back to 1 as it starts; home counts
 // wall-clock time. Restart and home unfreeze the game right after their first step.
 #include "engine/engine.h"
-#include "frame/scene_table.h"
+#include "game/scene_table.h"
 #include "level/game_play.h"
 #include "platform/ads/ad_service.h"
 #include "platform/services.h"

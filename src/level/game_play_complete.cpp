@@ -7,8 +7,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "frame/progress_keys.h"
-#include "frame/scene_table.h"
+#include "game/progress_keys.h"
+#include "game/scene_table.h"
 #include "level/game_play.h"
 #include "platform/ads/ad_service.h"
 #include "platform/services.h"

@@ -5,9 +5,9 @@
 // checkpoint object and stops level 2's cut-scene music.
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "frame/rewarded_gate.h"
+#include "game/rewarded_gate.h"
 #include "level/game_play.h"
-#include "level/jeep_collisions.h"
+#include "level/zone_events.h"
 #include "level/list_entry.h"
 
 namespace {

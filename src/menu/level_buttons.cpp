@@ -2,7 +2,7 @@
 #include "menu/level_buttons.h"
 
 #include "engine/log.h"
-#include "frame/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/services.h"
 #include "platform/ui/ui_elements.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "frame/progress_keys.h"
-#include "frame/rewarded_gate.h"
+#include "game/progress_keys.h"
+#include "game/rewarded_gate.h"
 #include "menu/main_menu.h"
 #include "platform/ads/ad_service.h"
 #include "platform/anim/animation.h"

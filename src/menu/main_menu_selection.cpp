@@ -1,8 +1,8 @@
 // main_menu_selection.cpp - mode, weather and level selection of MainMenu, and the loads that
 // leave the menu: "OverView" for off-road mode, "GamePlay" once a level is chosen.
 #include "engine/engine.h"
-#include "frame/progress_keys.h"
-#include "frame/scene_table.h"
+#include "game/progress_keys.h"
+#include "game/scene_table.h"
 #include "menu/level_buttons.h"
 #include "menu/main_menu.h"
 #include "platform/ads/ad_service.h"

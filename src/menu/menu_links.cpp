@@ -2,7 +2,7 @@
 #include "menu/menu_links.h"
 
 #include "engine/log.h"
-#include "frame/game_settings.h"
+#include "game/game_settings.h"
 #include "platform/device/device_service.h"
 #include "platform/services.h"
 

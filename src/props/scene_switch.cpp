@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
-#include "frame/scene_table.h"
+#include "game/scene_table.h"
 #include "platform/device/device_service.h"
 #include "platform/input/input.h"
 #include "platform/services.h"

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "command_line.h"
-#include "demo.h"
-#include "demo_report.h"
+#include "run/command_line.h"
+#include "run/demo.h"
+#include "run/demo_report.h"
 #include "engine/log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
-#include "level/editor_path.h"
+#include "level/waypoint_path.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_input.h"

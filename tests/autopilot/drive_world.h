@@ -15,7 +15,7 @@
 #include "platform/ui/ui_elements.h"
 #include "platform/vehicle/pedal_button.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "route_autopilot.h"
+#include "autopilot/route_autopilot.h"
 
 namespace autopilot_test {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "pursuit.h"
+#include "autopilot/pursuit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "stuck_detector.h"
+#include "autopilot/stuck_detector.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The game settings file: the shipped file reads cleanly, and every kind of bad content is
 // reported with the file and the key while the rest keeps its defaults.
-#include "frame/game_settings.h"
+#include "game/game_settings.h"
 
 #include <gtest/gtest.h>
 

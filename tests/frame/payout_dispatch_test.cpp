@@ -2,12 +2,12 @@
 // with no raised flag, and flags left raised on a controller whose scene has gone.
 #include <gtest/gtest.h>
 
-#include "frame/progress_keys.h"
-#include "frame/rewarded_gate.h"
+#include "game/progress_keys.h"
+#include "game/rewarded_gate.h"
 #include "frame_test_support.h"
 #include "level/game_play.h"
 #include "menu/main_menu.h"
-#include "overview/over_view_script.h"
+#include "overview/overview.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/headless_device.h"

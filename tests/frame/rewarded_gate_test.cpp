@@ -1,6 +1,6 @@
 // The rewarded gate on a small controller: its three branches, the failure panels' scaled
 // 2 s hide (frozen while the time scale is 0), and a second press while a panel is up.
-#include "frame/rewarded_gate.h"
+#include "game/rewarded_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/registry.h"
-#include "frame/tweaker.h"
+#include "game/runtime_settings.h"
 #include "frame_test_support.h"
 #include "platform/device/headless_device.h"
 #include "platform/services.h"

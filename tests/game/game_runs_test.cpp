@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "command_line.h"
+#include "run/command_line.h"
 #include "engine/log.h"
-#include "headless_runner.h"
+#include "run/headless_runner.h"
 
 namespace fs = std::filesystem;
 

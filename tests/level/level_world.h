@@ -14,7 +14,7 @@
 
 #include "engine/engine.h"
 #include "level/game_play.h"
-#include "level/jeep_collisions.h"
+#include "level/zone_events.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/headless_device.h"
 #include "platform/physics/install_physics.h"

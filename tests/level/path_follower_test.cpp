@@ -5,9 +5,9 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "level/editor_path.h"
+#include "level/waypoint_path.h"
 #include "level/look_rotation.h"
-#include "level/move_path_script1.h"
+#include "level/path_follower.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The start point: one delayed move of the selected vehicle onto its pose.
 #include <gtest/gtest.h>
 
-#include "level/spwan.h"
+#include "level/start_point.h"
 #include "level_test_support.h"
 #include "level_world.h"
 

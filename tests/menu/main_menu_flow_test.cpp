@@ -1,7 +1,7 @@
 // MainMenu start-up, first run, privacy and intro, settings, exit dialog, coin display, links.
 #include <gtest/gtest.h>
 
-#include "frame/game_settings.h"
+#include "game/game_settings.h"
 #include "menu_world.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "frame/progress_keys.h"
+#include "game/progress_keys.h"
 #include "menu_world.h"
 
 namespace {

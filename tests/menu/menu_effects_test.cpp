@@ -3,8 +3,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "menu/camera_rotate_around.h"
-#include "menu/type_for_menu.h"
+#include "menu/orbit_camera.h"
+#include "menu/typewriter.h"
 #include "menu/utf16_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_elements.h"

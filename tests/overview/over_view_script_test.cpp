@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../menu/service_fixture.h"
-#include "frame/game_settings.h"
-#include "overview/over_view_script.h"
+#include "game/game_settings.h"
+#include "overview/overview.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_elements.h"
 

@@ -3,9 +3,9 @@
 
 #include <variant>
 
-#include "../../app/script.h"
-#include "../../app/script_player.h"
-#include "../../app/script_tokens.h"
+#include "script/script.h"
+#include "script/script_player.h"
+#include "script/script_tokens.h"
 #include "probe.h"
 
 namespace {

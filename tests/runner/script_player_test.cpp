@@ -1,9 +1,9 @@
 // Playing scripts against a built scene with the headless services.
 #include <gtest/gtest.h>
 
-#include "../../app/autopilot.h"
-#include "../../app/script.h"
-#include "../../app/script_player.h"
+#include "autopilot/autopilot.h"
+#include "script/script.h"
+#include "script/script_player.h"
 #include "platform/ui/ui_elements.h"
 #include "probe.h"
 #include "test_world.h"

@@ -1,7 +1,7 @@
 // Resolving TARGETs against a built scene: paths, controller fields and bound operations.
 #include <gtest/gtest.h>
 
-#include "../../app/targets.h"
+#include "script/targets.h"
 #include "platform/ui/ui_elements.h"
 #include "probe.h"
 #include "test_world.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/store/memory_store.h"
 #include "store_test_support.h"
 

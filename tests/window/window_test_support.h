@@ -10,7 +10,7 @@
 #include "engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_shape.h"
-#include "platform/window/window_backend.h"
+#include "platform/window/sdl/sdl_window.h"
 
 namespace window_test {
 

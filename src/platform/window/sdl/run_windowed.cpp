@@ -13,7 +13,7 @@
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/input/input.h"
 #include "platform/services.h"
-#include "platform/window/window_backend.h"
+#include "platform/window/sdl/sdl_window.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // sdl_event_mapper.h - SDL events to the game's Input, UI presses and pointer-over.
 //
-// The rules are written down in window_backend.h. The mapper needs no window or GL context,
+// The rules are written down in sdl_window.h. The mapper needs no window or GL context,
 // only the window's size, so it can be fed synthetic events.
 #pragma once
 #include <SDL.h>

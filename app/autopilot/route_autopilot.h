@@ -1,0 +1,125 @@
+// route_autopilot.h - the autopilot that drives the career: it follows the current level's
+// route with the vehicle's own on-screen controls, as a player would.
+//
+// Each frame (engine input phase, while engaged) it looks up afresh, through handles:
+//   - the level controller (the first component of Tuning::controllerType, "GamePlay") and,
+//     through its registered fields, the on-screen controls ("controls"), the level roots
+//     ("Levels") and the respawn button ("respwanBtn"); the route is the EditorPath on the
+//     child "Route" of the active level root;
+//   - the active player vehicle (VehicleController::active()).
+// It drives only while the controls are active in hierarchy: it holds the gas pedal's
+// PedalButton (so the level's gas bindings run as under a finger), brakes with the brake
+// pedal and steers analog through VehicleInput::shared().steer. Otherwise it lets go of all
+// of them. It presses no other button than the respawn button.
+//
+// Steering is pure pursuit of a point a speed-dependent distance ahead on the route; progress
+// is the next waypoint ahead and never goes back, except that a vehicle moved by more than
+// kTeleportMetres in one frame (start point, respawn) or a new route is located afresh.
+// Stuck (gas held, engine running, under 1 km/h for 3 s of game time): it presses the
+// respawn button when that takes a press, else backs off (brake, which reverses once
+// stopped) for kBackOffSeconds, then drives on.
+//
+// Engaged, it stays so across scene loads. The autopilot must not outlive its engine.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "autopilot/autopilot.h"
+#include "engine/handle.h"
+#include "engine/refs.h"
+#include "autopilot/pursuit.h"
+#include "autopilot/stuck_detector.h"
+
+namespace platform {
+class Button;
+class PedalButton;
+class VehicleController;
+}  // namespace platform
+
+namespace runner {
+
+class RouteAutopilot : public Autopilot {
+ public:
+  static constexpr double kBackOffSeconds = 1.5;
+  static constexpr float kTeleportMetres = 6.0f;
+
+  struct Tuning {
+    std::string controllerType = "GamePlay";  // the component type that holds the level's parts
+    float lookAheadMetres = 8.0f;   // at standstill
+    float lookAheadPerKmh = 0.25f;  // added per km/h of speed
+    float bendWindowMetres = 30.0f;
+    autopilot::SpeedPlan speed;
+    float gasBelowKmh = 1.0f;    // hold gas when this far under the target
+    float coastAboveKmh = 2.0f;  // let go of the gas this far over it
+    float brakeAboveKmh = 8.0f;  // and brake this far over it
+  };
+
+  // What the last frame did, for the demo and for tests.
+  struct Status {
+    bool driving = false;  // the controls were shown and there was a vehicle and a route
+    size_t progress = 0;
+    size_t waypoints = 0;
+    float steer = 0.0f;
+    float targetKmh = 0.0f;
+    bool backingOff = false;
+    int respawns = 0;  // respawn presses since engaged
+    int backOffs = 0;
+  };
+
+  RouteAutopilot() = default;
+  explicit RouteAutopilot(const Tuning& tuning) : tuning_(tuning) {}
+  ~RouteAutopilot() override;
+  RouteAutopilot(const RouteAutopilot&) = delete;
+  RouteAutopilot& operator=(const RouteAutopilot&) = delete;
+
+  // --- Autopilot ---------------------------------------------------------------------------
+  // Refuses, naming what is missing, when the scene has no level controller, no active level
+  // with a route of two or more waypoints, or no active player vehicle.
+  bool engage(eng::Engine& engine, std::string& why) override;
+  void disengage() override;
+  bool engaged() const override { return engine_ != nullptr; }
+
+  const Status& status() const { return status_; }
+
+  // One frame of driving (the engine calls it while engaged; tests may call it directly).
+  void tick();
+
+ private:
+  // The level's parts as found this frame; any may be missing.
+  struct LevelParts {
+    eng::Component* gamePlay = nullptr;
+    eng::GameObject* controls = nullptr;
+    eng::Component* route = nullptr;  // the EditorPath
+    platform::Button* respawn = nullptr;
+    platform::PedalButton* gas = nullptr;
+    platform::PedalButton* brake = nullptr;
+  };
+  LevelParts findLevel();
+  bool readRoute(eng::Component* path, autopilot::Route& out) const;
+  void rememberController(eng::Component& gamePlay);
+  void drive(const LevelParts& level, platform::VehicleController& car);
+  void setPedals(const LevelParts& level, bool gas, bool brake);
+  void setSteer(float steer);
+  void letGo(const LevelParts& level);
+
+  Tuning tuning_;
+  eng::Engine* engine_ = nullptr;
+  int system_ = 0;
+  Status status_;
+
+  // Found once per level controller, resolved through handles every frame.
+  eng::Handle gamePlay_;
+  std::vector<eng::ObjRef> levels_;
+  eng::ObjRef gasPedal_, brakePedal_;
+
+  autopilot::Route route_;
+  eng::Handle routeFor_, vehicleFor_;
+  glm::vec3 lastPosition_{0.0f};
+  size_t progress_ = 0;
+  bool steering_ = false;
+  autopilot::StuckDetector stuck_;
+  double backOffUntil_ = -1.0;
+};
+
+}  // namespace runner

@@ -1,0 +1,48 @@
+// window_runner.cpp - setting up the windowed run and handing it to the window backend.
+#include "run/window_runner.h"
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "content/scene_library.h"
+#include "engine/engine.h"
+#include "platform/window/run_windowed.h"
+#include "run/run_trace.h"
+#include "run/service_setup.h"
+
+namespace runner {
+
+bool displayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (x11 && *x11) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
+}
+
+int runWindowed(const Options& options, std::ostream& errors) {
+  if (!openRunTrace(options.trace, errors)) return 2;
+  RunServices services;
+  eng::Engine engine;
+  if (!services.setUpCommon(engine, options, errors)) return endRun(2);
+  const RunWorld world = installScenesAndPhysics(engine, options.scenesDir);
+
+  platform::WindowOptions window;
+  window.width = options.screenWidth;
+  window.height = options.screenHeight;
+  window.startScene = options.scene;
+  if (options.offline) window.networkOverride = false;
+  window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
+  window.adNetwork = services.ads();
+  window.maxFrames = options.frames > 0 ? static_cast<uint64_t>(options.frames) : 0;
+  if (!options.screenshot.empty()) {
+    window.screenshotPath = options.screenshot;
+    window.screenshotFrame = static_cast<uint64_t>(options.screenshotFrame);
+    // Without --frames the run is for the picture: it ends once the picture is taken.
+    if (options.frames < 0) window.maxFrames = window.screenshotFrame;
+  }
+  return endRun(platform::runWindowed(engine, services.table(), window));
+}
+
+}  // namespace runner

@@ -1,0 +1,22 @@
+// window_runner.h - the game in a window.
+//
+// The same services as headless for the store, adverts and analytics; the window brings its
+// own device, input, GL renderer and audio. Frames follow real time; the game runs until it
+// quits, the window closes or --frames have run, or, with --screenshot and no --frames, until
+// the screenshot has been taken. Scripts always run headless.
+#pragma once
+#include <iosfwd>
+
+#include "run/command_line.h"
+
+namespace runner {
+
+// Whether a window can be opened: a display is named ($DISPLAY or $WAYLAND_DISPLAY), or SDL
+// is told to draw off screen (SDL_VIDEODRIVER=offscreen), which needs none.
+bool displayAvailable();
+
+// Runs the game in a window. Exit status: 0 after a normal end, 1 when the window cannot
+// start, 2 for a bad settings or scene file or an unwritable trace.
+int runWindowed(const Options& options, std::ostream& errors);
+
+}  // namespace runner

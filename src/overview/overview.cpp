@@ -1,0 +1,154 @@
+// overview.cpp - the overview scene's intro, skip, weather and level choice, loading.
+#include "overview/overview.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "game/progress_keys.h"
+#include "game/rewarded_gate.h"
+#include "game/scene_table.h"
+#include "menu/level_buttons.h"
+#include "menu/menu_links.h"
+#include "platform/ads/ad_service.h"
+#include "platform/services.h"
+#include "platform/store/pref_store.h"
+
+eng::Slot<OverViewScript> OverViewScript::instance;
+
+namespace {
+constexpr double kIntroSeconds = 92.0;
+}
+
+// --- Start-up and the intro ------------------------------------------------------------------------
+
+void OverViewScript::awake() { environment.setActive(true); }
+
+void OverViewScript::start() {
+  CareerMode();
+  instance.set(this);
+  platform::ads().ShowBannerTopLeft();
+  platform::ads().ShowBannerTopRight();
+}
+
+void OverViewScript::CareerMode() {
+  cutscene.setActive(true);
+  Cam.setActive(false);
+  if (auto* m = music.get()) m->Stop();
+  if (auto* m = overviewMusic.get()) m->Play();
+  start(Wait());
+}
+
+eng::Task OverViewScript::Wait() {
+  startUp.setActive(true);
+  co_await eng::wait(kIntroSeconds);
+  endIntro();
+}
+
+void OverViewScript::endIntro() {
+  cutscene.setActive(false);  // the placeholder after a skip
+  weatherpanel.setActive(true);
+  Cam.setActive(true);
+  if (auto* m = music.get()) m->Play();
+  if (auto* m = overviewMusic.get()) m->Stop();
+  modeSkipBTn.setActive(false);
+}
+
+// --- Skip through a rewarded advert ------------------------------------------------------------------
+
+void OverViewScript::ClickToSkipOverView() {
+  if (frame::RewardedGate(*this, &OverViewScript::isSkipMode)) eng::debugLog("skip kr du?");
+}
+
+void OverViewScript::DoSkip() {
+  eng::debugLog("hu gaya skip?1");
+  cutscene.setActive(false);
+  cutscene = nullObj;
+  weatherpanel.setActive(true);
+  Cam.setActive(true);
+  if (auto* m = music.get()) m->Play();
+  if (auto* m = overviewMusic.get()) m->Stop();
+  modeSkipBTn.setActive(false);
+  isSkipMode = false;
+  eng::debugLog("hu gaya skip?");
+}
+
+eng::Task OverViewScript::NoInternetPanelOff() {
+  return frame::hidePanelAfter(internetpanel, frame::kFailurePanelSeconds);
+}
+eng::Task OverViewScript::RewardNotAvailablePanelOff() {
+  return frame::hidePanelAfter(AdNotAvailblePanel, frame::kFailurePanelSeconds);
+}
+
+// --- Weather and levels ------------------------------------------------------------------------------
+
+void OverViewScript::chooseWeather(const char* weather) {
+  weatherpanel.setActive(false);
+  LevelSelectionPanel.setActive(true);
+  LevelUnLoacked();
+  platform::prefs().SetString(frame::kWeather, weather);
+}
+
+void OverViewScript::Day() { chooseWeather("Day"); }
+void OverViewScript::Night() { chooseWeather("Night"); }
+void OverViewScript::Rainy() { chooseWeather("Rainy"); }
+
+void OverViewScript::LevelUnLoacked() {
+  menu::unlockLevelButtons(button, frame::kUnlockedLevels, "OverViewScript.LevelUnLoacked");
+}
+
+void OverViewScript::SelectLevel(int level) {
+  platform::prefs().SetInt(frame::kSelectedLevel, level);
+  menu::hideLevelMarkers(button);
+  AdLoadingPanel.setActive(true);
+  start(WhileLoad());
+}
+
+eng::Task OverViewScript::WhileLoad() {
+  AdLoadingPanel.setActive(true);
+  co_await eng::waitRealtime(3.5);
+  platform::ads().ShowInterstitial();
+  platform::ads().ShowRectangleBannerBottomLeft();
+  co_await eng::waitRealtime(0.2);
+  AdLoadingPanel.setActive(false);
+  LoadingPanel.setActive(true);
+  co_await eng::wait(2.0);
+  eng::loadScene(frame::kSceneGamePlay);
+}
+
+// --- Leaving -------------------------------------------------------------------------------------------
+
+void OverViewScript::ModeBackBtn() { eng::loadScene(frame::kSceneMainMenu); }
+
+void OverViewScript::ModeSelectionLink() { menu::openSettingsLink(menu::kLinkModeSelection, "OverViewScript"); }
+
+// --- Registration ------------------------------------------------------------------------------------
+
+OFFROAD_COMPONENT(OverViewScript) {
+  t.field("environment", &OverViewScript::environment);
+  t.field("cutscene", &OverViewScript::cutscene);
+  t.field("startUp", &OverViewScript::startUp);
+  t.field("internetpanel", &OverViewScript::internetpanel);
+  t.field("AdNotAvailblePanel", &OverViewScript::AdNotAvailblePanel);
+  t.field("ModePanel", &OverViewScript::ModePanel);
+  t.field("LevelSelectionPanel", &OverViewScript::LevelSelectionPanel);
+  t.field("LoadingPanel", &OverViewScript::LoadingPanel);
+  t.field("AdLoadingPanel", &OverViewScript::AdLoadingPanel);
+  t.field("modeSkipBTn", &OverViewScript::modeSkipBTn);
+  t.field("Cam", &OverViewScript::Cam);
+  t.field("nullObj", &OverViewScript::nullObj);
+  t.field("button", &OverViewScript::button);
+  t.field("weatherpanel", &OverViewScript::weatherpanel);
+  t.field("music", &OverViewScript::music);
+  t.field("overviewMusic", &OverViewScript::overviewMusic);
+  t.field("isSkipMode", &OverViewScript::isSkipMode);
+  t.field("Skiped", &OverViewScript::Skiped);
+
+  t.op("ClickToSkipOverView", &OverViewScript::ClickToSkipOverView);
+  t.op("Day", &OverViewScript::Day);
+  t.op("Night", &OverViewScript::Night);
+  t.op("Rainy", &OverViewScript::Rainy);
+  t.op("LevelUnLoacked", &OverViewScript::LevelUnLoacked);
+  t.op("SelectLevel", &OverViewScript::SelectLevel);
+  t.op("ModeBackBtn", &OverViewScript::ModeBackBtn);
+  t.op("ModeSelectionLink", &OverViewScript::ModeSelectionLink);
+}

@@ -1,0 +1,138 @@
+// sdl_window.cpp - the SDL2 window, its GL context and what draws into it.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/png_file.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/imgui/imgui_ui_drawer.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/window/sdl/sdl_event_mapper.h"
+#include "platform/window/sdl/sdl_window.h"
+
+namespace platform {
+
+struct WindowBackend::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<ImGuiUiDrawer> drawer;
+  SdlEventMapper mapper;
+
+  ~Impl() {
+    // The drawer and renderer free GL objects, so they go while the context still exists.
+    drawer.reset();
+    renderer.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    w = std::max(1, w), h = std::max(1, h);
+  }
+};
+
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowBackend::~WindowBackend() = default;
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, std::string& error) {
+  if (options.width < 1 || options.height < 1 || options.width > kMaxWindowSide || options.height > kMaxWindowSide) {
+    error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            " is outside 1x1.." + std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  // Touches are handled as fingers; SDL must not also fake mouse clicks from them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no video: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+  if (!impl->window) {
+    error = std::string("the window cannot be opened: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+  Impl* raw = impl.get();
+  impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error);
+  if (!impl->renderer) return nullptr;
+  impl->drawer = ImGuiUiDrawer::create(
+      [raw](Texture& tex) {
+        if (tex.gpuId == 0) raw->renderer->upload(tex);
+        return tex.gpuId;
+      },
+      error);
+  if (!impl->drawer) return nullptr;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl->window, &w, &h);
+  impl->mapper.setWindowSize(w, h);
+  return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
+}
+
+bool WindowBackend::pumpEvents(eng::Engine& engine, Input& input) {
+  bool open = true;
+  impl_->mapper.beginBatch();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) open = impl_->mapper.handle(e, engine, input) && open;
+  impl_->mapper.endBatch(engine, input);
+  return open;
+}
+
+void WindowBackend::setPointerBlocked(bool blocked, Input& input) { impl_->mapper.setPointerBlocked(blocked, input); }
+
+void WindowBackend::setAdCloseHandler(std::function<void()> onClose) {
+  impl_->mapper.setAdCloseHandler(std::move(onClose));
+}
+
+void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds) {
+  int w = 0, h = 0, dw = 0, dh = 0;
+  windowSize(w, h);
+  impl_->drawableSize(dw, dh);
+  impl_->renderer->renderScreen(engine);
+  UiDrawState state = impl_->mapper.drawState();
+  state.ads = ads;
+  impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds);
+}
+
+void WindowBackend::present() { SDL_GL_SwapWindow(impl_->window); }
+
+bool WindowBackend::saveScreenshot(const std::string& path, std::string& error) {
+  int dw = 0, dh = 0;
+  impl_->drawableSize(dw, dh);
+  Texture shot(dw, dh);
+  impl_->renderer->readScreen(shot);
+  return writePng(path, shot, error);
+}
+
+Renderer& WindowBackend::renderer() { return *impl_->renderer; }
+
+std::string WindowBackend::describe() const {
+  return std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " | " +
+         impl_->renderer->describe();
+}
+
+void WindowBackend::windowSize(int& width, int& height) const {
+  SDL_GetWindowSize(impl_->window, &width, &height);
+  width = std::max(1, width), height = std::max(1, height);
+}
+
+}  // namespace platform

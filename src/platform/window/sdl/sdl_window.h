@@ -1,0 +1,72 @@
+// sdl_window.h - the game's window: an SDL2 window with an OpenGL 3.3 core context, the GL
+// renderer, the ImGui UI and the mapping of keyboard, mouse and touch to the game.
+//
+// Input mapping (pumpEvents):
+//   keys      1 2 3, Escape, Space, Enter (either), arrows, W A S D R P: a key press goes down
+//             in the next frame (auto-repeat ignored) and stays held until released
+//   mouse     left/right/middle = buttons 0/1/2, pressed and held like keys
+//   touch     the first finger down is the pointer: a tap is a button-0 press at that point;
+//             every finger can press UI buttons and drag sliders
+//   UI        a pointer that goes down and comes up on the same Button presses it; a Slider
+//             follows the pointer that went down on it (see ui_pointer.h)
+//   pointer-over  the object under the pointer (see pointer_pick.h), found again every frame
+//             (things move under a resting pointer); nothing once the pointer leaves the window
+// Losing focus releases every held key and button, so nothing keeps driving by itself. While
+// a full-screen advert shows, the pointer is blocked (setPointerBlocked): nothing under the
+// advert can be pressed through it; only the advert's close button takes taps
+// (setAdCloseHandler).
+// UI touches also reach the game as mouse buttons, as they do on phones: the UI shields
+// other UI, not the scene.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/ui_draw_state.h"
+#include "platform/window/window_options.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+
+class Input;
+class Renderer;
+
+// One window at a time: the UI drawer owns ImGui's single context.
+class WindowBackend {
+ public:
+  // --- Lifetime -------------------------------------------------------------------------------------
+  // Opens the window and its context (SDL_VIDEODRIVER=offscreen works without a display).
+  // nullptr with a message when SDL, the window, GL 3.3 or the UI cannot start.
+  static std::unique_ptr<WindowBackend> open(const WindowOptions& options, std::string& error);
+  ~WindowBackend();
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  // --- One frame ------------------------------------------------------------------------------------
+  // Applies every event since the last call; false once the window has been closed.
+  bool pumpEvents(eng::Engine& engine, Input& input);
+  void setPointerBlocked(bool blocked, Input& input);
+  // Called when the player taps the full-screen advert's close button.
+  void setAdCloseHandler(std::function<void()> onClose);
+  // Draws the screen cameras and the UI into the back buffer (the engine's render phase).
+  void drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds);
+  // Shows the back buffer.
+  void present();
+  // Writes the back buffer as drawn by the last drawFrame to a PNG.
+  bool saveScreenshot(const std::string& path, std::string& error);
+
+  // --- Parts ----------------------------------------------------------------------------------------
+  Renderer& renderer();
+  std::string describe() const;  // the GL renderer and version, for the log
+  void windowSize(int& width, int& height) const;
+
+ private:
+  struct Impl;
+  explicit WindowBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -10,6 +10,7 @@
 #include "content/close_match.h"
 #include "content/euler_angles.h"
 #include "content/json_file.h"
+#include "content/terrain_files.h"
 
 namespace content {
 
@@ -293,7 +294,13 @@ class SceneReader {
                 typeName + " has no field \"" + it.key() + "\"" + didYouMean(it.key(), fieldNames(*type)));
           continue;
         }
-        plan.fields.push_back({field, typeName + "." + it.key(), it.value()});
+        FieldPlan fp{field, typeName + "." + it.key(), it.value()};
+        std::string problem;
+        if (fp.label == "TerrainCollider.heightmap" && !resolveTerrainFile(fs::path(file), rootKey_, fp.value, problem)) {
+          fault(file, obj.path, fp.label, problem);
+          continue;
+        }
+        plan.fields.push_back(std::move(fp));
       }
       obj.components.push_back(std::move(plan));
     }
@@ -315,6 +322,7 @@ bool readScenePlan(const std::string& scene, const fs::path& file, const fs::pat
                    ScenePlan& out, std::vector<std::string>& errors) {
   const size_t before = errors.size();
   SceneReader(root, source, out, errors).readScene(scene, file);
+  checkRoutesOnTerrain(out, errors);
   return errors.size() == before;
 }
 

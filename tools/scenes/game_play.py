@@ -6,6 +6,7 @@ of the level's story, placed by distance along the road.
 """
 import os
 
+import terrain as T
 from routes import Route
 from scenelib import *
 
@@ -15,24 +16,34 @@ VEHICLE_COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.3, 0.6, 0.2, 1)]
 # torque, top speed (km/h), mass: the garage's three vehicles
 VEHICLE_SPECS = [(900, 45, 1200), (1100, 50, 1400), (1300, 55, 1500)]
 
-# Distance along the road, tag, and a note for the designer.
+# Each level: its character, the serpentine of its route (span along +Z, amplitude, waves,
+# sway; routes.py), the grade limit, the stretches (metres along the route) with bumps,
+# off-camber bends and mud or water crossings, and its zones by distance along the route.
+# The zones' order is the level's story.
 LEVELS = [
-    dict(length=300, wiggle=14, period=220, hills=2.0, zones=[
-        (40, "checkPoint"), (60, "Coins"), (68, "Coins"), (76, "Coins"), (110, "Warning"),
-        (150, "SmallBander"), (185, "checkPoint"), (215, "Gorila"), (235, "Coins"), (285, "Finish")]),
-    dict(length=330, wiggle=18, period=260, hills=2.5, zones=[
-        (40, "Coins"), (80, "Bander"), (135, "checkPoint"), (175, "GiraffeCutScene"), (215, "Coins"),
-        (223, "Coins"), (250, "Capture"), (310, "Finish")]),
-    dict(length=360, wiggle=12, period=240, hills=1.5, zones=[
-        (30, "checkPoint"), (60, "DummyJeep"), (100, "Coins"), (108, "Coins"), (140, "checkPoint"),
-        (185, "DeAttach"), (235, "Memories"), (275, "Coins"), (340, "Finish")]),
-    dict(length=360, wiggle=20, period=300, hills=3.0, zones=[
-        (40, "checkPoint"), (60, "Coins"), (100, "Army"), (150, "Warning"), (200, "checkPoint"),
-        (230, "Coins"), (300, "NoFuel")]),
-    dict(length=300, wiggle=16, period=240, hills=2.0, zones=[
-        (40, "Coins"), (70, "checkPoint"), (110, "SmallBander"), (150, "Coins"), (190, "Capture"),
-        (270, "Final")]),
+    dict(character="forest", span=560, amp=110, waves=1.5, sway=40, grade=0.2, seed=11,
+         bumps=[(160, 230)], off_camber=[(300, 520)], crossings=[(600, 630, T.MUD)], zones=[
+        (120, "checkPoint"), (180, "Coins"), (204, "Coins"), (228, "Coins"), (330, "Warning"),
+        (450, "SmallBander"), (555, "checkPoint"), (645, "Gorila"), (705, "Coins"), (855, "Finish")]),
+    dict(character="savanna", span=560, amp=120, waves=1.5, sway=-50, grade=0.18, seed=23,
+         bumps=[(250, 320)], off_camber=[(500, 700)], crossings=[(430, 460, T.SAND)], zones=[
+        (120, "Coins"), (240, "Bander"), (405, "checkPoint"), (525, "GiraffeCutScene"), (645, "Coins"),
+        (669, "Coins"), (750, "Capture"), (930, "Finish")]),
+    dict(character="river", span=560, amp=100, waves=1.75, sway=0, grade=0.2, seed=37,
+         bumps=[(120, 180)], off_camber=[(600, 800)], crossings=[(250, 285, T.WATER), (700, 725, T.MUD)], zones=[
+        (90, "checkPoint"), (180, "DummyJeep"), (300, "Coins"), (324, "Coins"), (420, "checkPoint"),
+        (555, "DeAttach"), (705, "Memories"), (825, "Coins"), (1020, "Finish")]),
+    dict(character="canyon", span=560, amp=130, waves=1.5, sway=30, grade=0.22, seed=41,
+         bumps=[(400, 470)], off_camber=[(150, 350)], crossings=[(520, 545, T.SAND)], zones=[
+        (120, "checkPoint"), (180, "Coins"), (300, "Army"), (450, "Warning"), (600, "checkPoint"),
+        (690, "Coins"), (900, "NoFuel")]),
+    dict(character="mountain", span=540, amp=120, waves=1.5, sway=45, grade=0.22, seed=53,
+         bumps=[(300, 360)], off_camber=[(450, 650)], crossings=[(380, 400, T.SNOW)], zones=[
+        (120, "Coins"), (210, "checkPoint"), (330, "SmallBander"), (450, "Coins"), (570, "Capture"),
+        (810, "Final")]),
 ]
+ZONE_SIZE = [20.0, 24.0, 3.0]  # wider than the track, taller than a jump: a drive cannot miss it
+ZONE_CENTER = [0.0, 10.0, 0.0]
 
 
 def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
@@ -47,11 +58,12 @@ def scene_piece(name, length, color, active=False):
     ], active=active)
 
 
-def zone_children(tag, level):
+def zone_children(tag, level, rise=0.0):
     red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
     if tag == "checkPoint":
-        return [obj("RespawnPoint", pos=(0, 1.0, 4)), sign("FlagLeft", green, (-5, 1.5, 0), (0.3, 3, 0.3)),
-                sign("FlagRight", green, (5, 1.5, 0), (0.3, 3, 0.3))]
+        # The gate stands beside the track; the respawn point 4 m on, 1 m above the track there.
+        return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), sign("FlagLeft", green, (-7.5, 1.5, 0), (0.3, 3, 0.3)),
+                sign("FlagRight", green, (7.5, 1.5, 0), (0.3, 3, 0.3))]
     if tag == "DummyJeep":
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
                 scene_piece("HookUpScene", 17.15, yellow, active=False)]
@@ -72,48 +84,58 @@ def zone_children(tag, level):
     return []
 
 
-def zone(i, tag, pos, heading, level):
-    comps = [comp("BoxCollider", size=[14.0, 5.0, 2.0], center=[0.0, 2.0, 0.0], isTrigger=True)]
+def zone(i, tag, pos, heading, level, rise=0.0):
+    comps = [comp("BoxCollider", size=ZONE_SIZE, center=ZONE_CENTER, isTrigger=True)]
     if tag == "Coins":
         comps.append(mesh("cylinder", (1, 0.2, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
         comps += [mesh("box", (1.2, 2, 1.2), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
-    return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level), tag=tag, pos=pos, euler=(0, heading, 0))
+    return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level, rise), tag=tag, pos=pos, euler=(0, heading, 0))
 
 
-def level_root(n, spec):
-    route = Route(spec["length"], spec["wiggle"], spec["period"], spec["hills"], phase=0.3 * n)
+def level_zones(spec, route):
+    """The zones by distance along the route, stretched so the last stands 40 m before its end."""
+    k = (route.length - 40) / spec["zones"][-1][0]
+    return [(round(s * k, 1), tag) for s, tag in spec["zones"]]
+
+
+def level_route(n, spec):
+    return Route(spec, spec["seed"])
+
+
+def level_root(n, spec, route, terrain_file):
     root = f"Levels/Level{n + 1}/"
     zones = []
-    for i, (s, tag) in enumerate(spec["zones"]):
+    for i, (s, tag) in enumerate(level_zones(spec, route)):
         p, h = route.at(s)
-        zones.append(zone(i, tag, p, h, n + 1))
+        zones.append(zone(i, tag, p, h, n + 1, rise=route.at(s + 4)[0][1] - p[1]))
     waypoints = route.waypoints()
     route_obj = obj("Route", [comp("EditorPath", rayColor=[1, 0.6, 0.1, 1],
                                    path_objs=[root + f"Route/W{i:02d}" for i in range(len(waypoints))])],
                     [obj(f"W{i:02d}", pos=(p[0], p[1] + 0.5, p[2])) for i, p in enumerate(waypoints)])
     # A bird on a loop over the road, carried by a path follower.
-    bird_path = [(-20, 18, 40), (20, 20, 80), (30, 22, 160), (-10, 19, 200)]
+    bird_path = []
+    for k, s in enumerate((40, 80, 160, 200)):
+        p = route.at(s)[0]
+        bird_path.append((p[0] + (-20 if k % 2 == 0 else 20), p[1] + 18 + k, p[2]))
     birds = obj("BirdLoop", [comp("EditorPath", path_objs=[root + f"BirdLoop/P{i}" for i in range(4)])],
                 [obj(f"P{i}", pos=p) for i, p in enumerate(bird_path)])
     bird = obj("Bird", [mesh("sphere", (1, 0.4, 1.6), (0.95, 0.95, 0.95, 1)),
                         comp("MovePathScript1", PathFollow=root + "BirdLoop", speed=8.0, rotationSpeed=3.0,
                              pathName="birds")], pos=bird_path[0])
-    pts = [[p[0], p[1], p[2]] for p in route.road()]
-    ground_y = -0.4
     children = []
     if n == 4:
         # Level 5's short intro is the first child of its root.
         children.append(scene_piece("Intro", 7, (0.6, 0.6, 0.9, 1)))
+    ox, oz = route.terrain.origin
     children += [
         obj("StartPoint", [comp("Spwan")], pos=(0, 1.0, 0)),
-        obj("Road", [comp("TerrainCollider", points=pts, width=12.0, friction=0.9),
-                     mesh("plane", (24, 1, spec["length"] + 40), (0.45, 0.38, 0.3, 1))],
-            pos=(0, 0, 0)),
-        obj("Ground", [comp("BoxCollider", size=[400.0, 1.0, 600.0], center=[0.0, -0.5, 0.0])], pos=(0, ground_y, 150)),
+        # The terrain is the whole drivable world: heights and surfaces from its own file.
+        obj("Terrain", [comp("TerrainCollider", heightmap=terrain_file, friction=0.9)], pos=(ox, 0, oz)),
         route_obj,
-        obj("CheckpointMarkers", [], [sign(f"Arrow{j}", (0.2, 0.8, 0.3, 1), (route.at(s)[0][0], 4, route.at(s)[0][2]))
-                                      for j, (s, tag) in enumerate(spec["zones"]) if tag == "checkPoint"],
+        obj("CheckpointMarkers", [], [sign(f"Arrow{j}", (0.2, 0.8, 0.3, 1),
+                                           (route.at(s)[0][0], route.at(s)[0][1] + 4, route.at(s)[0][2]))
+                                      for j, (s, tag) in enumerate(level_zones(spec, route)) if tag == "checkPoint"],
             active=False),
         obj("Zones", [], zones),
         birds, bird,
@@ -224,7 +246,13 @@ def canvas():
 def build(out_dir):
     os.makedirs(os.path.join(out_dir, "gameplay"), exist_ok=True)
     for n, spec in enumerate(LEVELS):
-        write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"), level_root(n, spec))
+        route = level_route(n, spec)
+        route.terrain.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.terrain"))
+        write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"),
+                   level_root(n, spec, route, f"level{n + 1}.terrain"))
+        print(f"level {n + 1} ({spec['character']}): route {route.length:.0f} m, relief "
+              f"{route.terrain.relief():.1f} m, steepest {100 * route.max_grade:.0f} %, surfaces "
+              f"{', '.join(route.terrain.surfaces_used())}")
     field = {
         "CompletePanel": C + "CompletePanel", "PausePanel": C + "PausePanel", "controls": C + "Controls",
         "mainCam": "MainCam", "enginestartBtn": C + "EngineStartBtn", "fadeOut": C + "FadeOut", "env": "Env",

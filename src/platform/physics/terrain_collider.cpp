@@ -9,13 +9,19 @@
 #include "engine/registry.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/terrain_geometry.h"
+#include "world/terrain_map.h"
 
 namespace platform {
 
 TerrainCollider::Form TerrainCollider::form(std::string* problem) const {
   std::string why;
   Form f = Form::Invalid;
-  if (!points.empty() && !heights.empty()) {
+  const int given = !heightmap.empty() + !points.empty() + !heights.empty();
+  if (given > 1) {
+    why = "give one of heightmap, points and width, or heights, columns and cellSize";
+  } else if (!heightmap.empty()) {
+    if (loadMap(why)) f = Form::Grid;
+  } else if (!points.empty() && !heights.empty()) {
     why = "give either points and width or heights, columns and cellSize, not both";
   } else if (!points.empty()) {
     TerrainMesh mesh;
@@ -27,6 +33,14 @@ TerrainCollider::Form TerrainCollider::form(std::string* problem) const {
   }
   if (problem) *problem = why;
   return f;
+}
+
+bool TerrainCollider::loadMap(std::string& problem) const {
+  if (map_ && mapPath_ == heightmap) return true;
+  map_ = world::loadTerrainMap(heightmap, problem);
+  mapPath_ = heightmap;
+  if (!map_) problem = "heightmap: " + heightmap + ": " + problem;
+  return map_ != nullptr;
 }
 
 void TerrainCollider::awake() {
@@ -54,6 +68,7 @@ void TerrainCollider::onEnable() {
 using platform::TerrainCollider;
 
 OFFROAD_COMPONENT(TerrainCollider) {
+  t.field("heightmap", &TerrainCollider::heightmap);
   t.field("points", &TerrainCollider::points);
   t.field("width", &TerrainCollider::width);
   t.field("heights", &TerrainCollider::heights);

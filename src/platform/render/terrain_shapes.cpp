@@ -8,12 +8,17 @@
 #include "engine/object.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/physics/terrain_geometry.h"
+#include "world/terrain_map.h"
 
 namespace platform {
 namespace {
 
 const eng::Color kRoadColor{0.45f, 0.38f, 0.3f, 1.0f};
 const eng::Color kGridColor{0.36f, 0.5f, 0.3f, 1.0f};
+// By world::Surface: track, grass, mud, sand, rock, water, snow.
+const eng::Color kSurfaceColors[world::kSurfaceCount] = {
+    {0.55f, 0.45f, 0.33f, 1.0f}, {0.34f, 0.52f, 0.26f, 1.0f}, {0.33f, 0.25f, 0.17f, 1.0f}, {0.85f, 0.75f, 0.5f, 1.0f},
+    {0.5f, 0.48f, 0.46f, 1.0f},  {0.25f, 0.45f, 0.65f, 1.0f}, {0.93f, 0.95f, 0.97f, 1.0f}};
 
 void addFace(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
   glm::vec3 n = glm::cross(b - a, c - a);
@@ -47,16 +52,38 @@ std::vector<TerrainInstance> collectTerrains(const eng::Engine& engine) {
       inst.objectToWorld = o.worldMatrix();
       inst.signature = terrainSignature(*t);
       inst.color = t->heights.empty() ? kRoadColor : kGridColor;
+      if (const world::TerrainMap* map = t->map()) {
+        bool present[world::kSurfaceCount] = {};
+        for (uint8_t id : map->surfaces) present[id < world::kSurfaceCount ? id : 0] = true;
+        for (int id = 0; id < world::kSurfaceCount; ++id) {
+          if (!present[id]) continue;
+          inst.surface = id;
+          inst.color = kSurfaceColors[id];
+          out.push_back(inst);
+        }
+        continue;
+      }
       out.push_back(inst);
     }
   });
   return out;
 }
 
-std::vector<MeshVertex> terrainTriangles(const TerrainCollider& terrain) {
+std::vector<MeshVertex> terrainTriangles(const TerrainCollider& terrain, int surface) {
   std::vector<MeshVertex> out;
   const TerrainCollider::Form form = terrain.form();
-  if (form == TerrainCollider::Form::Road) {
+  if (const world::TerrainMap* map = terrain.map(); map && form == TerrainCollider::Form::Grid) {
+    const int cols = map->columns;
+    auto at = [&](int r, int c) {
+      return glm::vec3(c * map->cellSize, map->heights[static_cast<size_t>(r * cols + c)], r * map->cellSize);
+    };
+    for (int r = 0; r + 1 < map->rows; ++r)
+      for (int c = 0; c + 1 < cols; ++c) {
+        if (surface >= 0 && map->surfaces[static_cast<size_t>(r * cols + c)] != surface) continue;
+        addFace(out, at(r, c), at(r + 1, c), at(r + 1, c + 1));
+        addFace(out, at(r, c), at(r + 1, c + 1), at(r, c + 1));
+      }
+  } else if (form == TerrainCollider::Form::Road) {
     TerrainMesh mesh;
     std::string problem;
     if (!buildRoadRibbon(terrain.points, terrain.width, mesh, problem)) return out;
@@ -83,6 +110,10 @@ std::vector<MeshVertex> terrainTriangles(const TerrainCollider& terrain) {
 
 uint64_t terrainSignature(const TerrainCollider& terrain) {
   uint64_t h = 14695981039346656037ull;
+  // A terrain file's map never changes once read: its identity stands for its heights.
+  const void* map = terrain.map();
+  h = mix(h, &map, sizeof map);
+  h = mix(h, terrain.heightmap.data(), terrain.heightmap.size());
   h = mix(h, terrain.points.data(), terrain.points.size() * sizeof(glm::vec3));
   h = mix(h, &terrain.width, sizeof terrain.width);
   h = mix(h, terrain.heights.data(), terrain.heights.size() * sizeof(float));

@@ -14,6 +14,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/physics/terrain_geometry.h"
+#include "world/terrain_map.h"
 
 namespace platform::bullet {
 namespace {
@@ -56,17 +57,20 @@ bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, Ow
       return true;
     }
     case TerrainCollider::Form::Grid: {
-      out.heights = terrain.heights;
-      const int columns = terrain.columns;
+      const std::shared_ptr<const world::TerrainMap> map = terrain.sharedMap();
+      out.heights = map ? map->heights : terrain.heights;
+      const int columns = map ? map->columns : terrain.columns;
+      const float cellSize = map ? map->cellSize : terrain.cellSize;
+      out.terrain = map;
       const int rows = static_cast<int>(out.heights.size()) / columns;
       auto [lo, hi] = std::minmax_element(out.heights.begin(), out.heights.end());
       const float minH = *lo, maxH = *hi;
       auto shape = std::make_unique<btHeightfieldTerrainShape>(columns, rows, out.heights.data(), minH, maxH, 1, false);
-      shape->setLocalScaling(btVector3(terrain.cellSize * scale.x, scale.y, terrain.cellSize * scale.z));
+      shape->setLocalScaling(btVector3(cellSize * scale.x, scale.y, cellSize * scale.z));
       // Bullet centres a height field on its bounding box; move it so column 0 of row 0 sits at
       // the object's origin.
-      out.offset.setOrigin(btVector3((columns - 1) * terrain.cellSize * 0.5f * scale.x, (minH + maxH) * 0.5f * scale.y,
-                                     (rows - 1) * terrain.cellSize * 0.5f * scale.z));
+      out.offset.setOrigin(btVector3((columns - 1) * cellSize * 0.5f * scale.x, (minH + maxH) * 0.5f * scale.y,
+                                     (rows - 1) * cellSize * 0.5f * scale.z));
       out.root = std::move(shape);
       return true;
     }

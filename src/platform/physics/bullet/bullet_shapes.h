@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace world {
+struct TerrainMap;
+}
+
 namespace platform {
 class Collider;
 class TerrainCollider;
@@ -22,6 +26,7 @@ struct OwnedShape {
   std::vector<std::unique_ptr<btCollisionShape>> children;
   std::unique_ptr<btStridingMeshInterface> mesh;
   std::vector<float> heights;
+  std::shared_ptr<const world::TerrainMap> terrain;  // a terrain file's map, for its surfaces
   btTransform offset = btTransform::getIdentity();  // from the object's pose to the shape's frame
 };
 

@@ -21,8 +21,10 @@
 #include "platform/physics/bullet/bullet_shapes.h"
 #include "platform/physics/physics_scan.h"
 #include "platform/physics/physics_world.h"
+#include "world/terrain_map.h"
 
 class btBroadphaseInterface;
+class btVector3;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -74,6 +76,9 @@ class BulletWorld : public PhysicsWorld {
   btRigidBody* bodyOf(eng::Handle rigidBody) const;
   // The RigidBody component handle behind a simulated body, or an empty handle.
   eng::Handle componentOf(const btRigidBody& body) const;
+  // The ground's surface at `point` on `hit`: a terrain file's surface map where the hit is
+  // such a terrain, the track's surface on any other solid.
+  static world::Surface surfaceUnder(const btCollisionObject& hit, const btVector3& point);
   void addListener(BulletWorldListener* listener);
   void removeListener(BulletWorldListener* listener);
 

@@ -288,3 +288,16 @@ void BulletWorld::removeZone(Zone& z) {
 }
 
 }  // namespace platform::bullet
+
+namespace platform::bullet {
+
+world::Surface BulletWorld::surfaceUnder(const btCollisionObject& hit, const btVector3& point) {
+  if (hit.getUserIndex() != kTagStatic || !hit.getUserPointer()) return world::Surface::Track;
+  const auto* s = static_cast<const Static*>(hit.getUserPointer());
+  if (!s->shape.terrain) return world::Surface::Track;
+  // Back from the shape's frame to the terrain object's, where the map's grid starts at 0.
+  const btVector3 local = (hit.getWorldTransform() * s->shape.offset.inverse()).inverse() * point;
+  return s->shape.terrain->surfaceAt(local.x(), local.z());
+}
+
+}  // namespace platform::bullet

@@ -171,9 +171,9 @@ void GlRenderer::freeMesh(Mesh& m) {
 }
 
 const GlRenderer::Mesh& GlRenderer::groundMesh(const TerrainInstance& t) {
-  GroundMesh& g = ground_[{t.component.index, t.component.stamp}];
+  GroundMesh& g = ground_[{t.component.index, t.component.stamp, t.surface}];
   if (!g.mesh.vao || g.signature != t.signature) {
-    const std::vector<MeshVertex> vertices = terrainTriangles(*t.terrain);
+    const std::vector<MeshVertex> vertices = terrainTriangles(*t.terrain, t.surface);
     fillMesh(g.mesh, vertices.data(), vertices.size());
     g.signature = t.signature;
   }
@@ -182,7 +182,7 @@ const GlRenderer::Mesh& GlRenderer::groundMesh(const TerrainInstance& t) {
 
 void GlRenderer::dropGoneGround() {
   for (auto it = ground_.begin(); it != ground_.end();) {
-    if (eng::resolveComponent(eng::Handle{it->first.first, it->first.second})) {
+    if (eng::resolveComponent(eng::Handle{std::get<0>(it->first), std::get<1>(it->first)})) {
       ++it;
     } else {
       freeMesh(it->second.mesh);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,7 +94,7 @@ class GlRenderer : public Renderer {
   unsigned program_ = 0;
   int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uEye_ = -1;
   Mesh meshes_[4];
-  std::map<std::pair<uint32_t, uint32_t>, GroundMesh> ground_;  // by TerrainCollider handle
+  std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;
   std::set<unsigned> textures_;

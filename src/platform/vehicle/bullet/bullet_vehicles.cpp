@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "platform/physics/bullet/bullet_convert.h"
 #include "platform/physics/rigid_body.h"
@@ -16,6 +18,7 @@ namespace {
 // Share of the sideways tyre force applied at the centre of mass height instead of at the
 // ground; less than 1 keeps a high vehicle from rolling over in tight turns.
 constexpr float kRollInfluence = 0.1f;
+constexpr float kGravity = 9.81f;
 
 void applyWheelFields(btWheelInfo& info, const WheelCollider& w) {
   info.m_wheelsRadius = w.radius > 0.01f ? w.radius : 0.01f;
@@ -27,6 +30,18 @@ void applyWheelFields(btWheelInfo& info, const WheelCollider& w) {
   info.m_wheelsDampingRelaxation = w.suspensionDamper;
   info.m_frictionSlip = w.frictionSlip;
   info.m_rollInfluence = kRollInfluence;
+}
+
+// Mud, sand and water hold the vehicle back beyond the drive model's own rolling resistance:
+// a force against the motion, never more than what stops it this step.
+void applySurfaceDrag(btRigidBody& chassis, float shareOfWeight, float dt) {
+  if (shareOfWeight <= 0.0f || chassis.getInvMass() <= 0.0f) return;
+  const btVector3 v = chassis.getLinearVelocity();
+  const float speed = v.length();
+  if (speed < 1e-3f) return;
+  const float mass = 1.0f / chassis.getInvMass();
+  const float impulse = std::min(shareOfWeight * mass * kGravity * dt, mass * speed);
+  chassis.applyCentralImpulse(-v / speed * impulse);
 }
 
 }  // namespace
@@ -128,12 +143,23 @@ void BulletVehicles::beforeStep(float dt) {
     }
     if (!drivable) continue;
     std::array<float, kWheelSlots> radius{};
+    const int wheelCount = v->vehicle->getNumWheels();
+    float extraRolling = 0.0f;  // share of the weight the surfaces resist beyond the track's
     for (size_t slot = 0; slot < kWheelSlots; ++slot) {
       auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
       if (!w || v->wheelIndex[slot] < 0) continue;
-      applyWheelFields(v->vehicle->getWheelInfo(v->wheelIndex[slot]), *w);
+      btWheelInfo& info = v->vehicle->getWheelInfo(v->wheelIndex[slot]);
+      applyWheelFields(info, *w);
+      // Each wheel grips and rolls as the ground under it at its last contact.
+      const world::SurfaceGrip grip = world::surfaceGrip(v->raycaster->surfaceOf(v->wheelIndex[slot], wheelCount));
+      info.m_frictionSlip *= grip.friction;
+      if (info.m_raycastInfo.m_isInContact)
+        extraRolling += std::max(0.0f, grip.rolling - world::surfaceGrip(world::Surface::Track).rolling) /
+                        static_cast<float>(wheelCount);
       radius[slot] = w->radius;
     }
+    v->raycaster->beginStep();
+    applySurfaceDrag(*v->chassis, extraRolling, dt);
     const btVector3 forward = v->chassis->getWorldTransform().getBasis().getColumn(2);
     const float kmh = 3.6f * forward.dot(v->chassis->getLinearVelocity());
     DriveCommand cmd =

@@ -3,6 +3,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/physics/bullet/bullet_world.h"
+
 namespace platform::bullet {
 namespace {
 
@@ -21,10 +23,20 @@ struct SolidHit : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+world::Surface WheelRaycaster::surfaceOf(int wheel, int wheels) const {
+  const int n = static_cast<int>(surfaces_.size());
+  const int at = n - wheels + wheel;  // the last update's rays
+  return wheel >= 0 && wheel < wheels && at >= 0 && at < n ? surfaces_[static_cast<size_t>(at)] : world::Surface::Track;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   SolidHit hit(from, to, chassis_);
   world_.rayTest(from, to, hit);
-  if (!hit.hasHit()) return nullptr;
+  if (!hit.hasHit()) {
+    surfaces_.push_back(world::Surface::Track);
+    return nullptr;
+  }
+  surfaces_.push_back(BulletWorld::surfaceUnder(*hit.m_collisionObject, hit.m_hitPointWorld));
   result.m_hitPointInWorld = hit.m_hitPointWorld;
   result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
   result.m_distFraction = hit.m_closestHitFraction;

@@ -13,6 +13,7 @@ import terrain as T
 STEP = 6.0  # metres between route samples
 FINE = 2.0  # metres between the samples the track is carved along
 RUN_UP = 18.0  # road behind the start point, so a vehicle starts level on it
+FINISH_FLAT = 70.0  # level track at the end of the route
 
 
 def _smooth(values, half):
@@ -63,6 +64,10 @@ class Route:
                 ys[i] = min(max(ys[i], ys[i + 1] - rise), ys[i + 1] + rise)
         for i in range(run_up_n + 1):
             ys[i] = ys[run_up_n]  # a level run-up and start
+        # A level finish: a vehicle whose engine stops there must not roll out of the last zone.
+        end = len(ys) - int(FINISH_FLAT / FINE)
+        for i in range(end, len(ys)):
+            ys[i] = ys[end]
         for (a, b) in spec.get("bumps", []):
             for i in range(len(ys)):
                 s = (i - run_up_n) * FINE

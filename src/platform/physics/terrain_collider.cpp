@@ -18,7 +18,7 @@ TerrainCollider::Form TerrainCollider::form(std::string* problem) const {
   Form f = Form::Invalid;
   const int given = !heightmap.empty() + !points.empty() + !heights.empty();
   if (given > 1) {
-    why = "give one of heightmap, points and width, or heights, columns and cellSize";
+    why = "give one form only, not both: heightmap, points and width, or heights, columns and cellSize";
   } else if (!heightmap.empty()) {
     if (loadMap(why)) f = Form::Grid;
   } else if (!points.empty() && !heights.empty()) {

@@ -31,6 +31,7 @@
 #include "run/headless_runner.h"
 #include "platform/physics/install_physics.h"
 #include "run/service_setup.h"
+#include "world/terrain_map.h"
 
 extern char** environ;
 
@@ -237,7 +238,7 @@ BENCHMARK(BM_StartToFirstMenuFrame)
 
 // From the menu's load request to the end of the level's first frame (start-up steps, the
 // vehicle on its start point, the first physics step): the frame that applies the load, then
-// the level's first frame. Arguments: the level index; 1 for a scene folder read for the first
+// the level's first frame, its terrain file read too for a first read. Arguments: the level index; 1 for a scene folder read for the first
 // time (the first level of a run), 0 for a scene the library has already checked (restart,
 // next level).
 void BM_GamePlayLoad(benchmark::State& state) {
@@ -269,6 +270,7 @@ void BM_GamePlayLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     if (firstRead) {
+      world::forgetTerrainMaps();
       library = std::make_shared<content::SceneLibrary>(kScenes);
       engine.setSceneBuilder(content::makeSceneBuilder(library));
     }

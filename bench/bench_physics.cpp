@@ -1,10 +1,13 @@
 // Physics cost per frame: one vehicle driving circles on a hilly height grid crossed by a road,
 // with trigger zones along the way (the level's steady per-frame physics cost), and the cost
-// of re-reading a level-sized scene after a change such as a collected coin.
+// of re-reading a level-sized scene after a change such as a collected coin; and the same
+// vehicle on level 1's own terrain file with all of its zones (goal: 50 us a frame, median).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/engine.h"
@@ -82,6 +85,60 @@ void BM_PhysicsFrameOneVehicleOnTerrain(benchmark::State& state) {
   eng::setWarningsQuiet(false);
 }
 BENCHMARK(BM_PhysicsFrameOneVehicleOnTerrain)->Unit(benchmark::kMicrosecond);
+
+// Level 1 as its scene file places it: the terrain file and every trigger zone.
+bool buildLevelOne(eng::Engine& engine, std::string& problem) {
+  const std::string dir = std::string(OFFROAD_SOURCE_DIR) + "/scenes/gameplay/";
+  std::ifstream in(dir + "level1.json");
+  const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+  if (level.is_discarded()) {
+    problem = dir + "level1.json: cannot be read";
+    return false;
+  }
+  auto vec = [](const nlohmann::json& v) { return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()); };
+  for (const auto& child : level["children"]) {
+    if (child["name"] == "Terrain") {
+      auto* ground = engine.createObject("Terrain")->addComponent<platform::TerrainCollider>();
+      ground->heightmap = dir + child["components"][0]["heightmap"].get<std::string>();
+      ground->object().setLocalPosition(vec(child["position"]));
+    }
+    if (child["name"] != "Zones") continue;
+    for (const auto& zone : child["children"]) {
+      eng::GameObject* z = engine.createObject(zone["name"].get<std::string>());
+      z->setLocalPosition(vec(zone["position"]));
+      auto* box = z->addComponent<platform::BoxCollider>();
+      box->size = vec(zone["components"][0]["size"]);
+      box->center = vec(zone["components"][0]["center"]);
+      box->isTrigger = true;
+    }
+  }
+  return true;
+}
+
+void BM_PhysicsFrameOnLevelTerrain(benchmark::State& state) {
+  eng::setWarningsQuiet(true);
+  eng::Engine engine;
+  auto physics = platform::installPhysics(engine);
+  engine.beginBuild();
+  std::string problem;
+  const bool built = buildLevelOne(engine, problem);
+  platform::VehicleController* controller = buildVehicle(engine);
+  controller->object().setLocalPosition({0, 1.5f, 0});
+  engine.endBuild();
+  if (!built) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  controller->startEngine();
+  controller->setInput(0.35f, 0.7f, 0.0f);
+  for (int i = 0; i < 120; ++i) engine.step(kFrame);
+  for (auto _ : state) engine.step(kFrame);
+  state.counters["speed_kmh"] = controller->speedKmh();
+  state.counters["height"] = controller->object().position().y;
+  state.counters["grounded"] = controller->wheelFL->isGrounded();
+  eng::setWarningsQuiet(false);
+}
+BENCHMARK(BM_PhysicsFrameOnLevelTerrain)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A level-sized scene: terrain, the vehicle, `range` zones and as many plain objects. Each
 // iteration deactivates and reactivates one zone and steps a frame, so the world re-reads the

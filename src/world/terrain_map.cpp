@@ -130,10 +130,18 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
   return true;
 }
 
+namespace {
+std::mutex cacheLock;
+std::map<std::string, std::shared_ptr<const TerrainMap>> cache;
+}  // namespace
+
+void forgetTerrainMaps() {
+  std::lock_guard<std::mutex> guard(cacheLock);
+  cache.clear();
+}
+
 std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem) {
-  static std::mutex lock;
-  static std::map<std::string, std::shared_ptr<const TerrainMap>> cache;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(cacheLock);
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   std::ifstream in(path, std::ios::binary);

@@ -59,5 +59,8 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
 // nothing). Null with `problem` when the file is missing or damaged; a damaged file is read
 // again on the next call, so a repaired file is picked up.
 std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem);
+// Drops every kept map, so that the next load reads the files again (after editing them, or
+// to time a first load). Maps still held elsewhere stay valid.
+void forgetTerrainMaps();
 
 }  // namespace world

@@ -237,6 +237,8 @@ void Engine::destroyPending() {
 // --- Sequences and delayed calls --------------------------------------------------------------
 
 void Engine::resume(Sequence& s) {
+  const WaitRequest ended = s.wait;
+  const double endedAt = s.since + ended.seconds;
   s.running = true;
   s.handle.resume();
   s.running = false;
@@ -246,7 +248,12 @@ void Engine::resume(Sequence& s) {
     return;
   }
   s.wait = s.handle.promise().pending;
-  s.since = s.wait.kind == WaitKind::RealTime ? realtime_ : time_;
+  const double now = s.wait.kind == WaitKind::RealTime ? realtime_ : time_;
+  // A timed wait that follows one on the same clock begins where that one was due, not at the
+  // frame it was noticed: a chain of waits keeps its total length instead of gaining up to a
+  // frame per wait.
+  const bool timed = s.wait.kind == WaitKind::GameTime || s.wait.kind == WaitKind::RealTime;
+  s.since = timed && ended.kind == s.wait.kind ? std::min(endedAt, now) : now;
   s.frame = frame_;
 }
 

@@ -11,7 +11,9 @@
 //   - The behaviour's engine owns it from then on. It ends when its steps are done, or when its
 //     owner's object is deactivated or destroyed; its frame is freed then and never resumed.
 //   - A wait resumes at the sequence phase of the first later frame at which the elapsed time
-//     since the wait began is at least s; every wait takes at least one frame.
+//     since the wait began is at least s; every wait takes at least one frame. A wait that
+//     directly follows another on the same clock begins when that one was due, so a chain of
+//     waits ends at its start plus the sum of their lengths.
 #pragma once
 #include <coroutine>
 #include <exception>

@@ -54,4 +54,9 @@ float readClampedFloat(PrefStore& store, const std::string& key, float lo, float
   return used;
 }
 
+float readVolume(PrefStore& store, const std::string& key) {
+  if (!store.lookup(key)) return 1.0f;
+  return readClampedFloat(store, key, 0.0f, 1.0f);
+}
+
 }  // namespace frame

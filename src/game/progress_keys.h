@@ -22,6 +22,7 @@ inline constexpr char kUnlockedLevels2[] = "UnlockedLevels2";  // integer, secon
 inline constexpr char kMode[] = "Mode";                     // integer, 1 off-road, 2 parking
 inline constexpr char kWeather[] = "Weather";               // text, "Day" / "Night" / "Rainy"
 inline constexpr char kMusicVol[] = "musicVol";             // float, 0..1
+inline constexpr char kSfxVol[] = "sfxVol";                 // float, 0..1, the effects volume
 inline constexpr char kOne[] = "One";                       // integer, first-run panel shown
 inline constexpr char kFeast[] = "feast";                   // integer, menu intro seen
 inline constexpr char kSelectedFlag[] = "selectedFlag";     // integer, profile flag
@@ -49,5 +50,10 @@ int readClamped(PrefStore& store, const std::string& key, int lo, int hi);
 
 // A float within lo..hi; a NaN reads as lo (0 for the music volume).
 float readClampedFloat(PrefStore& store, const std::string& key, float lo, float hi);
+
+// A volume the player sets on the settings panel: 0..1 as readClampedFloat, and 1 (full) when
+// the key was never written, so a player who never saved keeps the sound on. A value of another
+// kind reads as 0, as every typed read does.
+float readVolume(PrefStore& store, const std::string& key);
 
 }  // namespace frame

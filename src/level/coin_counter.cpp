@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/progress_keys.h"
+#include "level/game_play.h"
 #include "platform/services.h"
 
 namespace level {
@@ -22,6 +23,9 @@ std::string coinText(float value) {
 }  // namespace level
 
 namespace {
+
+static_assert(coinCounter::kBonusEnd == GamePlay::kCompletionCoins,
+              "the reward and bonus shown add up to the coins a completion pays");
 
 void show(const eng::CompRef<platform::Text>& text, float value) {
   if (platform::Text* t = text.get()) t->setText(level::coinText(value));
@@ -55,15 +59,18 @@ eng::Task coinCounter::SecondCounter() {
       co_return;
     }
     CounterCoins = std::clamp(CounterCoins + 120.0f * eng::deltaTime(), LevelCompleteCoin, BonusCoins);
-    show(LevelBonus, CounterCoins);
+    show(LevelBonus, CounterCoins - LevelCompleteCoin);
     co_await eng::nextFrame();
   }
 }
 
 eng::Task coinCounter::CounterThird() {
-  while (CounterCoins < TotalCoin) {
+  // The purse figure is written at least once: after a first completion the counter already
+  // stands on the purse (420), and the panel must not keep the scene's placeholder.
+  while (true) {
     CounterCoins = std::clamp(CounterCoins + 200.0f * eng::deltaTime(), 0.0f, TotalCoin);
     show(TotalCoins, CounterCoins);
+    if (CounterCoins >= TotalCoin) co_return;
     co_await eng::nextFrame();
   }
 }

@@ -39,6 +39,7 @@ void killPlayerEngine() {
 
 void useTouchScreen() { platform::ControlScheme::set(platform::ControlScheme::TouchScreen); }
 void useSteeringWheel() { platform::ControlScheme::set(platform::ControlScheme::SteeringWheel); }
+bool steeringWheelInForce() { return platform::ControlScheme::current() == platform::ControlScheme::SteeringWheel; }
 
 bool setDriveValues(eng::GameObject& jeep, float maxTorque, float maxSpeed, float suspensionDistance) {
   platform::VehicleController* v = findController(jeep);
@@ -53,11 +54,59 @@ bool setDriveValues(eng::GameObject& jeep, float maxTorque, float maxSpeed, floa
   return true;
 }
 
+std::optional<DriveFigures> driveFigures(eng::GameObject& jeep) {
+  platform::VehicleController* v = findController(jeep);
+  if (!v) return std::nullopt;
+  DriveFigures f;
+  f.maxTorque = v->maxEngineTorque;
+  f.maxSpeed = v->maxSpeed;
+  const auto wheels = v->resolveWheels();
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    f.hasWheel[i] = wheels[i] != nullptr;
+    if (wheels[i]) f.suspension[i] = wheels[i]->suspensionDistance;
+  }
+  return f;
+}
+
+void restoreDriveFigures(eng::GameObject& jeep, const DriveFigures& figures) {
+  platform::VehicleController* v = findController(jeep);
+  if (!v) {
+    eng::warn(jeep.path() + " has no VehicleController; its drive values stay as they are");
+    return;
+  }
+  v->setMaxEngineTorque(figures.maxTorque);
+  v->setMaxSpeed(figures.maxSpeed);
+  const auto wheels = v->resolveWheels();
+  for (size_t i = 0; i < wheels.size(); ++i)
+    if (wheels[i] && figures.hasWheel[i]) wheels[i]->setSuspensionDistance(figures.suspension[i]);
+}
+
 void setLinearDrag(eng::GameObject& body, float drag) {
   if (auto* rb = body.getComponent<platform::RigidBody>())
     rb->setDrag(drag);
   else
     eng::warn(body.path() + " has no RigidBody to take drag " + std::to_string(drag));
+}
+
+void holdPlayerVehicle(VehicleHold& hold) {
+  if (hold.body.get()) return;
+  platform::VehicleController* v = playerVehicle("vehicle hold");
+  platform::RigidBody* rb = v ? v->object().getComponent<platform::RigidBody>() : nullptr;
+  if (!rb) return;
+  hold.body = rb;
+  hold.wasKinematic = rb->kinematic();
+  rb->setVelocity(glm::vec3(0.0f));
+  rb->setAngularVelocity(glm::vec3(0.0f));
+  rb->setKinematic(true);
+}
+
+void releaseVehicle(VehicleHold& hold) {
+  platform::RigidBody* rb = hold.body.get();
+  hold.body = {};
+  if (!rb) return;
+  rb->setKinematic(hold.wasKinematic);
+  rb->setVelocity(glm::vec3(0.0f));
+  rb->setAngularVelocity(glm::vec3(0.0f));
 }
 
 void setFollow(platform::VehicleCamera* camera, float distance, float height) {

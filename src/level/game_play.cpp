@@ -28,7 +28,13 @@ int GamePlay::storedLevelIndex() const {
 
 void GamePlay::start() {
   PrefStore& store = platform::prefs();
-  store.SetInt(frame::kControlType, 0);
+  // The change-controls button's first press must switch away from the scheme in force (which
+  // outlives the level); a fixed 0 made it select the touch buttons already shown.
+  store.SetInt(frame::kControlType, level::steeringWheelInForce() ? 0 : 1);
+
+  ownFigures_.clear();
+  for (const eng::ObjRef& jeep : jeeps)
+    ownFigures_.push_back(jeep.get() ? level::driveFigures(*jeep.get()) : std::nullopt);
 
   selectedJeep = frame::readIndexClamped(store, frame::kSelectedIndex, static_cast<int>(jeeps.size()));
   level::setEntryActive(jeeps, selectedJeep, true, "GamePlay.jeeps");
@@ -38,7 +44,15 @@ void GamePlay::start() {
   Instance.set(this);
   level::setEntryActive(Levels, levelIndex, true, "GamePlay.Levels");
 
-  if (platform::AudioSource* m = music.get()) m->setVolume(store.GetFloat(frame::kMusicVol));
+  // Every music clip follows the music volume (0 when never set, as the level always had);
+  // the effects follow the effects volume (full when never set).
+  const float musicVolume = store.GetFloat(frame::kMusicVol);
+  if (platform::AudioSource* m = music.get()) m->setVolume(musicVolume);
+  for (const auto& cut : CutSceneMusic)
+    if (platform::AudioSource* m = cut.get()) m->setVolume(musicVolume);
+  const float sfxVolume = frame::readVolume(store, frame::kSfxVol);
+  for (auto* effect : {&monkeydie, &completesound, &checkPoint, &startSound, &GearChange})
+    if (platform::AudioSource* a = effect->get()) a->setVolume(sfxVolume);
   if (platform::Text* t = levelText.get()) t->setText(std::to_string(LevelNo));
 
   start(CareerLevels());
@@ -124,7 +138,23 @@ void GamePlay::applyDriveSetting(float torque, float speed, float suspension) {
   }
 }
 
-void GamePlay::TwoX() { applyDriveSetting(400.0f, 45.0f, 0.18f); }
+// TwoX ends the tow (level 3) and brings every vehicle back to its own figures, read when the
+// level started, so a vehicle bought for its engine keeps it after the tow. Its table values
+// (400, 45, 0.18) apply only to a vehicle whose figures could not be read.
+void GamePlay::TwoX() {
+  if (platform::AudioSource* g = GearChange.get()) g->Play();
+  for (size_t i = 0; i < jeeps.size(); ++i) {
+    eng::GameObject* jeep = jeeps[i].get();
+    if (!jeep) {
+      eng::warn("GamePlay.jeeps[" + std::to_string(i) + "] is not set");
+      continue;
+    }
+    if (i < ownFigures_.size() && ownFigures_[i])
+      level::restoreDriveFigures(*jeep, *ownFigures_[i]);
+    else
+      level::setDriveValues(*jeep, 400.0f, 45.0f, 0.18f);
+  }
+}
 void GamePlay::FourX() { applyDriveSetting(1400.0f, 16.0f, 0.35f); }
 
 OFFROAD_COMPONENT(GamePlay) {

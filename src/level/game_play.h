@@ -24,14 +24,17 @@
 //   - The unlock rule compares the raw stored "SelectedLevel" and "UnlockedLevels", as read at
 //     that step: it indexes nothing, and it never raises "UnlockedLevels" past 4.
 //   - TwoX/FourX find each vehicle's VehicleController on the jeep's object, or else in its
-//     subtree, active or not; a jeep without one is skipped with a warning.
+//     subtree, active or not; a jeep without one is skipped with a warning. FourX sets the tow's
+//     figures; TwoX puts back the figures each vehicle had when the level started.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/refs.h"
 #include "engine/task.h"
 #include "engine/values.h"
+#include "level/drive_package.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_elements.h"
@@ -101,12 +104,13 @@ class GamePlay : public eng::Component {
   void OnRespwan();
 
   // --- Drive settings: gear sound once, then every vehicle in jeeps, active or not ------------
-  void TwoX();   // torque 400, speed 45, suspension 0.18
+  void TwoX();   // each vehicle's own figures, as at the level's start (the tow is over)
   void FourX();  // torque 1400, speed 16, suspension 0.35
 
   // --- Pause, resume, restart, home: 3.5 s, interstitial, 0.1 s, then act ---------------------
-  void Pause();    // real-time waits; panel and time scale 0 after 3.6 s of wall-clock time
-  void Resume();
+  void Pause();    // real-time waits; panel and time scale 0 after 3.6 s of wall-clock time;
+                   // the player vehicle held still from the press; nothing while completed
+  void Resume();   // the vehicle drives on from rest
   void Restart();  // time scale 1 at once; scaled waits; "GamePlay" 5.6 s later
   void Home();     // time scale 1 at once; real-time waits; "MainMenu" 5.6 s later
   eng::Task BeforePause();
@@ -132,5 +136,8 @@ class GamePlay : public eng::Component {
  private:
   void applyDriveSetting(float torque, float speed, float suspension);
   void introEnd(int k);
+  void stopIntroMusic(int k);  // level 2 (k = 1) has its own intro music
   int storedLevelIndex() const;
+  std::vector<std::optional<level::DriveFigures>> ownFigures_;  // per jeeps entry, read at start
+  level::VehicleHold pauseHold_;  // the player vehicle, held from the Pause press until Resume
 };

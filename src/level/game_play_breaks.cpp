@@ -1,11 +1,14 @@
 // game_play_breaks.cpp - pause, resume, restart and home with their advert breaks.
 //
 // Each break: advert-loading panel, 3.5 s, interstitial, 0.1 s, then its action. The pause
-// counts wall-clock time (the level keeps running underneath for 3.6 s); restart counts game
+// counts wall-clock time (the level keeps running underneath for 3.6 s, but the player's
+// vehicle is held still from the press until Resume, so nothing happens to it unseen under the
+// cover; a completion panel already showing keeps its buttons and takes no pause); restart counts game
 // time and so relies on the time scale being set back to 1 as it starts; home counts
 // wall-clock time. Restart and home unfreeze the game right after their first step.
 #include "engine/engine.h"
 #include "game/scene_table.h"
+#include "level/drive_package.h"
 #include "level/game_play.h"
 #include "platform/ads/ad_service.h"
 #include "platform/services.h"
@@ -16,15 +19,24 @@ constexpr double kAfterAdvert = 0.1;
 constexpr double kLoadingPanel = 2.0;
 }  // namespace
 
-void GamePlay::Pause() { start(BeforePause()); }
+void GamePlay::Pause() {
+  // The pause panel would open under the completion panel, with time stopped and Resume hidden.
+  if (CompletePanel.activeInHierarchy()) return;
+  start(BeforePause());
+}
 
 eng::Task GamePlay::BeforePause() {
+  level::holdPlayerVehicle(pauseHold_);
   adLoaging.setActive(true);
   platform::ads().ShowRectangleBannerBottomLeft();
   co_await eng::waitRealtime(kBeforeAdvert);
   platform::ads().ShowInterstitial();
   co_await eng::waitRealtime(kAfterAdvert);
   adLoaging.setActive(false);
+  if (CompletePanel.activeInHierarchy()) {  // the level was completed under the cover
+    level::releaseVehicle(pauseHold_);
+    co_return;
+  }
   PausePanel.setActive(true);
   eng::setTimeScale(0.0f);
 }
@@ -33,6 +45,7 @@ void GamePlay::Resume() {
   eng::setTimeScale(1.0f);
   PausePanel.setActive(false);
   platform::ads().HideBannerBottomLeft();
+  level::releaseVehicle(pauseHold_);
 }
 
 void GamePlay::Restart() {

@@ -1,8 +1,9 @@
 // game_play_intro.cpp - the level's intro cut scene (CareerLevels) and its rewarded skip.
 //
 // All waits here are scaled. The intro's wait always runs to its end; after a skip its end
-// block finds `skiped` set and does nothing, so only the unskipped end activates the level's
-// checkpoint object and stops level 2's cut-scene music.
+// block finds `skiped` set and does nothing. A skip shows what the intro's end shows (the
+// level's checkpoint markers, level 2's cut-scene music stopped), so a paid skip never leaves
+// the level without its markers or with the intro's music looping under it.
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/rewarded_gate.h"
@@ -83,10 +84,13 @@ void GamePlay::introEnd(int k) {
   enginestartBtn.setActive(true);
   level::setEntryActive(cutScenes, k, false, "GamePlay.cutScenes");
   level::setEntryActive(checkpoints, k, true, "GamePlay.checkpoints");
-  if (k == 1) {  // level 2's intro has its own music, which ends with it
-    if (auto* m = level::entry(CutSceneMusic, 1, "GamePlay.CutSceneMusic").get()) m->Stop();
-  }
+  stopIntroMusic(k);
   SkipBtn.setActive(false);
+}
+
+void GamePlay::stopIntroMusic(int k) {
+  if (k != 1) return;  // only level 2's intro has its own music, which ends with it
+  if (auto* m = level::entry(CutSceneMusic, 1, "GamePlay.CutSceneMusic").get()) m->Stop();
 }
 
 void GamePlay::OnSkipTrue() { frame::RewardedGate(*this, &GamePlay::isSkipCutScene); }
@@ -100,9 +104,11 @@ eng::Task GamePlay::RewardNotAvailablePanelOff() {
 void GamePlay::SkipLevelCutScene() { start(WaitToSkip()); }
 
 eng::Task GamePlay::WaitToSkip() {
-  if (LevelNo >= 1 && LevelNo <= 4) {
-    const int k = LevelNo - 1;
+  const bool hasIntro = LevelNo >= 1 && LevelNo <= 4;
+  const int k = LevelNo - 1;
+  if (hasIntro) {
     level::setEntryActive(cutScenes, k, false, "GamePlay.cutScenes");
+    stopIntroMusic(k);
     co_await eng::wait(kSkipSettle);
     // The slot no longer reaches the cut scene: later steps that name it touch the placeholder.
     if (level::hasEntry(cutScenes.size(), k)) cutScenes[static_cast<size_t>(k)] = nullObj;
@@ -111,6 +117,7 @@ eng::Task GamePlay::WaitToSkip() {
   mainCam.setActive(true);
   showPassenger();
   enginestartBtn.setActive(true);
+  if (hasIntro) level::setEntryActive(checkpoints, k, true, "GamePlay.checkpoints");
   SkipBtn.setActive(false);
   isSkipCutScene = false;
 }

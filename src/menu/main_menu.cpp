@@ -52,6 +52,7 @@ void MainMenu::Prefs() {
 void MainMenu::start() {
   eng::setTimeScale(1.0f);
   instance.set(this);
+  applyStoredVolumes();
   showStoredCoins();
   LevelUnLoacked();
   LevelUnLoacked2();
@@ -79,6 +80,18 @@ void MainMenu::update() {
     }
     if (auto* c = clicksound.get(); c && sfxSlider.get()) c->setVolume(sfxSlider->value);
   }
+}
+
+void MainMenu::applyStoredVolumes() {
+  // The sliders start at what the player saved, or Save would write the scene's value over it.
+  PrefStore& store = platform::prefs();
+  const float musicVolume = frame::readVolume(store, frame::kMusicVol);
+  const float sfxVolume = frame::readVolume(store, frame::kSfxVol);
+  if (auto* s = musicSlider.get()) s->value = musicVolume;
+  if (auto* s = sfxSlider.get()) s->value = sfxVolume;
+  musicVol = musicVolume;
+  if (auto* m = music.get()) m->setVolume(musicVolume);
+  if (auto* c = clicksound.get()) c->setVolume(sfxVolume);
 }
 
 void MainMenu::showStoredCoins() {
@@ -189,7 +202,9 @@ void MainMenu::SettingSaveBtn() {
   SettingPanel.setActive(false);
   menuPanel.setActive(true);
   Coinsimg.setActive(true);
-  platform::prefs().SetFloat(frame::kMusicVol, musicVol);
+  PrefStore& store = platform::prefs();
+  store.SetFloat(frame::kMusicVol, musicVol);
+  if (auto* s = sfxSlider.get()) store.SetFloat(frame::kSfxVol, s->value);
   platform::ads().HideBannerBottomLeft();
 }
 

@@ -1,4 +1,4 @@
-// scene_switch.cpp - the walk-through scene's two keys.
+// scene_switch.cpp - the walk-through scene's two keys and its way back to the main menu.
 #include "props/scene_switch.h"
 
 #include "engine/engine.h"
@@ -14,4 +14,6 @@ void SceneSwitch::update() {
   if (in.keyDown(platform::Key::Escape)) platform::device().quit();
 }
 
-OFFROAD_COMPONENT(SceneSwitch) {}
+void SceneSwitch::MainMenuBtn() { eng::loadScene(frame::kSceneMainMenu); }
+
+OFFROAD_COMPONENT(SceneSwitch) { t.op("MainMenuBtn", &SceneSwitch::MainMenuBtn); }

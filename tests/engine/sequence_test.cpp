@@ -142,4 +142,73 @@ TEST(Sequences, SequenceOnInactiveObjectDoesNotStart) {
   EXPECT_EQ(e.runningSequences(), 0u);
 }
 
+// A chain of waits on one clock ends at its start plus the sum of the lengths: each wait carries
+// the part of a frame by which the previous one was late. 0.06 s at 60 frames a second is due
+// 3.6 frames after its start, so ten waits end at frame 36, not at 4 frames apiece (40).
+struct Chain : eng::Component {
+  int done = 0;
+  int endFrame = -1;
+  int frame = 0;  // counted by the test
+  eng::Task waits(eng::WaitKind kind, int n, double s, bool frameFirst) {
+    if (frameFirst) co_await eng::nextFrame();
+    for (int i = 0; i < n; ++i) {
+      co_await (kind == eng::WaitKind::RealTime ? eng::waitRealtime(s) : eng::wait(s));
+      ++done;
+    }
+    endFrame = frame;
+  }
+  eng::Task mixed(double s) {
+    co_await eng::waitRealtime(s);
+    co_await eng::wait(s);  // another clock: begins when it is reached
+    endFrame = frame;
+  }
+};
+
+TEST(Sequences, ChainedWaitsCarryTheirRemainder) {
+  struct Case {
+    const char* name;
+    eng::WaitKind kind;
+    int waits;
+    double seconds;
+    bool frameFirst;
+    int endFrame;
+  };
+  const Case cases[] = {
+      {"real-time chain", eng::WaitKind::RealTime, 10, 0.06, false, 36},
+      {"scaled chain", eng::WaitKind::GameTime, 10, 0.06, false, 36},
+      {"chain after a frame wait", eng::WaitKind::RealTime, 10, 0.06, true, 37},
+      {"exact lengths lose nothing", eng::WaitKind::GameTime, 3, 0.5, false, 90},
+      {"waits shorter than a frame take one each", eng::WaitKind::RealTime, 5, 0.001, false, 5},
+  };
+  for (const Case& c : cases) {
+    eng::Engine e;
+    auto* r = e.createObject("R")->addComponent<Chain>();
+    r->start(r->waits(c.kind, c.waits, c.seconds, c.frameFirst));
+    for (r->frame = 1; r->frame <= 200 && r->endFrame < 0; ++r->frame) e.step(kDt);
+    EXPECT_EQ(r->done, c.waits) << c.name;
+    EXPECT_EQ(r->endFrame, c.endFrame) << c.name;
+  }
+}
+
+TEST(Sequences, WaitOnAnotherClockBeginsWhenReached) {
+  eng::Engine e;
+  auto* r = e.createObject("R")->addComponent<Chain>();
+  r->start(r->mixed(0.06));
+  for (r->frame = 1; r->frame <= 100 && r->endFrame < 0; ++r->frame) e.step(kDt);
+  EXPECT_EQ(r->endFrame, 8) << "4 frames of real time, then 4 of game time from frame 4";
+}
+
+TEST(Sequences, PausedScaledChainKeepsItsRemainder) {
+  eng::Engine e;
+  auto* r = e.createObject("R")->addComponent<Chain>();
+  r->start(r->waits(eng::WaitKind::GameTime, 2, 0.06, false));
+  for (r->frame = 1; r->frame <= 4; ++r->frame) e.step(kDt);
+  ASSERT_EQ(r->done, 1);
+  e.setTimeScale(0.0f);
+  for (int i = 0; i < 30; ++i, ++r->frame) e.step(kDt);
+  e.setTimeScale(1.0f);
+  for (; r->frame <= 200 && r->endFrame < 0; ++r->frame) e.step(kDt);
+  EXPECT_EQ(r->endFrame, 30 + 8) << "the second wait is due at 0.12 s of game time, frame 8 of play";
+}
+
 }  // namespace

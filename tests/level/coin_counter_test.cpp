@@ -66,17 +66,17 @@ TEST(CoinCounter, StartsWhenItsObjectFirstShowsAndCountsThreeStages) {
   t.panel->setActive(true);
   t.e.step(kDt);
   EXPECT_FLOAT_EQ(t.counter->LevelCompleteCoin, 150.0f);
-  EXPECT_FLOAT_EQ(t.counter->BonusCoins, 200.0f);
+  EXPECT_FLOAT_EQ(t.counter->BonusCoins, 420.0f);
   EXPECT_FLOAT_EQ(t.counter->TotalCoin, 1420.0f);
   EXPECT_EQ(t.first->text, "2") << "first step in the start frame: 90 * 1/60 = 1.5 -> 2";
 
   const double started = t.e.time() - kDt;
   const double end = t.runToEnd();
   EXPECT_EQ(t.first->text, "150");
-  EXPECT_EQ(t.bonus->text, "200");
+  EXPECT_EQ(t.bonus->text, "270") << "reward and bonus add up to the 420 paid";
   EXPECT_EQ(t.total->text, "1420");
-  // 150/90 + 50/120 + 1220/200 = 1.667 + 0.417 + 6.1 s, plus a frame per stage hand-over at most.
-  EXPECT_NEAR(end - started, 150.0 / 90 + 50.0 / 120 + 1220.0 / 200, 4 * kDt);
+  // 150/90 + 270/120 + 1000/200 = 1.667 + 2.25 + 5 s, plus a frame per stage hand-over at most.
+  EXPECT_NEAR(end - started, 150.0 / 90 + 270.0 / 120 + 1000.0 / 200, 4 * kDt);
 }
 
 TEST(CoinCounter, StagesHandOverInTheSameFrameAndEachEndsExactlyOnItsFigure) {
@@ -92,17 +92,18 @@ TEST(CoinCounter, StagesHandOverInTheSameFrameAndEachEndsExactlyOnItsFigure) {
   EXPECT_FALSE(bonusSeenEarly) << "the bonus stage waits until the first figure is complete";
   t.e.step(kDt);
   // FirstCounter finds 150 reached, starts SecondCounter, whose first step runs in this frame.
-  EXPECT_EQ(t.bonus->text, "152") << "bonus counts on from 150 in the hand-over frame";
+  EXPECT_EQ(t.bonus->text, "2") << "the bonus counts its own coins from the hand-over frame";
   EXPECT_FLOAT_EQ(t.counter->counter(), 152.0f);
 }
 
-TEST(CoinCounter, SmallPurseEndsThirdStageAtOnceLeavingTheSceneText) {
-  for (int purse : {0, 150, 200, -40}) {
+TEST(CoinCounter, PurseNoLargerThanThePaymentIsShownAtOnce) {
+  // 420 is the purse after a first completion from nothing; smaller ones come from a tampered store.
+  for (int purse : {0, 150, 420, -40}) {
     Tally t(purse);
     t.panel->setActive(true);
     t.runToEnd();
-    EXPECT_EQ(t.total->text, "scene value") << purse;
-    EXPECT_EQ(t.bonus->text, "200") << purse;
+    EXPECT_EQ(t.total->text, std::to_string(purse < 0 ? 0 : purse)) << purse;
+    EXPECT_EQ(t.bonus->text, "270") << purse;
     EXPECT_FLOAT_EQ(t.counter->TotalCoin, purse < 0 ? 0.0f : static_cast<float>(purse)) << purse;
   }
 }

@@ -31,7 +31,7 @@ TEST(Completion, PaysAtOnceThenShowsThePanelAfterTheBreakAndTalliesThePurse) {
   EXPECT_EQ(w.e.find("Canvas/CompletePanel/Total")->getComponent<platform::Text>()->text, "1420")
       << "the tally reads the purse after the payment";
   EXPECT_EQ(w.e.find("Canvas/CompletePanel/LevelCoins")->getComponent<platform::Text>()->text, "150");
-  EXPECT_EQ(w.e.find("Canvas/CompletePanel/Bonus")->getComponent<platform::Text>()->text, "200");
+  EXPECT_EQ(w.e.find("Canvas/CompletePanel/Bonus")->getComponent<platform::Text>()->text, "270");
 }
 
 TEST(Completion, UnlocksTheNextLevelOnlyFromTheHighestUnlockedOne) {

@@ -53,7 +53,8 @@ struct SteeringWorld {
   float steer() const { return platform::VehicleInput::shared().steer; }
 };
 
-TEST(LevelSteeringControls, ChangeControlsShowsTouchButtonsFirstThenTheWheelAlternately) {
+// Every press changes what is shown, the first one included.
+TEST(LevelSteeringControls, ChangeControlsSwitchesAwayFromTheSchemeInForceThenAlternates) {
   for (ControlSchemeForTest before : {ControlSchemeForTest::SteeringWheel, ControlSchemeForTest::TouchScreen}) {
     SCOPED_TRACE(before == ControlSchemeForTest::SteeringWheel ? "wheel left over" : "touch left over");
     setControlSchemeForTest(before);  // from an earlier level: the level start keeps it
@@ -66,15 +67,16 @@ TEST(LevelSteeringControls, ChangeControlsShowsTouchButtonsFirstThenTheWheelAlte
       s.w.step();
       seen.push_back(s.shown());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"touch", "wheel", "touch", "wheel"}));
+    const bool wheelFirst = before == ControlSchemeForTest::SteeringWheel;
+    EXPECT_EQ(seen, wheelFirst ? (std::vector<std::string>{"touch", "wheel", "touch", "wheel"})
+                               : (std::vector<std::string>{"wheel", "touch", "wheel", "touch"}));
   }
 }
 
 TEST(LevelSteeringControls, AnUnknownStoredControlTypeLeavesTheShownControlsAlone) {
   SteeringWorld s;
   s.drive();
-  s.w.gp->Controlchnge();
-  s.w.gp->Controlchnge();
+  s.w.gp->Controlchnge();  // the wheel
   s.w.step();
   ASSERT_EQ(s.shown(), "wheel");
   s.w.store.SetInt("control type", 7);
@@ -86,7 +88,6 @@ TEST(LevelSteeringControls, AnUnknownStoredControlTypeLeavesTheShownControlsAlon
 TEST(LevelSteeringControls, AnEpisodeThatHidesTheControlsTakesTheWheelAway) {
   SteeringWorld s;
   s.drive();
-  s.w.gp->Controlchnge();
   s.w.gp->Controlchnge();  // the wheel
   s.w.step();
   ASSERT_TRUE(s.wheel->grab(0, -1));
@@ -111,8 +112,7 @@ TEST(LevelSteeringControls, AnEpisodeThatHidesTheControlsTakesTheWheelAway) {
 TEST(LevelSteeringControls, TheAutopilotsSteeringIsNotOverwrittenByAWheelAtRest) {
   SteeringWorld s;
   s.drive();
-  s.w.gp->Controlchnge();
-  s.w.gp->Controlchnge();
+  s.w.gp->Controlchnge();  // the wheel
   s.w.step();
   ASSERT_EQ(s.shown(), "wheel");
   platform::VehicleInput::shared().steer = 0.35f;

@@ -3,6 +3,7 @@
 
 #include "level_test_support.h"
 #include "level_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace leveltest {
 namespace {
@@ -101,6 +102,58 @@ TEST(GamePlayBreaks, RestartCountsGameTimeWhileHomeCountsWallClock) {
     w.e.setTimeScale(0.0f);  // frozen again behind the sequence's back
     w.stepFor(8.0);
     EXPECT_EQ(w.loadRequestedAt(c.scene) >= 0.0, c.loadsWhileFrozen) << c.name;
+  }
+}
+
+// From the Pause press the player's vehicle stands where it is: under the advert cover (where
+// the level still runs) and under the pause panel; after Resume it drives on from rest.
+TEST(GamePlayBreaks, PauseHoldsThePlayersVehicleStillUntilResume) {
+  LevelWorld w({.physics = true});
+  auto* body = w.jeep(0)->getComponent<platform::RigidBody>();
+  body->useGravity = false;  // no ground in this world
+  w.step();
+  body->setVelocity({0.0f, 0.0f, 12.0f});
+  w.step(3);
+  ASSERT_GT(glm::length(body->velocity()), 11.0f);
+  const glm::vec3 pressedAt = w.jeep(0)->position();
+  w.gp->Pause();
+  w.stepFor(3.0);
+  EXPECT_NEAR(glm::length(w.jeep(0)->position() - pressedAt), 0.0f, 1e-3f) << "still under the cover";
+  w.stepFor(0.6);
+  ASSERT_TRUE(w.active("Canvas/PausePanel"));
+  w.stepFor(2.0);
+  EXPECT_NEAR(glm::length(w.jeep(0)->position() - pressedAt), 0.0f, 1e-3f) << "still under the panel";
+  w.gp->Resume();
+  EXPECT_FALSE(body->kinematic()) << "its own flag is back";
+  w.step(30);
+  EXPECT_NEAR(glm::length(w.jeep(0)->position() - pressedAt), 0.0f, 1e-3f) << "from rest, not at 12 m/s";
+  EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-3f);
+}
+
+// A completion panel showing takes no pause (its panel would open beneath, with time stopped);
+// a completion under the advert cover ends the break without the pause panel.
+TEST(GamePlayBreaks, NoPauseUnderTheCompletionPanel) {
+  {
+    LevelWorld w;
+    w.step();
+    w.gp->CompletePanel.setActive(true);
+    w.gp->Pause();
+    EXPECT_FALSE(w.active("Canvas/AdLoading"));
+    w.stepFor(4.0);
+    EXPECT_FALSE(w.active("Canvas/PausePanel"));
+    EXPECT_EQ(w.e.timeScale(), 1.0f);
+  }
+  {
+    LevelWorld w({.physics = true});
+    w.step();
+    w.gp->Pause();
+    w.stepFor(1.0);
+    w.gp->CompletePanel.setActive(true);
+    w.stepFor(3.0);
+    EXPECT_FALSE(w.active("Canvas/AdLoading"));
+    EXPECT_FALSE(w.active("Canvas/PausePanel"));
+    EXPECT_EQ(w.e.timeScale(), 1.0f);
+    EXPECT_FALSE(w.jeep(0)->getComponent<platform::RigidBody>()->kinematic()) << "the hold is let go";
   }
 }
 

@@ -49,20 +49,36 @@ TEST(GamePlayButtons, MusicChangeCyclesTheThreeTracksAndIgnoresAForeignClip) {
   EXPECT_TRUE(w.trace.of("audio").empty());
 }
 
-TEST(GamePlayButtons, ControlChangeAlternatesFromTouchWithinALevel) {
-  LevelWorld w;
-  setControlSchemeForTest(ControlSchemeForTest::SteeringWheel);  // left over from an earlier level
-  w.step();
-  std::vector<ControlSchemeForTest> schemes;
-  std::vector<int> stored;
-  for (int i = 0; i < 4; ++i) {
-    w.gp->Controlchnge();
-    schemes.push_back(currentControlScheme());
-    stored.push_back(w.store.GetInt("control type"));
-  }
+// Every press changes what is on screen, the first one included, whichever scheme an earlier
+// level left in force.
+TEST(GamePlayButtons, ControlChangeAlternatesFromTheSchemeInForce) {
   using S = ControlSchemeForTest;
-  EXPECT_EQ(schemes, (std::vector<S>{S::TouchScreen, S::SteeringWheel, S::TouchScreen, S::SteeringWheel}));
-  EXPECT_EQ(stored, (std::vector<int>{1, 0, 1, 0}));
+  struct Case {
+    S before;
+    std::vector<S> schemes;
+    std::vector<int> stored;
+  };
+  const Case cases[] = {
+      {S::SteeringWheel, {S::TouchScreen, S::SteeringWheel, S::TouchScreen, S::SteeringWheel}, {1, 0, 1, 0}},
+      {S::TouchScreen, {S::SteeringWheel, S::TouchScreen, S::SteeringWheel, S::TouchScreen}, {0, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    LevelWorld w;
+    setControlSchemeForTest(c.before);  // left over from an earlier level
+    w.step();
+    std::vector<S> schemes;
+    std::vector<int> stored;
+    for (int i = 0; i < 4; ++i) {
+      w.gp->Controlchnge();
+      schemes.push_back(currentControlScheme());
+      stored.push_back(w.store.GetInt("control type"));
+    }
+    EXPECT_EQ(schemes, c.schemes);
+    EXPECT_EQ(stored, c.stored);
+  }
+  LevelWorld w;
+  setControlSchemeForTest(S::SteeringWheel);
+  w.step();
 
   w.store.SetInt("control type", 5);
   w.gp->Controlchnge();
@@ -137,8 +153,7 @@ TEST(GamePlayButtons, DriveSettingsChangeEveryVehicleActiveOrNot) {
     void (GamePlay::*op)();
     DriveValues expect;
   };
-  const Case cases[] = {{"TwoX", &GamePlay::TwoX, {400.0f, 45.0f, 0.18f}},
-                        {"FourX", &GamePlay::FourX, {1400.0f, 16.0f, 0.35f}}};
+  const Case cases[] = {{"FourX", &GamePlay::FourX, {1400.0f, 16.0f, 0.35f}}};
   for (const Case& c : cases) {
     LevelWorld w({.selectedIndex = 1});
     w.step();
@@ -147,6 +162,25 @@ TEST(GamePlayButtons, DriveSettingsChangeEveryVehicleActiveOrNot) {
       EXPECT_EQ(driveValuesOf(*w.jeep(i)), c.expect) << c.name << " on Jeep" << i << (i == 0 ? " (inactive)" : "");
     }
     EXPECT_EQ(plays(w.trace, "Audio/GearChange").size(), 1u) << c.name << ": gear sound once";
+  }
+}
+
+// The tow (FourX) and its end (TwoX) leave every vehicle with the figures it had before: a
+// vehicle bought for its engine keeps it after level 3's tow.
+TEST(GamePlayButtons, TowEndRestoresEachVehiclesOwnFigures) {
+  const DriveValues own[] = {{900.0f, 60.0f, 0.25f}, {1800.0f, 75.0f, 0.3f}};
+  for (bool towFirst : {true, false}) {
+    LevelWorld w({.selectedIndex = 1});
+    for (int i = 0; i < 2; ++i) setDriveValuesOf(*w.jeep(i), own[i]);
+    w.step();  // the start step reads them
+    if (towFirst) {
+      w.gp->FourX();
+      ASSERT_EQ(driveValuesOf(*w.jeep(0)), (DriveValues{1400.0f, 16.0f, 0.35f}));
+    }
+    w.gp->TwoX();
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(driveValuesOf(*w.jeep(i)), own[i]) << "Jeep" << i << (towFirst ? " after the tow" : "");
+    EXPECT_EQ(plays(w.trace, "Audio/GearChange").size(), towFirst ? 2u : 1u);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "level_test_support.h"
 #include "level_world.h"
+#include "vehicle_parts.h"
 
 namespace leveltest {
 namespace {
@@ -24,8 +25,9 @@ TEST(GamePlayStart, CreationActivatesEnvAndUnfreezesTime) {
 TEST(GamePlayStart, StartStepActivatesStoredVehicleAndLevelAndShowsTheNumber) {
   LevelWorld w({.selectedLevel = 2, .selectedIndex = 1, .musicVol = 0.6f});
   w.store.SetInt("control type", 1);
+  setControlSchemeForTest(ControlSchemeForTest::SteeringWheel);
   w.step();
-  EXPECT_EQ(w.store.GetInt("control type"), 0) << "every level start writes 0";
+  EXPECT_EQ(w.store.GetInt("control type"), 0) << "the wheel in force: the first press gives the buttons";
   EXPECT_EQ(w.gp->selectedJeep, 1);
   EXPECT_TRUE(w.active("Jeeps/Jeep1"));
   EXPECT_FALSE(w.active("Jeeps/Jeep0"));
@@ -44,6 +46,20 @@ TEST(GamePlayStart, AbsentMusicVolumePlaysAtZero) {
   LevelWorld w;
   w.step();
   EXPECT_FLOAT_EQ(w.gp->music->volume, 0.0f);
+  for (const auto& cut : w.gp->CutSceneMusic) EXPECT_FLOAT_EQ(cut->volume, 0.0f);
+  EXPECT_FLOAT_EQ(w.gp->completesound->volume, 1.0f) << "no effects volume stored: full";
+}
+
+// Every music clip, the intro's too, follows the music volume; the effects follow "sfxVol".
+TEST(GamePlayStart, MusicAndEffectsFollowTheirStoredVolumes) {
+  LevelWorld w({.selectedLevel = 1, .musicVol = 0.0f});
+  w.store.SetFloat("sfxVol", 0.25f);
+  w.step();
+  EXPECT_FLOAT_EQ(w.gp->music->volume, 0.0f);
+  for (const auto& cut : w.gp->CutSceneMusic) EXPECT_FLOAT_EQ(cut->volume, 0.0f) << "silent, as the music";
+  for (const auto* effect : {&w.gp->monkeydie, &w.gp->completesound, &w.gp->checkPoint, &w.gp->startSound,
+                             &w.gp->GearChange})
+    EXPECT_FLOAT_EQ((*effect)->volume, 0.25f);
 }
 
 TEST(GamePlayStart, StoredIndicesOutsideTheListsAreClampedWithAWarning) {

@@ -77,7 +77,9 @@ TEST(Intro, AnotherLevelNumberHasNoIntro) {
   EXPECT_FALSE(w.active("Canvas/EngineStartBtn"));
 }
 
-TEST(IntroSkip, PayoutEndsTheCutSceneAtOnceButLeavesCheckpointAndMusic) {
+// A paid skip shows what the intro's end shows: the checkpoint markers come on and level 2's
+// intro music stops, so the level is never left without its markers or with that music looping.
+TEST(IntroSkip, PayoutEndsTheCutSceneAtOnceAndShowsWhatTheIntrosEndShows) {
   LevelWorld w({.selectedLevel = 1});
   w.step();
   w.stepFor(5.0);
@@ -85,6 +87,7 @@ TEST(IntroSkip, PayoutEndsTheCutSceneAtOnceButLeavesCheckpointAndMusic) {
   const eng::ObjRef cut = w.gp->cutScenes[1];
   w.gp->SkipLevelCutScene();
   EXPECT_FALSE(w.active("CutScenes/Cut2")) << "hidden at once";
+  EXPECT_FALSE(w.gp->CutSceneMusic[1]->isPlaying()) << "the intro's music goes with it";
   EXPECT_FALSE(w.gp->skiped) << "the rest follows 0.1 s later";
   EXPECT_EQ(w.gp->cutScenes[1], cut);
   w.step(2);
@@ -95,14 +98,13 @@ TEST(IntroSkip, PayoutEndsTheCutSceneAtOnceButLeavesCheckpointAndMusic) {
   EXPECT_TRUE(w.active("Jeeps/Jeep0/Passanger"));
   EXPECT_TRUE(w.active("Canvas/EngineStartBtn"));
   EXPECT_FALSE(w.active("Canvas/SkipBtn"));
-  EXPECT_TRUE(w.gp->CutSceneMusic[1]->isPlaying()) << "the skip leaves the cut-scene music on";
-  EXPECT_FALSE(w.active("Checkpoints/Check2")) << "the skip does not activate the checkpoint object";
+  EXPECT_TRUE(w.active("Checkpoints/Check2")) << "the markers, as after the intro's end";
 
   // The intro's own wait still ends at 25.25 s and then changes nothing.
   w.trace.clear();
   w.stepFor(25.0);
-  EXPECT_FALSE(w.active("Checkpoints/Check2"));
-  EXPECT_TRUE(w.gp->CutSceneMusic[1]->isPlaying());
+  EXPECT_TRUE(w.active("Checkpoints/Check2"));
+  EXPECT_FALSE(w.gp->CutSceneMusic[1]->isPlaying());
   EXPECT_TRUE(w.trace.of("active").empty()) << "no object changes when the skipped intro's wait ends";
 }
 

@@ -48,6 +48,14 @@ DriveValues driveValuesOf(eng::GameObject& jeep) {
   return d;
 }
 
+void setDriveValuesOf(eng::GameObject& jeep, const DriveValues& d) {
+  auto* vc = jeep.getComponent<platform::VehicleController>();
+  vc->maxEngineTorque = d.torque;
+  vc->maxSpeed = d.speed;
+  for (auto* w : {vc->wheelFL.get(), vc->wheelFR.get(), vc->wheelRL.get(), vc->wheelRR.get()})
+    w->suspensionDistance = d.suspension;
+}
+
 float dragOf(eng::GameObject& body) { return body.getComponent<platform::RigidBody>()->drag(); }
 
 bool isKinematic(eng::GameObject& body) { return body.getComponent<platform::RigidBody>()->kinematic(); }

@@ -26,6 +26,8 @@ struct DriveValues {
   friend bool operator==(const DriveValues&, const DriveValues&) = default;
 };
 DriveValues driveValuesOf(eng::GameObject& jeep);
+// Gives the jeep these figures directly, as a scene would.
+void setDriveValuesOf(eng::GameObject& jeep, const DriveValues& d);
 
 float dragOf(eng::GameObject& body);
 bool isKinematic(eng::GameObject& body);

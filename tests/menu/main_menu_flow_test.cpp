@@ -1,6 +1,8 @@
 // MainMenu start-up, first run, privacy and intro, settings, exit dialog, coin display, links.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/game_settings.h"
 #include "menu_world.h"
 
@@ -228,7 +230,7 @@ TEST_F(MainMenuFlow, CoinDisplayFollowsTheShowingPanel) {
 
 // --- Settings and the exit dialog ------------------------------------------------------------------
 
-TEST_F(MainMenuFlow, MusicSliderIsLiveButStoredOnlyOnSave) {
+TEST_F(MainMenuFlow, VolumeSlidersAreLiveButStoredOnlyOnSave) {
   store.SetInt("One", 1);
   store.SetFloat("musicVol", 1.0f);
   load();
@@ -250,7 +252,23 @@ TEST_F(MainMenuFlow, MusicSliderIsLiveButStoredOnlyOnSave) {
   menu->musicSlider->setValue(0.9f);
   frames(1);
   EXPECT_FLOAT_EQ(menu->music->volume, 0.3f);
-  EXPECT_FALSE(store.lookup("sfxVol").has_value());
+  EXPECT_FLOAT_EQ(store.GetFloat("sfxVol"), 0.6f);
+}
+
+// The sliders start at what was saved (full when nothing was), so Save keeps a player's volumes.
+TEST_F(MainMenuFlow, SlidersStartAtTheStoredVolumes) {
+  store.SetInt("One", 1);
+  store.SetFloat("musicVol", 0.4f);  // "sfxVol" never saved
+  load();
+  EXPECT_FLOAT_EQ(menu->musicSlider->value, 0.4f);
+  EXPECT_FLOAT_EQ(menu->sfxSlider->value, 1.0f);
+  EXPECT_FLOAT_EQ(menu->music->volume, 0.4f);
+  EXPECT_FLOAT_EQ(menu->clicksound->volume, 1.0f);
+  menu->Setting();
+  frames(1);
+  menu->SettingSaveBtn();
+  EXPECT_FLOAT_EQ(store.GetFloat("musicVol"), 0.4f) << "Save keeps it";
+  EXPECT_FLOAT_EQ(store.GetFloat("sfxVol"), 1.0f);
 }
 
 TEST_F(MainMenuFlow, NoButtonRestoresTheMenuAfterAFifthOfASecondOfWallClockTime) {

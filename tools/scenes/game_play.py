@@ -204,10 +204,11 @@ def canvas():
                 active=False),
             button("ChangeControlsBtn", 20, 90, 140, 60, "Controls", [call(GP + "Controlchnge")]),
             button("MusicBtn", 20, 160, 140, 60, "Music", [call(GP + "OnMusicChange")]),
-            # Below the top-right banner.
-            button("PauseBtn", 1120, 70, 140, 60, "Pause", [call(GP + "Pause")]),
             button("RespawnBtn", 1120, 140, 140, 60, "Respawn", [call(GP + "OnRespwan")], interactable=False),
         ], active=False),
+        # Outside the controls, which the long episodes hide: Pause stays reachable whenever the
+        # level runs. Below the top-right banner.
+        button("PauseBtn", 1120, 70, 140, 60, "Pause", [call(GP + "Pause")]),
         button("EngineStartBtn", 1040, 500, 200, 120, "START", [call(GP + "EngineStart")], active=False),
         button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(GP + "OnSkipTrue")], active=False),
         obj("FrameImage", [rect(880, 90, 360, 220), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],

@@ -8,13 +8,16 @@ VEHICLE_NAMES = ["Ridge Runner", "Mud Hauler", "Summit King"]
 PRICES = [0, 1500, 3000]
 
 
+FLAG_NAMES = ["Canada", "Brazil", "India", "Norway"]
+
+
 def flag(i):
-    # The first child of a flag is its selection mark.
+    # The first child of a flag is its selection mark; the label names the country.
     x = 90 + i * 160
     return obj(f"Flag{i}", [rect(x, 300, 120, 80), comp("Image", color=[0.9, 0.9, 0.9, 1]),
                             comp("Button", onClick=[call(MM + "OnflagClick", i)])], [
         obj("Mark", [rect(0, 0, 120, 8), comp("Image", color=[0.2, 0.9, 0.3, 1], raycastTarget=False)], active=False),
-        obj("Label", [rect(0, 20, 120, 40), comp("Text", text=["Hills", "Dunes", "Pines", "Snow"][i], fontSize=20,
+        obj("Label", [rect(0, 20, 120, 40), comp("Text", text=FLAG_NAMES[i], fontSize=20,
                                                   color=[0.1, 0.1, 0.1, 1])]),
     ])
 
@@ -44,6 +47,7 @@ def canvas():
             label("AgeCaption", 80, 120, 200, 40, "Age"),
             slider("AgeSlider", 280, 130, 400, 30, 6, 99, 18, [call(MM + "Ageslider")], whole=True),
             label("AgeText", 700, 120, 80, 40, "18"),
+            label("FlagCaption", 80, 250, 640, 40, "Your country flag"),
             flag(0), flag(1), flag(2), flag(3),
             button("CreateBtn", 300, 430, 200, 60, "Create",
                    [call(MM + "CreateBtn"), deactivate(C + "ProfilePanel"), activate(C + "PrivacyPanel")]),
@@ -52,7 +56,8 @@ def canvas():
             obj("PrivacyText", [rect(40, 40, 720, 260), comp("Text", text="", fontSize=22),
                                 comp("AudioSource", clip="typing", loop=True, volume=0.4),
                                 comp("typeforMenu", delay=0.03,
-                                     LevelStatement="We keep your progress on this device only. "
+                                     # One line each: the label does not wrap.
+                                     LevelStatement="We keep your progress on this device only.\n"
                                                     "Adverts help us keep the hills open for free.",
                                      TypingSound=C + "PrivacyPanel/PrivacyText")]),
             button("PolicyBtn", 80, 420, 260, 60, "Privacy policy", [call(MM + "PrivacyPolicy")]),
@@ -64,7 +69,8 @@ def canvas():
                    [call(MM + "Play"), deactivate(C + "MenuPanel"), activate(C + "VehicleSelectionPanel")]),
             button("SettingsBtn", 540, 360, 200, 60, "Settings", [call(MM + "Setting")]),
             button("FreeCoinsBtn", 540, 440, 200, 60, "+500 coins", [call(MM + "OnRewardClick")]),
-            button("BonusBtn", 540, 520, 200, 60, "Bonus", [call(MM + "ShowAd")]),
+            # It shows an advert break and gives nothing, so it says so.
+            button("BonusBtn", 540, 520, 200, 60, "Watch an advert", [call(MM + "ShowAd")]),
             button("ExitBtn", 40, 620, 160, 60, "Exit", [call(MM + "MenuExit")]),
             button("MoreGamesBtn", 900, 620, 160, 60, "More games", [call(MM + "MoreGames")]),
             button("RateBtn", 1080, 620, 160, 60, "Rate us", [call(MM + "RateUs")]),
@@ -94,7 +100,8 @@ def canvas():
             button("BackBtn", 40, 320, 160, 60, "Back", [call(MM + "ModeBackBtn")]),
             button("SiblingBtn", 600, 320, 160, 60, "City Parking", [call(MM + "ModeSelectionLink")]),
         ]),
-        weather_panel(MM),
+        weather_panel(MM, [button("BackBtn", 40, 320, 160, 60, "Back",
+                                  [deactivate(C + "WeatherPanel"), activate(C + "ModePanel")])]),
         panel("LevelSelectionPanel", 140, 120, 1000, 480, [
             label("Title", 0, 20, 1000, 50, "Choose a level", 34),
             obj("Mode1", [rect(0, 100, 1000, 200)],

@@ -33,6 +33,9 @@ def build(out_dir):
         # it would fill the view and stand in front of every prop the pointer aims at.
         obj("Player", [comp("WalkController", speed=4.0, view="Camera")], pos=(0, 0.9, 0)),
         obj("Camera", [comp("Camera", fieldOfView=65)], pos=(0, 1.7, -1)),
+        # The keys stay (1 reloads, Escape quits); the button is the way back a player can see.
+        obj("Canvas", [rect(0, 0, 1280, 720)], [
+            button("MenuBtn", 20, 20, 200, 60, "Main menu", [call("SceneSwitch.MainMenuBtn")])]),
     ]
     for cls, field, o, c, pos in PROPS:
         p = prop(cls, field, o, c, pos)

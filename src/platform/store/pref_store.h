@@ -4,8 +4,9 @@
 // or a text. Writing a key with another kind replaces the old value. Reads come from an
 // in-memory copy, so they are cheap enough to run every frame.
 //
-// The game uses only the five capitalised operations. lookup() and keys() exist for the
-// headless runner (its `expect pref` and trace) and for tests.
+// The game uses the five capitalised operations, and lookup() only to tell a volume never set
+// from a stored 0 (frame::readVolume). lookup() and keys() exist for the headless runner (its
+// `expect pref` and trace) and for tests.
 #pragma once
 #include <cstdint>
 #include <optional>

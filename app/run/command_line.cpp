@@ -10,6 +10,7 @@
 
 #include "platform/store/open_store.h"
 #include "run/window_runner.h"
+#include "script/script_commands.h"
 
 namespace runner {
 namespace {
@@ -62,7 +63,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--headless", out.headless, "run without a window, with a fixed frame step");
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
-  app.add_option("--prefs", out.prefs, "progress store file, or :memory: for none (default: the user's data folder)");
+  CLI::Option* prefs = app.add_option("--prefs", out.prefs, "progress store file, or :memory: for none (default: the user's data folder)");
   app.add_option("--script", out.script, "script to play (always headless)");
   app.add_option("--trace", out.trace, "write the trace to FILE, or - for standard output");
   app.add_option("--dt", dt, "headless: wall-clock seconds a frame (default 1/60); a window follows real time");
@@ -78,6 +79,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--screenshot-frame", screenshotFrame,
                  "the frame after which --screenshot is taken (default " + std::to_string(kDefaultScreenshotFrame) +
                      ")");
+  app.footer("Script commands (one a line, # starts a comment):\n" + scriptCommandHelp());
   app.set_version_flag("--version", std::string("offroad ") + OFFROAD_VERSION);
 
   try {
@@ -128,8 +130,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   if (out.scenesDir.empty()) out.scenesDir = std::string(OFFROAD_SOURCE_DIR) + "/scenes";
   std::error_code ec;
   if (!std::filesystem::is_directory(out.scenesDir, ec)) return bad("--scenes " + out.scenesDir + ": no such folder");
-  if (!out.script.empty() && !std::filesystem::is_regular_file(out.script, ec))
-    return bad("--script " + out.script + ": no such file");
+  // Pipes and /dev/null are scripts too; only what is missing or a folder is refused here.
+  if (!out.script.empty()) {
+    const auto status = std::filesystem::status(out.script, ec);
+    if (!std::filesystem::exists(status)) return bad("--script " + bounded(out.script) + ": no such file");
+    if (std::filesystem::is_directory(status)) return bad("--script " + bounded(out.script) + ": that is a folder");
+  }
+  // An empty name must not quietly mean the player's own store.
+  if (prefs->count() > 0 && out.prefs.empty())
+    return bad("--prefs: the store file name is empty (name a file, or :memory: for none)");
   if (out.prefs.empty()) out.prefs = platform::defaultStorePath();
   return std::nullopt;
 }

@@ -1,11 +1,13 @@
 // headless_runner.cpp - the headless run from start-up to exit status.
 #include "run/headless_runner.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "autopilot/autopilot.h"
+#include "content/scene_library.h"
 #include "engine/engine.h"
 #include "run/run_trace.h"
 #include "script/script.h"
@@ -21,6 +23,10 @@ int runHeadless(const Options& options, std::ostream& errors) {
   if (!options.script.empty()) {
     std::vector<std::string> problems;
     script = loadScript(options.script, problems);
+    const std::vector<std::string> scenes = content::SceneLibrary(options.scenesDir).sceneNames();
+    checkSceneNames(script, [&](const std::string& name) {
+      return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
+    }, problems);
     if (!problems.empty()) {
       for (const std::string& p : problems) errors << p << "\n";
       errors << "offroad: " << options.script << ": malformed script; nothing was run\n";

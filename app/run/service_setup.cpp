@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/game_settings.h"
 #include "platform/store/open_store.h"
+#include "run/traced_store.h"
 
 namespace runner {
 
@@ -36,7 +37,8 @@ bool RunServices::setUpCommon(eng::Engine& engine, const Options& options, std::
   }
   frame::installGameSettings(settings);
 
-  store_ = platform::openStore(options.prefs, nullptr);  // warns by itself when it must fall back
+  // Warns by itself when it must fall back; every write it takes is traced.
+  store_ = std::make_unique<TracedStore>(platform::openStore(options.prefs, nullptr));
   ads_ = std::make_unique<platform::TestAdNetwork>(settings.ads);
   ads_->install(engine);
   analytics_ = std::make_unique<platform::FileAnalytics>(analyticsPathFor(options.prefs));

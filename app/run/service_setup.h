@@ -2,6 +2,7 @@
 //
 // Every run: the game settings file, the progress store named by --prefs, the test advert
 // network (settings from the game settings file) and analytics appended beside the store file.
+// The store is wrapped so that every write is traced (traced_store.h).
 // Headless adds the headless device (--offline pretends there is no network), script-fed input,
 // the null renderer at --screen size and silent audio, and installs the table; the windowed
 // run hands the common part to the window, which adds its own device, input, renderer and audio.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "script/script_commands.h"
 #include "script/script_tokens.h"
 
 namespace runner {
@@ -31,193 +32,6 @@ bool isDecimal(const std::string& s, bool requirePoint) {
   if (point == std::string::npos) return !requirePoint && s.size() > start && allDigits(s, start, s.size());
   return s.size() - start > 1 && allDigits(s, start, point) && allDigits(s, point + 1, s.size());
 }
-
-bool parseSeconds(const std::string& s, double& out) {
-  if (!isDecimal(s, false) || s[0] == '-') return false;
-  out = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(out);
-}
-
-// Reads one line's words into a command. Each step records the first problem it meets and
-// later steps do nothing once one is recorded; parse() returns "" when the line is fine.
-class LineParser {
- public:
-  LineParser(const std::vector<Word>& words, Command& cmd) : w_(words), cmd_(cmd) {}
-
-  std::string parse() {
-    const std::string& verb = w_[0].text;
-    if (verb == "wait") {
-      start(CommandKind::Wait, 1, "wait S");
-      seconds(1);
-    } else if (verb == "frames") {
-      start(CommandKind::Frames, 1, "frames N");
-      frameCount(1);
-    } else if (verb == "press") {
-      start(CommandKind::Press, 1, "press TARGET");
-      target(1, true);
-    } else if (verb == "slide") {
-      start(CommandKind::Slide, 2, "slide TARGET VALUE");
-      target(1, false);
-      sliderValue(2);
-    } else if (verb == "key") {
-      start(CommandKind::Key, 1, "key NAME");
-      keyName(1);
-    } else if (verb == "click") {
-      start(CommandKind::Click, 1, "click TARGET");
-      target(1, false);
-    } else if (verb == "enter") {
-      start(CommandKind::Enter, 1, "enter TARGET");
-      target(1, false);
-    } else if (verb == "enter-tag") {
-      start(CommandKind::EnterTag, 1, "enter-tag TAG");
-      name(1);
-    } else if (verb == "network") {
-      start(CommandKind::Network, 1, "network on|off");
-      choice(1, "on", "off");
-    } else if (verb == "ads") {
-      ads();
-    } else if (verb == "pref") {
-      start(CommandKind::Pref, 2, "pref KEY VALUE");
-      storeKeyAndValue(1);
-    } else if (verb == "load") {
-      start(CommandKind::Load, 1, "load SCENE");
-      name(1);
-    } else if (verb == "drive") {
-      start(CommandKind::Drive, 1, "drive auto|off");
-      choice(1, "auto", "off");
-    } else if (verb == "expect") {
-      expect();
-    } else if (verb == "await") {
-      await();
-    } else if (verb == "dump") {
-      start(CommandKind::Dump, 1, "dump TARGET");
-      target(1, false);
-    } else {
-      fail("unknown command \"" + verb + "\"");
-    }
-    return error_;
-  }
-
- private:
-  void start(CommandKind k, size_t argCount, const char* usage) {
-    cmd_.kind = k;
-    if (w_.size() != argCount + 1) fail("expected " + std::string(usage));
-  }
-  void target(size_t i, bool allowOperation) {
-    if (failed()) return;
-    std::string error;
-    if (!parseTarget(w_[i].text, allowOperation, cmd_.target, error)) fail(error);
-  }
-  void name(size_t i) {
-    if (failed()) return;
-    if (w_[i].text.empty()) fail("the name is empty");
-    cmd_.name = w_[i].text;
-  }
-  void choice(size_t i, const char* yes, const char* no) {
-    if (failed()) return;
-    if (w_[i].text == yes)
-      cmd_.flag = true;
-    else if (w_[i].text == no)
-      cmd_.flag = false;
-    else
-      fail("expected " + std::string(yes) + " or " + no + ", found \"" + w_[i].text + "\"");
-  }
-  void seconds(size_t i) {
-    if (failed()) return;
-    if (w_[i].quoted || !parseSeconds(w_[i].text, cmd_.seconds))
-      fail("expected seconds (a number of 0 or more), found \"" + w_[i].text + "\"");
-  }
-  void frameCount(size_t i) {
-    if (failed()) return;
-    if (w_[i].quoted || !isDecimal(w_[i].text, false) || !parseInt64(w_[i].text, cmd_.frames) || cmd_.frames < 0)
-      fail("expected a whole number of frames, found \"" + w_[i].text + "\"");
-  }
-  void sliderValue(size_t i) {
-    if (failed()) return;
-    const std::string& v = w_[i].text;
-    if (w_[i].quoted || !isDecimal(v, false)) return fail("expected a slider value (a number), found \"" + v + "\"");
-    cmd_.number = std::strtof(v.c_str(), nullptr);
-    if (!std::isfinite(cmd_.number)) fail("the slider value \"" + v + "\" is out of range");
-  }
-  void keyName(size_t i) {
-    if (failed()) return;
-    cmd_.name = w_[i].text;
-    cmd_.key = platform::keyFromName(cmd_.name);
-    if (cmd_.key == platform::Key::Count) fail("unknown key \"" + cmd_.name + "\"");
-  }
-  void storeKeyAndValue(size_t i) {
-    if (failed()) return;
-    cmd_.name = w_[i].text;
-    if (cmd_.name.empty()) return fail("the store key is empty");
-    if (!parseStoredValue(w_[i + 1].text, w_[i + 1].quoted, cmd_.value))
-      fail("\"" + w_[i + 1].text +
-           "\" is not a store value: write an integer (3), a decimal with a point (0.5) or a \"quoted\" text");
-  }
-  void ads() {
-    if (w_.size() != 3 || (w_[1].text != "rewarded" && w_[1].text != "interstitial"))
-      return fail("expected ads rewarded ready|none|complete|close|fail or ads interstitial ready|none");
-    if (w_[1].text == "interstitial") {
-      cmd_.kind = CommandKind::AdsInterstitial;
-      return choice(2, "ready", "none");
-    }
-    cmd_.kind = CommandKind::AdsRewarded;
-    static const std::pair<const char*, RewardedSetting> kSettings[] = {{"ready", RewardedSetting::Ready},
-                                                                        {"none", RewardedSetting::None},
-                                                                        {"complete", RewardedSetting::Complete},
-                                                                        {"close", RewardedSetting::Close},
-                                                                        {"fail", RewardedSetting::Fail}};
-    for (const auto& [word, setting] : kSettings)
-      if (w_[2].text == word) {
-        cmd_.rewarded = setting;
-        return;
-      }
-    fail("expected ready, none, complete, close or fail, found \"" + w_[2].text + "\"");
-  }
-  void expect() {
-    const std::string what = w_.size() > 1 ? w_[1].text : "";
-    if (what == "active" || what == "inactive") {
-      start(CommandKind::ExpectActive, 2, "expect active|inactive TARGET");
-      cmd_.flag = what == "active";
-      target(2, false);
-    } else if (what == "pref") {
-      start(CommandKind::ExpectPref, 3, "expect pref KEY VALUE");
-      storeKeyAndValue(2);
-    } else if (what == "scene") {
-      start(CommandKind::ExpectScene, 2, "expect scene NAME");
-      name(2);
-    } else if (what == "text") {
-      start(CommandKind::ExpectText, 3, "expect text TARGET TEXT (quote a text that has blanks)");
-      target(2, false);
-      if (!failed()) cmd_.name = w_[3].text;
-    } else {
-      fail("expected expect active|inactive|pref|scene|text ...");
-    }
-  }
-  void await() {
-    const std::string what = w_.size() > 1 ? w_[1].text : "";
-    if (what == "active" || what == "inactive") {
-      start(CommandKind::AwaitActive, 3, "await active|inactive TARGET S");
-      cmd_.flag = what == "active";
-      target(2, false);
-      seconds(3);
-    } else if (what == "scene") {
-      start(CommandKind::AwaitScene, 3, "await scene NAME S");
-      name(2);
-      seconds(3);
-    } else {
-      fail("expected await active|inactive TARGET S or await scene NAME S");
-    }
-  }
-
-  void fail(std::string message) {
-    if (!failed()) error_ = std::move(message);
-  }
-  bool failed() const { return !error_.empty(); }
-
-  const std::vector<Word>& w_;
-  Command& cmd_;
-  std::string error_;
-};
 
 std::string trimmed(const std::string& line) {
   std::string s = line;
@@ -287,7 +101,7 @@ Script parseScript(const std::string& text, const std::string& file, std::vector
     Command cmd;
     cmd.line = number;
     cmd.source = trimmed(line);
-    std::string message = LineParser(words, cmd).parse();
+    std::string message = readCommand(words, cmd);
     if (!message.empty()) {
       errors.push_back(file + ":" + std::to_string(number) + ": " + message);
       continue;
@@ -300,7 +114,7 @@ Script parseScript(const std::string& text, const std::string& file, std::vector
 Script loadScript(const std::string& path, std::vector<std::string>& errors) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    errors.push_back(path + ": cannot read the script");
+    errors.push_back(bounded(path) + ": cannot read the script");
     Script s;
     s.file = path;
     return s;
@@ -308,6 +122,13 @@ Script loadScript(const std::string& path, std::vector<std::string>& errors) {
   std::ostringstream text;
   text << in.rdbuf();
   return parseScript(text.str(), path, errors);
+}
+
+void checkSceneNames(const Script& script, const std::function<bool(const std::string&)>& exists,
+                     std::vector<std::string>& errors) {
+  for (const Command& cmd : script.commands)
+    if (cmd.kind == CommandKind::Load && !exists(cmd.name))
+      errors.push_back(script.file + ":" + std::to_string(cmd.line) + ": load: there is no scene " + quotedPrefix(cmd.name));
 }
 
 }  // namespace runner

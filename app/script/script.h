@@ -2,42 +2,29 @@
 //
 // One command a line; `#` starts a comment. The whole file is checked before the first frame
 // runs, so a typo far down a long script stops the run at once with "file:line: message".
-//
-//   wait S                 frames until S seconds of wall-clock time have passed
-//   frames N               N frames
-//   press TARGET           press a button (or the first pressable one bound to Type.Op)
-//   slide TARGET VALUE     move a slider
-//   key NAME               a key goes down in the next frame
-//   click TARGET           pointer over TARGET and primary button down in the next frame
-//   enter TARGET           the active player vehicle enters that trigger zone
-//   enter-tag TAG          ... the first live zone with that tag, in hierarchy order
-//   network on|off
-//   ads rewarded ready|none|complete|close|fail
-//   ads interstitial ready|none
-//   pref KEY VALUE         VALUE: integer, decimal with a point (float), or "quoted" text
-//   load SCENE
-//   drive auto|off
-//   expect active|inactive TARGET
-//   await active|inactive TARGET S
-//   await scene NAME S
-//   expect pref KEY VALUE
-//   expect scene NAME
-//   expect text TARGET TEXT
-//   dump TARGET
+// The commands, their arguments and a line of help each are the table in script_commands.h
+// (offroad --help prints it, and README.md lists the same).
 // Any word may be quoted to hold blanks ("control type").
 //
 // Meanings the command names leave open:
 //   - active/inactive is the state in hierarchy: what the player would see.
 //   - A TARGET that names nothing fails an expect or await (saying so); press, slide and click
-//     at nothing, or at something that is not on screen, are ignored and traced, as a player's
-//     touch would be.
+//     at nothing, at something that is not on screen, or at anything while a rewarded video
+//     plays, are ignored and traced, as a player's touch
+//     would be.
+//   - enter and enter-tag deliver an entry only as physics could: a live zone, time running,
+//     not twice in one visit, and a vehicle that could have got there (see zone_entry.h).
 //   - load only asks for the scene; the next frame applies it at its end, and the new scene's
 //     start-up steps run in the frame after that. `expect scene` names the scene in play; `await
 //     scene` holds only once no load is pending, so it also waits out a reload of the current
 //     scene.
-//   - expect pref compares kind and value; floats within a relative 1e-5.
+//   - expect pref compares kind and value; floats within a relative 1e-5. expect absent holds
+//     only while the key is not stored at all.
+//   - Numbers must be plain decimals within range (waits up to 1e6 s, frame counts up to 1e8,
+//     integers within 32 bits, floats within float range); anything else is a malformed line.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,8 +35,8 @@
 namespace runner {
 
 enum class CommandKind {
-  Wait, Frames, Press, Slide, Key, Click, Enter, EnterTag, Network, AdsRewarded, AdsInterstitial,
-  Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectScene, ExpectText, Dump
+  Wait, Frames, Press, Slide, Key, Click, Enter, EnterTag, ForceEnter, Network, AdsRewarded, AdsInterstitial,
+  Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectAbsent, ExpectScene, ExpectText, Dump
 };
 
 enum class RewardedSetting { Ready, None, Complete, Close, Fail };
@@ -79,8 +66,13 @@ struct Script {
 // is usable only when `errors` stays empty.
 Script parseScript(const std::string& text, const std::string& file, std::vector<std::string>& errors);
 
-// Reads and parses a file; an unreadable file is one error naming it.
+// Reads and parses a file (a pipe or /dev/null too); an unreadable file is one error naming it.
 Script loadScript(const std::string& path, std::vector<std::string>& errors);
+
+// --- Checks that need the game ----------------------------------------------------------------------
+// Adds "file:line: ..." for every `load` of a scene `exists` does not know.
+void checkSceneNames(const Script& script, const std::function<bool(const std::string&)>& exists,
+                     std::vector<std::string>& errors);
 
 // --- Values ---------------------------------------------------------------------------------------
 // A store value as a script writes it: -12 (integer), 0.5 or 3. (float, needs a point), "Day"

@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "script/object_dump.h"
+#include "script/pointer_reach.h"
+#include "script/script_commands.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
@@ -99,6 +101,7 @@ void ScriptPlayer::run(const Command& cmd) {
     case CommandKind::Click: click(cmd); break;
     case CommandKind::Enter: enter(cmd); break;
     case CommandKind::EnterTag: enterTag(cmd); break;
+    case CommandKind::ForceEnter: enter(cmd); break;
     case CommandKind::Network: network(cmd); break;
     case CommandKind::AdsRewarded: adsRewarded(cmd); break;
     case CommandKind::AdsInterstitial: adsInterstitial(cmd); break;
@@ -109,6 +112,7 @@ void ScriptPlayer::run(const Command& cmd) {
     case CommandKind::AwaitActive: awaitActive(cmd); break;
     case CommandKind::AwaitScene: awaitScene(cmd); break;
     case CommandKind::ExpectPref: expectPref(cmd); break;
+    case CommandKind::ExpectAbsent: expectAbsent(cmd); break;
     case CommandKind::ExpectScene: report(cmd, engine_.sceneName() == cmd.name, engine_.sceneName()); break;
     case CommandKind::ExpectText: expectText(cmd); break;
     case CommandKind::Dump: dump(cmd); break;
@@ -118,13 +122,17 @@ void ScriptPlayer::run(const Command& cmd) {
 // --- Acting -------------------------------------------------------------------------------------
 
 void ScriptPlayer::press(const Command& cmd) {
-  std::string why;
+  std::string why = pointerBlockedReason();
   platform::Button* button = nullptr;
-  if (cmd.target.kind == Target::Kind::Operation) {
+  if (!why.empty()) {
+    // Nothing to look up: no tap reaches the game.
+  } else if (cmd.target.kind == Target::Kind::Operation) {
+    // The player taps whichever bound button is in reach.
     button = findBoundButton(engine_, cmd.target, why);
   } else if (eng::GameObject* o = resolveObject(engine_, cmd.target, why)) {
     button = o->getComponent<platform::Button>();
     if (!button) why = o->path() + " has no button";
+    if (!why.empty()) button = nullptr;
   }
   if (!button) {
     eng::trace().event("pressIgnored", {{"target", cmd.target.text}, {"reason", why}});
@@ -134,8 +142,8 @@ void ScriptPlayer::press(const Command& cmd) {
 }
 
 void ScriptPlayer::slide(const Command& cmd) {
-  std::string why;
-  eng::GameObject* o = resolveObject(engine_, cmd.target, why);
+  std::string why = pointerBlockedReason();
+  eng::GameObject* o = why.empty() ? resolveObject(engine_, cmd.target, why) : nullptr;
   platform::Slider* slider = o ? o->getComponent<platform::Slider>() : nullptr;
   if (o && !slider) why = o->path() + " has no slider";
   // A player can only drag a slider that is on screen.
@@ -143,6 +151,7 @@ void ScriptPlayer::slide(const Command& cmd) {
     why = o->path() + " is " + activeState(*o);
     slider = nullptr;
   }
+  if (!why.empty()) slider = nullptr;
   if (!slider) {
     eng::trace().event("slideIgnored", {{"target", cmd.target.text}, {"reason", why}});
     return;
@@ -151,8 +160,9 @@ void ScriptPlayer::slide(const Command& cmd) {
 }
 
 void ScriptPlayer::click(const Command& cmd) {
-  std::string why;
-  eng::GameObject* o = resolveObject(engine_, cmd.target, why);
+  std::string why = pointerBlockedReason();
+  eng::GameObject* o = why.empty() ? resolveObject(engine_, cmd.target, why) : nullptr;
+  if (!why.empty()) o = nullptr;
   if (!o) {
     eng::trace().event("clickIgnored", {{"target", cmd.target.text}, {"reason", why}});
     return;
@@ -165,14 +175,28 @@ void ScriptPlayer::enter(const Command& cmd) {
   std::string why;
   eng::GameObject* zone = resolveObject(engine_, cmd.target, why);
   if (!zone) return commandFailed(cmd, "no such zone: " + why);
-  if (!enterZone(engine_, *zone, why)) commandFailed(cmd, why);
+  deliverEntry(cmd, *zone);
 }
 
 void ScriptPlayer::enterTag(const Command& cmd) {
   eng::GameObject* zone = findZoneByTag(engine_, cmd.name);
-  if (!zone) return commandFailed(cmd, "no live trigger zone is tagged \"" + cmd.name + "\"");
+  if (!zone) return commandFailed(cmd, "no live trigger zone is tagged " + quotedPrefix(cmd.name));
+  deliverEntry(cmd, *zone);
+}
+
+void ScriptPlayer::deliverEntry(const Command& cmd, eng::GameObject& zone) {
   std::string why;
-  if (!enterZone(engine_, *zone, why)) commandFailed(cmd, why);
+  switch (entries_.enter(engine_, zone, cmd.kind == CommandKind::ForceEnter, why)) {
+    case EntryResult::Delivered: return;
+    case EntryResult::Failed: return commandFailed(cmd, why);
+    case EntryResult::Refused:
+      // The script asked for what no player could do: the run proves nothing, so it stops.
+      eng::trace().event("commandRefused", {{"line", cmd.line}, {"cmd", cmd.source}, {"reason", why}});
+      std::fprintf(stderr, "%s:%d: %s: %s\n", script_->file.c_str(), cmd.line, bounded(cmd.source).c_str(),
+                   why.c_str());
+      broken_ = true;
+      return;
+  }
 }
 
 void ScriptPlayer::network(const Command& cmd) {
@@ -267,6 +291,13 @@ void ScriptPlayer::expectPref(const Command& cmd) {
   report(cmd, sameStoredValue(*stored, cmd.value), describeStoredValue(*stored));
 }
 
+void ScriptPlayer::expectAbsent(const Command& cmd) {
+  PrefStore* store = platform::services().store;
+  if (!store) return report(cmd, false, "this run has no progress store");
+  std::optional<StoredValue> stored = store->lookup(cmd.name);
+  report(cmd, !stored, stored ? describeStoredValue(*stored) : "absent");
+}
+
 void ScriptPlayer::expectText(const Command& cmd) {
   std::string why;
   eng::GameObject* o = resolveObject(engine_, cmd.target, why);
@@ -282,14 +313,15 @@ void ScriptPlayer::report(const Command& cmd, bool ok, const std::string& seen) 
   eng::trace().event("expect", {{"line", cmd.line}, {"check", cmd.source}, {"ok", ok}, {"seen", seen}});
   if (ok) return;
   failed_ = true;
-  std::fprintf(stderr, "%s:%d: %s failed: seen %s\n", script_->file.c_str(), cmd.line, cmd.source.c_str(),
-               seen.c_str());
+  std::fprintf(stderr, "%s:%d: %s failed: seen %s\n", script_->file.c_str(), cmd.line, bounded(cmd.source).c_str(),
+               bounded(seen).c_str());
 }
 
 void ScriptPlayer::commandFailed(const Command& cmd, const std::string& why) {
   eng::trace().event("commandFailed", {{"line", cmd.line}, {"cmd", cmd.source}, {"reason", why}});
   failed_ = true;
-  std::fprintf(stderr, "%s:%d: %s: %s\n", script_->file.c_str(), cmd.line, cmd.source.c_str(), why.c_str());
+  std::fprintf(stderr, "%s:%d: %s: %s\n", script_->file.c_str(), cmd.line, bounded(cmd.source).c_str(),
+               bounded(why).c_str());
 }
 
 }  // namespace runner

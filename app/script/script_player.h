@@ -8,8 +8,10 @@
 //
 // Outcomes: a failed check or a command that could not be carried out (no active vehicle for
 // `enter`, no autopilot for `drive auto`, a `dump` of nothing) marks the run failed and the
-// script goes on, so one run reports every failure. A scene that fails to load stops the
-// script at once. Once the game has asked to quit, no further frames run: waits do nothing
+// script goes on, so one run reports every failure. A scene that fails to load, or an entry no
+// player could make (zone_entry.h), stops the script at once with status 2.
+// `press`, `slide` and `click` touch nothing while a rewarded video plays, as in the window
+// (pointer_reach.h); the trace says "pressIgnored" (or slideIgnored, clickIgnored) and why. Once the game has asked to quit, no further frames run: waits do nothing
 // and awaits judge the state as it is, so checks after a quit still count.
 #pragma once
 #include <cstdint>
@@ -17,10 +19,12 @@
 #include <string>
 
 #include "script/script.h"
+#include "script/zone_entry.h"
 
 namespace eng {
 class Engine;
-}
+class GameObject;
+}  // namespace eng
 
 namespace runner {
 
@@ -53,6 +57,7 @@ class ScriptPlayer {
   void click(const Command& cmd);
   void enter(const Command& cmd);
   void enterTag(const Command& cmd);
+  void deliverEntry(const Command& cmd, eng::GameObject& zone);
   void network(const Command& cmd);
   void adsRewarded(const Command& cmd);
   void adsInterstitial(const Command& cmd);
@@ -63,6 +68,7 @@ class ScriptPlayer {
   void awaitActive(const Command& cmd);
   void awaitScene(const Command& cmd);
   void expectPref(const Command& cmd);
+  void expectAbsent(const Command& cmd);
   void expectText(const Command& cmd);
 
   // Writes the "expect" trace line; on failure marks the run and prints file:line.
@@ -77,6 +83,7 @@ class ScriptPlayer {
   const Script* script_ = nullptr;
   bool failed_ = false;
   bool broken_ = false;
+  ZoneEntries entries_;
 };
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "script/script_commands.h"
 #include "platform/ui/ui_elements.h"
 
 namespace runner {
@@ -68,7 +69,7 @@ const char* argExample(eng::ArgKind kind) {
 
 bool parsePath(const std::string& word, Target& out, std::string& error) {
   if (word.empty() || word.front() == '/' || word.back() == '/' || word.find("//") != std::string::npos) {
-    error = "\"" + word + "\" is not a hierarchy path (empty name between slashes)";
+    error = quotedPrefix(word) + " is not a hierarchy path (empty name between slashes)";
     return false;
   }
   out.kind = Target::Kind::Path;
@@ -94,21 +95,21 @@ bool parseTarget(const std::string& word, bool allowOperation, Target& out, std:
   // Operation with an argument: Type.Op(arg)
   if (const size_t open = member.find('('); open != std::string::npos) {
     if (member.back() != ')') {
-      error = "\"" + word + "\": the argument list is not closed with ')'";
+      error = quotedPrefix(word) + ": the argument list is not closed with ')'";
       return false;
     }
     std::string name = member.substr(0, open), raw = member.substr(open + 1, member.size() - open - 2);
     const eng::OperationInfo* op = type->operation(name);
     if (!op) {
-      error = typeName + " has no operation \"" + name + "\"";
+      error = typeName + " has no operation " + quotedPrefix(name);
       return false;
     }
     if (!allowOperation) {
-      error = "\"" + word + "\" is an operation; only press can name one";
+      error = quotedPrefix(word) + " is an operation; only press can name one";
       return false;
     }
     if (!parseArg(raw, op->arg, out.arg)) {
-      error = typeName + "." + name + " takes " + argExample(op->arg) + ", not \"" + raw + "\"";
+      error = typeName + "." + name + " takes " + argExample(op->arg) + ", not " + quotedPrefix(raw);
       return false;
     }
     out.kind = Target::Kind::Operation;
@@ -121,7 +122,7 @@ bool parseTarget(const std::string& word, bool allowOperation, Target& out, std:
   int index = -1;
   if (const size_t open = member.find('['); open != std::string::npos) {
     if (member.back() != ']' || !parseIndex(member.substr(open + 1, member.size() - open - 2), index)) {
-      error = "\"" + word + "\": the index must be a whole number in brackets, as in field[0]";
+      error = quotedPrefix(word) + ": the index must be a whole number in brackets, as in field[0]";
       return false;
     }
     name = member.substr(0, open);
@@ -147,7 +148,7 @@ bool parseTarget(const std::string& word, bool allowOperation, Target& out, std:
   }
   if (const eng::OperationInfo* op = index < 0 ? type->operation(name) : nullptr) {
     if (!allowOperation) {
-      error = "\"" + word + "\" is an operation; only press can name one";
+      error = quotedPrefix(word) + " is an operation; only press can name one";
       return false;
     }
     if (op->arg != eng::ArgKind::None) {
@@ -158,7 +159,7 @@ bool parseTarget(const std::string& word, bool allowOperation, Target& out, std:
     out.member = name;
     return true;
   }
-  error = typeName + " has no field" + std::string(allowOperation ? " or operation" : "") + " \"" + name + "\"";
+  error = typeName + " has no field" + std::string(allowOperation ? " or operation" : "") + " " + quotedPrefix(name);
   return false;
 }
 
@@ -186,9 +187,11 @@ eng::GameObject* resolveObject(eng::Engine& engine, const Target& target, std::s
   return nullptr;
 }
 
-platform::Button* findBoundButton(eng::Engine& engine, const Target& target, std::string& why) {
+platform::Button* findBoundButton(eng::Engine& engine, const Target& target, std::string& why,
+                                  const std::function<bool(platform::Button&, std::string&)>& reachable) {
   platform::Button* found = nullptr;
   bool boundButNotPressable = false;
+  std::string unreachable;
   engine.forEachObject([&](eng::GameObject& o) {
     if (found) return;
     for (const auto& comp : o.components()) {
@@ -198,15 +201,22 @@ platform::Button* findBoundButton(eng::Engine& engine, const Target& target, std
         if (a.kind != eng::Action::Kind::Call || a.typeName != target.typeName || a.operation != target.member ||
             a.arg != target.arg)
           continue;
-        if (button->pressable()) {
+        std::string notReached;
+        if (button->pressable() && (!reachable || reachable(*button, notReached))) {
           found = button;
           return;
+        }
+        if (button->pressable()) {
+          if (unreachable.empty()) unreachable = notReached;
+          continue;
         }
         boundButNotPressable = true;
       }
     }
   });
-  if (!found)
+  if (!found && !unreachable.empty())
+    why = unreachable;
+  else if (!found)
     why = boundButNotPressable ? "every button bound to " + target.text + " is inactive or not interactable"
                                : "no button is bound to " + target.text;
   return found;

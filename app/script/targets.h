@@ -10,6 +10,7 @@
 // else is a hierarchy path. Because the component registry is complete before the script is
 // read, a misspelt field or operation of a known type is caught up front as a malformed line.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/registry.h"
@@ -49,7 +50,9 @@ bool parseTarget(const std::string& word, bool allowOperation, Target& out, std:
 eng::GameObject* resolveObject(eng::Engine& engine, const Target& target, std::string& why);
 
 // The first pressable button, in scene order, whose onClick calls target's operation with its
+// argument and that `reachable` (when given) accepts; `reachable` says why not in its second
 // argument. `why` says why none was found.
-platform::Button* findBoundButton(eng::Engine& engine, const Target& target, std::string& why);
+platform::Button* findBoundButton(eng::Engine& engine, const Target& target, std::string& why,
+                                  const std::function<bool(platform::Button&, std::string&)>& reachable = {});
 
 }  // namespace runner

@@ -1,6 +1,7 @@
 // The offroad program as a whole: command line, exit statuses, scene checks and a trace that is
 // the same byte for byte for the same inputs. Runs the real program (OFFROAD_RUNNER).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,7 @@ TEST_F(RunnerProgram, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--script", "/nonexistent/x.script"}, "--script /nonexistent/x.script: no such file"},
       {{"--scenes", "/nonexistent/scenes"}, "--scenes /nonexistent/scenes: no such folder"},
       {{"--scene", ""}, "--scene: the scene name is empty"},
+      {{"--script", "/tmp"}, "--script /tmp: that is a folder"},
       {{"--no-such-option"}, "--no-such-option"},
       {{"stray"}, "stray"},
   };
@@ -116,6 +118,21 @@ TEST_F(RunnerProgram, BadCommandLinesAreRefusedWithStatusTwo) {
     EXPECT_EQ(r.status, 2) << c.args[0] << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << "\n" << r.err;
   }
+}
+
+TEST_F(RunnerProgram, AnEmptyStoreNameIsRefusedNotTakenForThePlayersStore) {
+  Result r = run({"--headless", "--scenes", kFixtures, "--scene", "Panels", "--prefs", "", "--frames", "1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--prefs: the store file name is empty"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerProgram, AnEmptyScriptFromDevNullOrAPipeRunsAndPasses) {
+  EXPECT_EQ(runScript("/dev/null").status, 0);
+  const fs::path fifo = dir_ / "pipe.script";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Result r = run({"--headless", "--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--script",
+                  fifo.string()}, "(echo 'frames 1' > " + quote(fifo.string()) + " &) ;");
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(RunnerProgram, HelpAndVersionExitCleanly) {

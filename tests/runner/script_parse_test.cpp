@@ -1,9 +1,15 @@
 // Reading scripts: what each command line means, and what is refused up front with file:line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <variant>
 
 #include "script/script.h"
+#include "script/script_commands.h"
 #include "script/script_player.h"
 #include "script/script_tokens.h"
 #include "probe.h"
@@ -190,6 +196,13 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"press RunnerProbe.Ping(1)", "takes no argument"},
       {"press RunnerProbe.Pick(2", "not closed"},
       {"expect text Canvas/Label \"open", "not closed"},
+      {"wait 1000001", "out of range"},
+      {"wait 99999999999999999999999999999999", "out of range"},
+      {"await scene GamePlay 1000001", "out of range"},
+      {"frames 100000001", "out of range"},
+      {"frames 99999999999999999999", "out of range"},
+      {"expect absent", "expected expect absent KEY"},
+      {"expect absent Coins 0", "expected expect absent KEY"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;
@@ -199,6 +212,98 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << c.line << " -> " << errors[0];
     EXPECT_TRUE(s.commands.empty()) << c.line;
   }
+}
+
+TEST(ScriptParse, NumbersBeyondFloatOrIntegerRangeAreRefused) {
+  const std::string huge(400, '9');
+  for (const std::string& line : {"pref Coins " + huge, "pref Vol " + huge + ".5", "slide Canvas/Volume " + huge,
+                                 "expect pref Coins -" + huge + ".0"}) {
+    std::vector<std::string> errors;
+    runner::parseScript(line, "n.script", errors);
+    ASSERT_EQ(errors.size(), 1u) << line.substr(0, 30);
+    EXPECT_EQ(errors[0].rfind("n.script:1: ", 0), 0u) << errors[0];
+  }
+}
+
+TEST(ScriptParse, LongWordsAreQuotedOnlyAsABoundedPrefix) {
+  const std::string longName(1 << 20, 'x');
+  for (const std::string& line : {longName, "press " + longName + "//b", "key " + longName, "wait " + longName,
+                                 "press RunnerProbe." + longName, "pref Coins " + longName}) {
+    std::vector<std::string> errors;
+    runner::parseScript(line, "long.script", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 400u) << errors[0].substr(0, 200);
+    EXPECT_NE(errors[0].find("characters)"), std::string::npos) << errors[0].substr(0, 200);
+  }
+}
+
+TEST(ScriptParse, ExpectAbsentNamesAKey) {
+  auto c = parseOne("expect absent \"control type\"");
+  EXPECT_EQ(c.kind, CommandKind::ExpectAbsent);
+  EXPECT_EQ(c.name, "control type");
+}
+
+TEST(ScriptParse, LoadsOfScenesThatDoNotExistAreCaughtUpFront) {
+  std::vector<std::string> errors;
+  runner::Script s = runner::parseScript("load GamePlay\nframes 1\nload GamePlai\n", "s.script", errors);
+  ASSERT_TRUE(errors.empty());
+  runner::checkSceneNames(s, [](const std::string& n) { return n == "GamePlay"; }, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("s.script:3: ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("\"GamePlai\""), std::string::npos) << errors[0];
+}
+
+TEST(ScriptCommandTable, EveryCommandIsReadByItsOwnEntry) {
+  // A line written as the grammar, with a sample for each argument, reads without error and
+  // every verb with several entries tells them apart.
+  const std::map<std::string, std::string> samples = {
+      {"S", "1"}, {"N", "2"}, {"TARGET", "Canvas/Btn"}, {"VALUE", "3"}, {"KEY", "Coins"}, {"NAME", "GamePlay"},
+      {"TAG", "CheckPoint"}, {"SCENE", "GamePlay"}, {"TEXT", "hi"}, {"FILE", "/tmp/x.png"}};
+  std::set<std::string> grammars;
+  for (const runner::CommandSpec& spec : runner::scriptCommands()) {
+    EXPECT_TRUE(grammars.insert(std::string(spec.grammar)).second) << spec.grammar;
+    EXPECT_FALSE(spec.help.empty()) << spec.grammar;
+    std::string line;
+    std::istringstream words{std::string(spec.grammar)};
+    for (std::string w; words >> w;) {
+      const auto sample = samples.find(w);
+      std::string value = sample != samples.end() ? sample->second : w.substr(0, w.find('|'));
+      if (line == "key") value = "escape";
+      line += (line.empty() ? "" : " ") + value;
+    }
+    std::vector<std::string> errors;
+    runner::parseScript(line, "t.script", errors);
+    EXPECT_TRUE(errors.empty()) << line << " -> " << (errors.empty() ? "" : errors[0]);
+    EXPECT_NE(runner::scriptCommandHelp().find(std::string(spec.grammar)), std::string::npos) << spec.grammar;
+  }
+}
+
+TEST(ScriptCommandTable, TheReadmeListsExactlyTheTable) {
+  std::ifstream in(std::string(OFFROAD_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const size_t from = readme.find("A script is one command a line");
+  const size_t to = readme.find("A TARGET is", from);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string paragraph = readme.substr(from, to - from);
+  std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
+  std::vector<std::string> listed;
+  for (size_t at = paragraph.find('`'); at != std::string::npos; at = paragraph.find('`', at)) {
+    const size_t end = paragraph.find('`', at + 1);
+    listed.push_back(paragraph.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  std::vector<std::string> table;
+  for (const runner::CommandSpec& spec : runner::scriptCommands()) table.emplace_back(spec.grammar);
+  table.push_back("offroad --help");  // the pointer to the printed table
+  std::vector<std::string> readmeCommands;
+  for (const std::string& l : listed)
+    if (l != "#") readmeCommands.push_back(l);
+  std::sort(table.begin(), table.end());
+  std::sort(readmeCommands.begin(), readmeCommands.end());
+  EXPECT_EQ(readmeCommands, table);
 }
 
 TEST(ScriptParse, EveryBadLineOfAScriptIsReportedNotOnlyTheFirst) {

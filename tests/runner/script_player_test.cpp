@@ -1,6 +1,8 @@
 // Playing scripts against a built scene with the headless services.
 #include <gtest/gtest.h>
 
+#include "platform/vehicle/vehicle_controller.h"
+
 #include "autopilot/autopilot.h"
 #include "script/script.h"
 #include "script/script_player.h"
@@ -156,6 +158,15 @@ TEST(ScriptPlayer, AwaitsStopAsSoonAsTheyHoldAndFailAfterTheirTime) {
   p = play(w, "load Other\nexpect scene Probe\nawait scene Other 1\nexpect active Arrived\n", 0.125);
   EXPECT_EQ(p.status, RunStatus::Ok) << p.errors;
   EXPECT_EQ(w.engine.frame(), 9u) << "the load is applied at the end of the next frame";
+}
+
+TEST(ScriptPlayer, ExpectAbsentTellsAMissingKeyFromAStoredZero) {
+  TestWorld w;
+  Played ok = play(w, "expect absent Coins\n");
+  EXPECT_EQ(ok.status, RunStatus::Ok) << ok.errors;
+  Played zero = play(w, "pref Coins 0\nexpect absent Coins\n");
+  EXPECT_EQ(zero.status, RunStatus::Failed);
+  EXPECT_NE(zero.errors.find("seen integer 0"), std::string::npos) << zero.errors;
 }
 
 TEST(ScriptPlayer, PrefWritesEachKindAndExpectPrefComparesKindAndValue) {
@@ -315,15 +326,36 @@ TEST(ScriptPlayer, DrivingNeedsAnAutopilotThatCanDrive) {
 
 TEST(ScriptPlayer, TheActiveVehicleEntersZonesByPathAndByTag) {
   TestWorld w("Zones");
+  w.engine.find("Jeep")->getComponent<platform::VehicleController>()->startEngine();
   Played p = play(w,
                   "frames 1\n"
                   "enter Track/Finish\n"
-                  "enter-tag CheckPoint\n"  // Sign is no trigger and Hidden is inactive: Gate1
-                  "enter-tag CheckPoint\n");
+                  "enter-tag CheckPoint\n");  // Sign is no trigger and Hidden is inactive: Gate1
   EXPECT_EQ(p.status, RunStatus::Ok) << p.errors;
   auto* jeep = w.engine.find("Jeep")->getComponent<RunnerProbe>();
-  EXPECT_EQ(jeep->entered, (std::vector<std::string>{"Track/Finish", "Track/Gate1", "Track/Gate1"}));
+  EXPECT_EQ(jeep->entered, (std::vector<std::string>{"Track/Finish", "Track/Gate1"}));
   EXPECT_EQ(w.engine.frame(), 1u) << "entries are delivered between frames";
+}
+
+TEST(ScriptPlayer, EntriesPhysicsCouldNotDeliverStopTheRun) {
+  struct Case {
+    const char* script;
+    bool engineOn;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\nenter Track/Finish\n", false, "its engine is off and it stands still"},
+      {"frames 1\nenter-tag CheckPoint\nframes 1\nenter-tag CheckPoint\n", true, "is still inside Track/Gate1"},
+  };
+  for (const Case& c : cases) {
+    TestWorld w("Zones");
+    if (c.engineOn) w.engine.find("Jeep")->getComponent<platform::VehicleController>()->startEngine();
+    Played p = play(w, c.script);
+    EXPECT_EQ(p.status, RunStatus::Broken) << c.script;
+    EXPECT_NE(p.errors.find("t.script:"), std::string::npos) << p.errors;
+    EXPECT_NE(p.errors.find(c.message), std::string::npos) << p.errors;
+    EXPECT_LE(w.engine.find("Jeep")->getComponent<RunnerProbe>()->entered.size(), 1u) << c.script;
+  }
 }
 
 TEST(ScriptPlayer, EntriesThatCannotHappenFailTheRun) {

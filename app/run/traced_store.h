@@ -1,0 +1,30 @@
+// traced_store.h - TracedStore: a progress store that writes each store write into the trace.
+//
+// Wraps the run's real store. Every Set* becomes one "storeWrite" trace event with the key,
+// the kind ("int", "float" or "string") and the value, written before the value is handed on,
+// so a trace shows every value the run asked to keep, in order. Reads pass straight through.
+#pragma once
+#include <memory>
+
+#include "platform/store/pref_store.h"
+
+namespace runner {
+
+class TracedStore : public PrefStore {
+ public:
+  explicit TracedStore(std::unique_ptr<PrefStore> inner) : inner_(std::move(inner)) {}
+
+  // --- PrefStore --------------------------------------------------------------------------------
+  int GetInt(const std::string& key) override { return inner_->GetInt(key); }
+  float GetFloat(const std::string& key) override { return inner_->GetFloat(key); }
+  void SetInt(const std::string& key, int value) override;
+  void SetFloat(const std::string& key, float value) override;
+  void SetString(const std::string& key, std::string value) override;
+  std::optional<StoredValue> lookup(const std::string& key) const override { return inner_->lookup(key); }
+  std::vector<std::string> keys() const override { return inner_->keys(); }
+
+ private:
+  std::unique_ptr<PrefStore> inner_;
+};
+
+}  // namespace runner

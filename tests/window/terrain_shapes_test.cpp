@@ -1,6 +1,9 @@
 // Terrain colliders become upward-facing triangles; invalid ones become nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -61,6 +64,45 @@ TEST(TerrainShapes, SignatureFollowsTheFieldsAndCollectionTheActiveOnes) {
   const auto list = platform::collectTerrains(e);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].component, a->handle());
+}
+
+// A level's terrain file: one instance a surface present, each drawing only its own cells, and
+// together the whole grid.
+TEST(TerrainShapes, ATerrainFileIsDrawnOneSurfaceAtATime) {
+  const auto file = std::filesystem::temp_directory_path() / ("shapes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".terrain");
+  {
+    std::ofstream out(file, std::ios::binary);
+    const uint16_t version = 1, reserved = 0;
+    const uint32_t side = 3;
+    const float cell = 1.0f, scale = 0.01f, base = 0.0f;
+    out.write("ORTM", 4);
+    for (const void* p : {static_cast<const void*>(&version), static_cast<const void*>(&reserved)})
+      out.write(static_cast<const char*>(p), 2);
+    for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side),
+                          static_cast<const void*>(&cell), static_cast<const void*>(&scale),
+                          static_cast<const void*>(&base)})
+      out.write(static_cast<const char*>(p), 4);
+    for (int i = 0; i < 9; ++i) out.write("\0\0", 2);
+    // Cells by their first corner: (0,0) track, (0,1) mud, (1,0) and (1,1) grass.
+    out.write("\0\2\1\1\1\1\1\1\1", 9);
+  }
+  eng::Engine e;
+  auto* t = e.createObject("Ground")->addComponent<platform::TerrainCollider>();
+  t->heightmap = file.string();
+  ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+  const auto list = platform::collectTerrains(e);
+  ASSERT_EQ(list.size(), 3u);  // track, grass, mud
+  size_t total = 0;
+  const size_t expected[] = {2, 4, 2};  // triangles by instance
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto tris = platform::terrainTriangles(*t, list[i].surface);
+    EXPECT_EQ(tris.size(), expected[i] * 3) << "surface " << list[i].surface;
+    total += tris.size();
+  }
+  EXPECT_EQ(list[0].surface, 0);
+  EXPECT_NE(list[0].color.r, list[1].color.r);
+  EXPECT_EQ(total, platform::terrainTriangles(*t).size());
+  std::filesystem::remove(file);
 }
 
 }  // namespace

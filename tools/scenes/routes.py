@@ -13,6 +13,7 @@ import terrain as T
 STEP = 6.0  # metres between route samples
 FINE = 2.0  # metres between the samples the track is carved along
 RUN_UP = 18.0  # road behind the start point, so a vehicle starts level on it
+START_FLAT = 40.0  # level track after the start point
 FINISH_FLAT = 70.0  # level track at the end of the route
 
 
@@ -62,8 +63,11 @@ class Route:
                 ys[i] = min(max(ys[i], ys[i - 1] - rise), ys[i - 1] + rise)
             for i in range(len(ys) - 2, -1, -1):
                 ys[i] = min(max(ys[i], ys[i + 1] - rise), ys[i + 1] + rise)
-        for i in range(run_up_n + 1):
-            ys[i] = ys[run_up_n]  # a level run-up and start
+        # A level run-up and start: a vehicle waiting out the intro with its engine off must not
+        # roll away from the start point.
+        start_end = run_up_n + int(START_FLAT / FINE)
+        for i in range(start_end):
+            ys[i] = ys[start_end]
         # A level finish: a vehicle whose engine stops there must not roll out of the last zone.
         end = len(ys) - int(FINISH_FLAT / FINE)
         for i in range(end, len(ys)):

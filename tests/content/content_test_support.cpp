@@ -69,6 +69,6 @@ void SceneDir::write(const std::string& relative, const std::string& text) const
 
 void SceneDir::remove(const std::string& relative) const { fs::remove(fs::path(path_) / relative); }
 
-std::string fixtureDir(const std::string& name) { return std::string(OFFROAD_TEST_DATA) + "/fixtures/" + name; }
+std::string fixtureDir(const std::string& name) { return std::string(OFFROAD_TEST_DATA) + "/content/" + name; }
 
 }  // namespace contenttest

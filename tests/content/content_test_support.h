@@ -64,7 +64,7 @@ class SceneDir {
   std::string path_;
 };
 
-// The fixtures under tests/content/fixtures/<name>.
+// The fixtures under tests/fixtures/content/<name>.
 std::string fixtureDir(const std::string& name);
 
 }  // namespace contenttest

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "trace_log.h"
+#include "support/trace_log.h"
 
 namespace leveltest {
 

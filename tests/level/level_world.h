@@ -21,7 +21,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
-#include "trace_log.h"
+#include "support/trace_log.h"
 
 namespace leveltest {
 

@@ -8,7 +8,7 @@
 #include "menu/utf16_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_elements.h"
-#include "service_fixture.h"
+#include "support/service_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui_elements.h"
-#include "service_fixture.h"
+#include "support/service_fixture.h"
 
 namespace fixture {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "../menu/service_fixture.h"
+#include "support/service_fixture.h"
 #include "engine/registry.h"
 #include "platform/anim/animation.h"
 #include "props/open_close_props.h"

@@ -1,0 +1,136 @@
+// The progress key names and the clamped readers.
+#include <cmath>
+#include <limits>
+
+#include "game/progress_keys.h"
+#include "platform/store/memory_store.h"
+#include "support/store_test_support.h"
+
+namespace {
+
+using storetest::WarningCapture;
+
+TEST(ProgressKeys, NamesAreStoredExactly) {
+  const std::pair<const char*, const char*> names[] = {
+      {frame::kCoins, "Coins"},
+      {frame::kSelectedIndex, "SelectedIndex"},
+      {frame::kUnlockedTruck, "UnlockedTruck"},
+      {frame::kSelectedLevel, "SelectedLevel"},
+      {frame::kUnlockedLevels, "UnlockedLevels"},
+      {frame::kUnlockedLevels2, "UnlockedLevels2"},
+      {frame::kMode, "Mode"},
+      {frame::kWeather, "Weather"},
+      {frame::kMusicVol, "musicVol"},
+      {frame::kOne, "One"},
+      {frame::kFeast, "feast"},
+      {frame::kSelectedFlag, "selectedFlag"},
+      {frame::kControlType, "control type"},
+      {frame::kTochScreen, "TochScreen"},
+      {frame::kSteering, "Steering"},
+  };
+  for (const auto& [constant, text] : names) EXPECT_STREQ(constant, text);
+}
+
+TEST(ProgressKeys, VehicleKeyUsesThePlainDecimalIndex) {
+  EXPECT_EQ(frame::unlockedTruckKey(0), "UnlockedTruck0");
+  EXPECT_EQ(frame::unlockedTruckKey(2), "UnlockedTruck2");
+  EXPECT_EQ(frame::unlockedTruckKey(10), "UnlockedTruck10");
+  EXPECT_EQ(frame::unlockedTruckKey(123), "UnlockedTruck123");
+}
+
+// One reader call on a store holding `stored` (or nothing) under the key.
+struct ReaderCase {
+  const char* label;
+  std::optional<int> stored;
+  std::function<int(PrefStore&)> read;
+  int expected;
+  const char* warning;  // a text the warning must hold; nullptr when none is expected
+};
+
+TEST(ClampedReaders, IntegerReadersKeepTheirRanges) {
+  using namespace frame;
+  const ReaderCase cases[] = {
+      {"index absent", std::nullopt, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 4); }, 0, nullptr},
+      {"index inside", 3, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 4); }, 3, nullptr},
+      {"index one too high", 4, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 4); }, 3,
+       "\"SelectedIndex\" holds 4, outside 0..3; using 3"},
+      {"index far too high", 1000000, [](PrefStore& s) { return readIndexClamped(s, kSelectedLevel, 5); }, 4,
+       "\"SelectedLevel\" holds 1000000, outside 0..4; using 4"},
+      {"index negative", -1, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 4); }, 0,
+       "\"SelectedIndex\" holds -1, outside 0..3; using 0"},
+      {"index most negative", INT32_MIN, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 4); }, 0,
+       "holds -2147483648"},
+      {"index into one entry", 2, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 1); }, 0,
+       "outside 0..0"},
+      {"index into no entries", 2, [](PrefStore& s) { return readIndexClamped(s, kSelectedIndex, 0); }, 0,
+       "using 0"},
+      {"purse absent", std::nullopt, [](PrefStore& s) { return readNonNegative(s, kCoins); }, 0, nullptr},
+      {"purse full", INT32_MAX, [](PrefStore& s) { return readNonNegative(s, kCoins); }, INT32_MAX, nullptr},
+      {"purse negative", -420, [](PrefStore& s) { return readNonNegative(s, kCoins); }, 0,
+       "\"Coins\" holds -420"},
+      {"range inside", 4, [](PrefStore& s) { return readClamped(s, kUnlockedLevels, 0, 4); }, 4, nullptr},
+      {"range above", 9, [](PrefStore& s) { return readClamped(s, kUnlockedLevels, 0, 4); }, 4,
+       "\"UnlockedLevels\" holds 9, outside 0..4; using 4"},
+      {"range below", -3, [](PrefStore& s) { return readClamped(s, kUnlockedLevels, 0, 4); }, 0, "using 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::MemoryStore store;
+    if (c.stored) {
+      for (const char* key : {frame::kSelectedIndex, frame::kSelectedLevel, frame::kCoins, frame::kUnlockedLevels}) {
+        store.SetInt(key, *c.stored);
+      }
+    }
+    WarningCapture warnings;
+    EXPECT_EQ(c.read(store), c.expected);
+    if (c.warning) {
+      ASSERT_EQ(warnings.lines().size(), 1u) << warnings.all();
+      EXPECT_NE(warnings.lines()[0].find(c.warning), std::string::npos) << warnings.all();
+    } else {
+      EXPECT_TRUE(warnings.lines().empty()) << warnings.all();
+    }
+    // Readers never correct the store.
+    if (c.stored) {
+      EXPECT_EQ(store.GetInt(frame::kSelectedIndex), *c.stored);
+    }
+  }
+}
+
+TEST(ClampedReaders, MusicVolumeStaysBetweenSilentAndFull) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::optional<float> stored;
+    float expected;
+    bool warns;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0.0f, false}, {0.0f, 0.0f, false}, {0.35f, 0.35f, false}, {1.0f, 1.0f, false},
+      {1.5f, 1.0f, true},          {-0.2f, 0.0f, true}, {nan, 0.0f, true},     {inf, 1.0f, true},
+      {-inf, 0.0f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    platform::MemoryStore store;
+    if (c.stored) store.SetFloat(frame::kMusicVol, *c.stored);
+    WarningCapture warnings;
+    EXPECT_EQ(frame::readClampedFloat(store, frame::kMusicVol, 0.0f, 1.0f), c.expected);
+    EXPECT_EQ(warnings.lines().size(), c.warns ? 1u : 0u) << warnings.all();
+    if (c.warns) {
+      EXPECT_NE(warnings.all().find("\"musicVol\""), std::string::npos) << warnings.all();
+    }
+  }
+}
+
+// A float under an integer key is not a number the integer reader sees: it reads as 0.
+TEST(ClampedReaders, AnotherKindReadsAsAbsent) {
+  platform::MemoryStore store;
+  store.SetFloat(frame::kSelectedIndex, 3.0f);
+  store.SetString(frame::kCoins, "-5");
+  WarningCapture warnings;
+  EXPECT_EQ(frame::readIndexClamped(store, frame::kSelectedIndex, 4), 0);
+  EXPECT_EQ(frame::readNonNegative(store, frame::kCoins), 0);
+  EXPECT_TRUE(warnings.lines().empty());
+}
+
+}  // namespace

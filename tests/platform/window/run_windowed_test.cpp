@@ -1,0 +1,180 @@
+// The windowed loop installs its services, loads the start scene, runs frames until the game
+// quits or the frame budget is spent, and reports failures through its exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "content/clip_table.h"
+#include "engine/log.h"
+#include "platform/ads/test_ad_network.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/audio/audio_source.h"
+#include "platform/device/device_service.h"
+#include "platform/render/renderer.h"
+#include "platform/services.h"
+#include "platform/store/memory_store.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/window/run_windowed.h"
+#include "support/window_test_support.h"
+
+namespace {
+
+struct CountingAnalytics : platform::AnalyticsService {
+  void logEvent(const std::string&) override {}
+};
+
+// Quits through the device service after a number of frames, and notes which services it saw.
+struct QuitAfter : eng::Component {
+  int frames = 0;
+  int quitAt = 3;
+  static inline int screenWidthSeen = 0;
+  void update() override {
+    screenWidthSeen = platform::renderer().screenWidth();
+    if (++frames == quitAt) platform::device().quit();
+  }
+};
+
+class RunWindowed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_test::preferOffscreenVideo();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    services.store = &store;
+    services.ads = &ads;
+    services.analytics = &analytics;
+    clips.add(content::ClipSpec{"music", 220, 2.0f, true, 0.5f, content::Wave::Sine});
+    options.hidden = true;
+    options.width = 320;
+    options.height = 180;
+    options.defaultFrameRate = 0;  // as fast as it goes
+    options.maxFrames = 5;
+    options.currentClips = [this] { return &clips; };
+    options.adNetwork = &ads;
+    engine.setSceneBuilder([this](eng::Engine& e, const std::string& name, std::string& error) {
+      if (name != "Demo") {
+        error = "Broken.json: objects[0]: unknown component type \"Nope\"";
+        return false;
+      }
+      buildDemo(e);
+      return true;
+    });
+  }
+
+  void buildDemo(eng::Engine& e) {
+    window_test::addCamera(e, {0, 1, -6});
+    auto* ground = window_test::addShape(e, "Ground", "plane", {0, 0, 0}, {0.3f, 0.6f, 0.3f, 1});
+    ground->size = {20, 1, 20};
+    window_test::addShape(e, "Jeep", "box", {0, 0.5f, 0}, {0.9f, 0.2f, 0.1f, 1});
+    window_test::addShape(e, "Rock", "sphere", {2, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1});
+    eng::GameObject* music = e.createObject("Music");
+    auto* source = music->addComponent<platform::AudioSource>();
+    source->clip.name = "music";
+    source->playOnAwake = true;
+    eng::GameObject* canvas = e.createObject("Canvas");
+    eng::GameObject* title = e.createObject("Title", canvas);
+    title->setLocalPosition({0, 300, 0});
+    title->addComponent<platform::Text>()->text = "LEVEL 1";
+    title->getComponent<platform::Text>()->fontSize = 48;
+    eng::GameObject* btn = e.createObject("StartBtn", canvas);
+    btn->setLocalPosition({0, -250, 0});
+    btn->addComponent<platform::Button>();
+    eng::GameObject* label = e.createObject("Label", btn);
+    label->addComponent<platform::Text>()->text = "START ENGINE";
+    eng::GameObject* slider = e.createObject("Volume", canvas);
+    auto* rect = slider->addComponent<platform::UiRect>();
+    rect->anchor = "top-left", rect->x = 40, rect->y = -40;
+    slider->addComponent<platform::Slider>()->value = 0.6f;
+    e.createObject("Quitter")->addComponent<QuitAfter>()->quitAt = quitAt;
+  }
+
+  int quitAt = 1000;
+  platform::MemoryStore store;
+  platform::TestAdNetwork ads;
+  CountingAnalytics analytics;
+  platform::Services services;
+  content::ClipTable clips;
+  platform::WindowOptions options;
+  eng::Engine engine;
+};
+
+TEST_F(RunWindowed, RunsTheStartSceneAndWritesAScreenshot) {
+  ads.ShowBannerTopRight();
+  options.startScene = "Demo";
+  options.screenshotPath = (std::filesystem::temp_directory_path() / "offroad_run_windowed.png").string();
+  std::filesystem::remove(options.screenshotPath);
+  const int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(engine.frame(), 5u);
+  EXPECT_EQ(QuitAfter::screenWidthSeen, 320) << "the game saw the window's renderer";
+  int w = 0, h = 0, n = 0;
+  unsigned char* png = stbi_load(options.screenshotPath.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(png, nullptr) << "screenshot written";
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 180);
+  // Somewhere in the middle third the jeep's red shows.
+  bool red = false;
+  for (int y = h / 3; y < 2 * h / 3 && !red; ++y)
+    for (int x = w / 3; x < 2 * w / 3 && !red; ++x) {
+      const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 3;
+      red = p[0] > 90 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+    }
+  EXPECT_TRUE(red);
+  // The banner sits in the top-right corner.
+  const unsigned char* corner = png + (static_cast<size_t>(5) * w + (w - 5)) * 3;
+  EXPECT_GT(corner[0], 200);
+  EXPECT_GT(corner[1], 180);
+  stbi_image_free(png);
+  if (!HasFailure()) std::filesystem::remove(options.screenshotPath);
+  EXPECT_EQ(platform::services().renderer, nullptr) << "the window's services are gone after the run";
+}
+
+TEST_F(RunWindowed, EndsWhenTheGameQuits) {
+  quitAt = 3;
+  options.startScene = "Demo";
+  options.maxFrames = 100;
+  const int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(engine.frame(), 3u);
+}
+
+TEST_F(RunWindowed, ExitStatusNamesWhatWentWrong) {
+  eng::setWarningsQuiet(true);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    int status;
+  };
+  const Case cases[] = {
+      {"start scene cannot be built", [this] { options.startScene = "Broken"; }, 2},
+      {"no store", [this] { services.store = nullptr; }, 1},
+      {"window of no size", [this] { options.width = 0; }, 1},
+      {"window too large", [this] { options.height = platform::kMaxWindowSide + 1; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.arrange();
+    testing::internal::CaptureStderr();
+    const int status = platform::runWindowed(engine, services, options);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.status == 2 && status == 1) GL_UNAVAILABLE() << err;
+    EXPECT_EQ(status, c.status);
+    EXPECT_NE(err.find("offroad: "), std::string::npos) << err;
+    if (c.status == 2) {
+      EXPECT_NE(err.find("Broken.json"), std::string::npos) << err;
+    }
+  }
+  eng::setWarningsQuiet(false);
+}
+
+}  // namespace

@@ -19,9 +19,11 @@ inline bool glRequired() {
 }  // namespace test_support
 
 // Ends the current test: skipped, or failed when OFFROAD_REQUIRE_GL is set. Stream the reason
-// after it, as after GTEST_SKIP().
-#define GL_UNAVAILABLE()                                                               \
-  if (::test_support::glRequired())                                                    \
-    GTEST_FAIL() << "OFFROAD_REQUIRE_GL is set but no OpenGL 3.3 window opens here: "; \
-  else                                                                                 \
-    GTEST_SKIP() << "no OpenGL 3.3 window on this machine: "
+// after it, as after GTEST_SKIP(). One statement (GTEST_SKIP's own form), so it sits safely
+// under an unbraced if.
+#define GL_UNAVAILABLE()                                                                         \
+  return GTEST_MESSAGE_(::test_support::glRequired()                                             \
+                            ? "OFFROAD_REQUIRE_GL is set but no OpenGL 3.3 window opens here: "  \
+                            : "no OpenGL 3.3 window on this machine: ",                          \
+                        ::test_support::glRequired() ? ::testing::TestPartResult::kFatalFailure \
+                                                     : ::testing::TestPartResult::kSkip)

@@ -28,7 +28,7 @@ struct Engine::Sequence {
   double since = 0.0;  // clock value when the wait began
   uint64_t frame = 0;  // frame in which the wait began
   bool running = false;
-  bool cancelled = false;
+  bool cancelled() const { return handle && handle.promise().cancelled; }
 };
 
 Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
@@ -236,18 +236,19 @@ void Engine::destroyPending() {
 
 // --- Sequences and delayed calls --------------------------------------------------------------
 
+// The handle is the outermost sequence of a chain of awaits; the innermost one holds the wait.
 void Engine::resume(Sequence& s) {
   const WaitRequest ended = s.wait;
   const double endedAt = s.since + ended.seconds;
   s.running = true;
-  s.handle.resume();
+  Task::innermost(s.handle).resume();
   s.running = false;
-  if (s.cancelled || s.handle.done()) {
-    s.handle.destroy();
+  if (s.cancelled() || s.handle.done()) {
+    s.handle.destroy();  // frees every sequence it awaits with it
     s.handle = {};
     return;
   }
-  s.wait = s.handle.promise().pending;
+  s.wait = Task::innermost(s.handle).promise().pending;
   const double now = s.wait.kind == WaitKind::RealTime ? realtime_ : time_;
   // A timed wait that follows one on the same clock begins where that one was due, not at the
   // frame it was noticed: a chain of waits keeps its total length instead of gaining up to a
@@ -275,7 +276,7 @@ void Engine::stopSequences(const Component& owner) {
   for (auto& s : sequences_) {
     if (s->owner != owner.handle_ || !s->handle) continue;
     if (s->running) {
-      s->cancelled = true;  // freed as soon as it suspends
+      s->handle.promise().cancelled = true;  // freed as soon as it suspends
     } else {
       s->handle.destroy();
       s->handle = {};
@@ -285,7 +286,7 @@ void Engine::stopSequences(const Component& owner) {
 
 size_t Engine::runningSequences() const {
   size_t n = 0;
-  for (const auto& s : sequences_) n += s->handle && !s->cancelled ? 1 : 0;
+  for (const auto& s : sequences_) n += s->handle && !s->cancelled() ? 1 : 0;
   return n;
 }
 

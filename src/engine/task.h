@@ -4,6 +4,7 @@
 //   co_await wait(s);          // s seconds of game time (stands still while time scale is 0)
 //   co_await waitRealtime(s);  // s seconds of wall-clock time
 //   co_await nextFrame();      // the next frame's sequence phase
+//   co_await other();          // another sequence (a Task), run to its end
 //
 // Contract:
 //   - A Task does nothing until a behaviour starts it (Component::start). Starting runs it at
@@ -14,6 +15,23 @@
 //     since the wait began is at least s; every wait takes at least one frame. A wait that
 //     directly follows another on the same clock begins when that one was due, so a chain of
 //     waits ends at its start plus the sum of their lengths.
+//
+// Awaiting a sequence:
+//   - `co_await task` starts the awaited sequence at once, inside the awaiting one's step, and
+//     runs it up to its first wait, as starting does. The awaiter resumes the moment the
+//     awaited one ends, in the same step (same frame: no frame is lost at either end). An
+//     awaited sequence that never waits runs through inside the co_await.
+//   - The awaited sequence belongs to the awaiting one, so to the same owner: the awaiting
+//     frame holds it, and freeing the awaiter (its owner deactivated or destroyed) frees the
+//     whole chain, innermost first. Nothing in the chain is resumed after that.
+//   - Once its owner has gone (for instance a step deactivated its own object), an awaited
+//     sequence that ends does not hand back to its awaiter, and a co_await of another sequence
+//     does not start it: the chain just stops at that point and is freed.
+//   - Waits chain across awaits as within one sequence: a wait right after an awaited
+//     sequence's last wait (on the same clock) begins when that one was due.
+//   - Awaits nest to any depth; an empty Task awaited is a no-op. The awaited sequence's code
+//     may come from anywhere (a free function too): what it touches must outlive the owner's
+//     sequences, so take parameters by value.
 #pragma once
 #include <coroutine>
 #include <exception>
@@ -30,15 +48,32 @@ struct WaitRequest {
 
 class Task {
  public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
   struct promise_type {
     WaitRequest pending;  // set by an awaitable just before the coroutine suspends
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Handle awaiter;       // the sequence awaiting this one (none for the one the engine runs)
+    Handle awaited;       // the sequence this one awaits, while it does
+    promise_type* root = this;  // the chain's outermost sequence, which the engine runs
+    bool cancelled = false;     // on the root: the owner has gone, stop the chain
+
+    Task get_return_object() { return Task(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    // Hands back to the awaiter, unless the chain was cancelled meanwhile.
+    struct FinalAwaiter {
+      bool await_ready() const noexcept { return false; }
+      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        promise_type& p = h.promise();
+        if (p.awaiter && !p.root->cancelled) return p.awaiter;
+        return std::noop_coroutine();
+      }
+      void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) : handle_(h) {}
@@ -58,13 +93,43 @@ class Task {
   // Hands the coroutine over to the scheduler.
   Handle release() { return std::exchange(handle_, {}); }
 
+  // The innermost sequence of the chain `root` runs: the one whose wait is pending.
+  static Handle innermost(Handle root) {
+    Handle h = root;
+    while (h.promise().awaited) h = h.promise().awaited;
+    return h;
+  }
+
  private:
+  friend struct TaskAwaiter;
   void reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
   Handle handle_;
 };
+
+// `co_await task`: the awaiting frame keeps the awaited Task in this awaiter, so freeing the
+// awaiter frees it.
+struct TaskAwaiter {
+  Task task;
+  Task::Handle outer;
+  bool await_ready() const noexcept { return !task.valid(); }
+  std::coroutine_handle<> await_suspend(Task::Handle h) noexcept {
+    Task::promise_type& o = h.promise();
+    if (o.root->cancelled) return std::noop_coroutine();
+    outer = h;
+    Task::promise_type& inner = task.handle_.promise();
+    inner.awaiter = h;
+    inner.root = o.root;
+    o.awaited = task.handle_;
+    return task.handle_;
+  }
+  void await_resume() noexcept {
+    if (outer) outer.promise().awaited = {};
+  }
+};
+inline TaskAwaiter operator co_await(Task&& t) noexcept { return TaskAwaiter{std::move(t), {}}; }
 
 struct WaitAwaiter {
   WaitRequest request;

@@ -7,11 +7,15 @@
 // time and so relies on the time scale being set back to 1 as it starts; home counts
 // wall-clock time. Restart and home unfreeze the game right after their first step.
 #include "engine/engine.h"
+#include "game/advert_break.h"
 #include "game/scene_table.h"
 #include "level/drive_package.h"
 #include "level/game_play.h"
 #include "platform/ads/ad_service.h"
 #include "platform/services.h"
+
+using frame::AdvertBanner;
+using frame::AdvertClock;
 
 namespace {
 constexpr double kBeforeAdvert = 3.5;
@@ -27,12 +31,10 @@ void GamePlay::Pause() {
 
 eng::Task GamePlay::BeforePause() {
   level::holdPlayerVehicle(pauseHold_);
-  adLoaging.setActive(true);
-  platform::ads().ShowRectangleBannerBottomLeft();
-  co_await eng::waitRealtime(kBeforeAdvert);
-  platform::ads().ShowInterstitial();
-  co_await eng::waitRealtime(kAfterAdvert);
-  adLoaging.setActive(false);
+  co_await frame::advertBreak(adLoaging, {.before = kBeforeAdvert,
+                                          .after = kAfterAdvert,
+                                          .clock = AdvertClock::Wallclock,
+                                          .banner = AdvertBanner::WithCover});
   if (CompletePanel.activeInHierarchy()) {  // the level was completed under the cover
     level::releaseVehicle(pauseHold_);
     co_return;
@@ -54,11 +56,7 @@ void GamePlay::Restart() {
 }
 
 eng::Task GamePlay::BeforeRestart() {
-  adLoaging.setActive(true);
-  co_await eng::wait(kBeforeAdvert);
-  platform::ads().ShowInterstitial();
-  co_await eng::wait(kAfterAdvert);
-  adLoaging.setActive(false);
+  co_await frame::advertBreak(adLoaging, {.before = kBeforeAdvert, .after = kAfterAdvert});
   loading.setActive(true);
   co_await eng::wait(kLoadingPanel);
   eng::loadScene(frame::kSceneGamePlay);
@@ -70,11 +68,8 @@ void GamePlay::Home() {
 }
 
 eng::Task GamePlay::BeforeHome() {
-  adLoaging.setActive(true);
-  co_await eng::waitRealtime(kBeforeAdvert);
-  platform::ads().ShowInterstitial();
-  co_await eng::waitRealtime(kAfterAdvert);
-  adLoaging.setActive(false);
+  co_await frame::advertBreak(adLoaging,
+                              {.before = kBeforeAdvert, .after = kAfterAdvert, .clock = AdvertClock::Wallclock});
   loading.setActive(true);
   co_await eng::waitRealtime(kLoadingPanel);
   eng::loadScene(frame::kSceneMainMenu);

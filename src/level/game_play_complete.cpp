@@ -7,10 +7,10 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/advert_break.h"
 #include "game/progress_keys.h"
 #include "game/scene_table.h"
 #include "level/game_play.h"
-#include "platform/ads/ad_service.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
@@ -32,12 +32,8 @@ void GamePlay::Oncomplete() {
 }
 
 eng::Task GamePlay::WaitForComplete() {
-  adLoaging.setActive(true);
-  platform::ads().ShowRectangleBannerBottomLeft();
-  co_await eng::wait(kBeforeAdvert);
-  platform::ads().ShowInterstitial();
-  co_await eng::wait(kAfterAdvert);
-  adLoaging.setActive(false);
+  co_await frame::advertBreak(
+      adLoaging, {.before = kBeforeAdvert, .after = kAfterAdvert, .banner = frame::AdvertBanner::WithCover});
   CompletePanel.setActive(true);
   if (platform::AudioSource* s = completesound.get()) s->Play();
 

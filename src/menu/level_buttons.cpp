@@ -35,4 +35,10 @@ void hideLevelMarkers(const std::vector<eng::ObjRef>& buttons) {
   for (const eng::ObjRef& b : buttons) b.child(2).setActive(false);
 }
 
+void chooseLevel(const std::vector<eng::ObjRef>& buttons, int level, const eng::ObjRef& cover) {
+  platform::prefs().SetInt(frame::kSelectedLevel, level);
+  hideLevelMarkers(buttons);
+  cover.setActive(true);
+}
+
 }  // namespace menu

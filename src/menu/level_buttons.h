@@ -19,4 +19,8 @@ void unlockLevelButtons(const std::vector<eng::ObjRef>& buttons, const std::stri
 // Hides the "chosen" marker (child 2) of every button, in index order.
 void hideLevelMarkers(const std::vector<eng::ObjRef>& buttons);
 
+// A press on a level button: stores `level` as the selected level, hides the grid's "chosen"
+// markers and puts the advert-loading `cover` on; the caller then starts its way into the level.
+void chooseLevel(const std::vector<eng::ObjRef>& buttons, int level, const eng::ObjRef& cover);
+
 }  // namespace menu

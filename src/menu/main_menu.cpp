@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "game/advert_break.h"
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
 #include "menu/menu_links.h"
@@ -139,11 +140,7 @@ void MainMenu::PrivacyBtn() {
 }
 
 eng::Task MainMenu::SetPrivact() {
-  AdLoadingPanel.setActive(true);
-  co_await eng::wait(3.5);
-  platform::ads().ShowInterstitial();
-  co_await eng::wait(0.2);
-  AdLoadingPanel.setActive(false);
+  co_await frame::advertBreak(AdLoadingPanel, {.before = 3.5, .after = 0.2});
   skipBtn.setActive(true);
   startCutScene.setActive(true);
   MainCam.setActive(false);
@@ -170,16 +167,8 @@ void MainMenu::OnSkip() {
 
 // --- Advert breaks --------------------------------------------------------------------------------
 
-eng::Task MainMenu::advertBreak(double before, double after) {
-  AdLoadingPanel.setActive(true);
-  co_await eng::wait(before);
-  platform::ads().ShowInterstitial();
-  co_await eng::wait(after);
-  AdLoadingPanel.setActive(false);
-}
-
-eng::Task MainMenu::WaitForAd() { return advertBreak(3.5, 0.2); }
-eng::Task MainMenu::WaitForMainAD() { return advertBreak(3.0, 0.2); }
+eng::Task MainMenu::WaitForAd() { return frame::advertBreak(AdLoadingPanel, {.before = 3.5, .after = 0.2}); }
+eng::Task MainMenu::WaitForMainAD() { return frame::advertBreak(AdLoadingPanel, {.before = 3.0, .after = 0.2}); }
 
 eng::Task MainMenu::NoInternetPanelOff() { return frame::hidePanelAfter(internetpanel, frame::kFailurePanelSeconds); }
 eng::Task MainMenu::RewardNotAvailablePanelOff() {

@@ -173,7 +173,6 @@ class MainMenu : public eng::Component {
   void showStoredCoins();
   void applyStoredVolumes();  // sliders, menu music and click sound from "musicVol" / "sfxVol"
   void openLink(const char* key);
-  eng::Task advertBreak(double before, double after);
   eng::GameObject* vehicle(int index, const char* step) const;
   void playDeparture(int index);
 

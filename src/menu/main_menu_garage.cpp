@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "game/advert_break.h"
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
 #include "menu/main_menu.h"
-#include "platform/ads/ad_service.h"
 #include "platform/anim/animation.h"
 #include "platform/device/device_service.h"
 #include "platform/services.h"
@@ -201,11 +201,7 @@ void MainMenu::SelectedBtn() {
 }
 
 eng::Task MainMenu::BeforeSelectBtn() {
-  AdLoadingPanel.setActive(true);
-  co_await eng::wait(3.5);
-  platform::ads().ShowInterstitial();
-  co_await eng::wait(0.1);
-  AdLoadingPanel.setActive(false);
+  co_await frame::advertBreak(AdLoadingPanel, {.before = 3.5, .after = 0.1});
   ModePanel.setActive(true);
   VehicleSelectionPanel.setActive(false);
 }

@@ -1,11 +1,11 @@
 // main_menu_selection.cpp - mode, weather and level selection of MainMenu, and the loads that
 // leave the menu: "OverView" for off-road mode, "GamePlay" once a level is chosen.
 #include "engine/engine.h"
+#include "game/advert_break.h"
 #include "game/progress_keys.h"
 #include "game/scene_table.h"
 #include "menu/level_buttons.h"
 #include "menu/main_menu.h"
-#include "platform/ads/ad_service.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
@@ -17,11 +17,7 @@ constexpr int kModeParking = 2;
 namespace off_road {
 // OffRoadMode's own advert break, which moves on to the overview scene.
 eng::Task WaitForAd(MainMenu& controller) {
-  controller.AdLoadingPanel.setActive(true);
-  co_await eng::wait(3.5);
-  platform::ads().ShowInterstitial();
-  co_await eng::wait(0.2);
-  controller.AdLoadingPanel.setActive(false);
+  co_await frame::advertBreak(controller.AdLoadingPanel, {.before = 3.5, .after = 0.2});
   controller.LoadingPanel.setActive(true);
   eng::loadScene(frame::kSceneOverView);
 }
@@ -85,10 +81,8 @@ void MainMenu::LevelUnLoacked2() {
 }
 
 void MainMenu::SelectLevel(int level) {
-  platform::prefs().SetInt(frame::kSelectedLevel, level);
   // Only the off-road grid carries the "chosen" markers, whichever grid was pressed.
-  menu::hideLevelMarkers(button);
-  AdLoadingPanel.setActive(true);
+  menu::chooseLevel(button, level, AdLoadingPanel);
   start(WhileLoad());
 }
 

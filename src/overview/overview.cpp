@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "game/advert_break.h"
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
 #include "game/scene_table.h"
@@ -97,19 +98,15 @@ void OverViewScript::LevelUnLoacked() {
 }
 
 void OverViewScript::SelectLevel(int level) {
-  platform::prefs().SetInt(frame::kSelectedLevel, level);
-  menu::hideLevelMarkers(button);
-  AdLoadingPanel.setActive(true);
+  menu::chooseLevel(button, level, AdLoadingPanel);
   start(WhileLoad());
 }
 
 eng::Task OverViewScript::WhileLoad() {
-  AdLoadingPanel.setActive(true);
-  co_await eng::waitRealtime(3.5);
-  platform::ads().ShowInterstitial();
-  platform::ads().ShowRectangleBannerBottomLeft();
-  co_await eng::waitRealtime(0.2);
-  AdLoadingPanel.setActive(false);
+  co_await frame::advertBreak(AdLoadingPanel, {.before = 3.5,
+                                               .after = 0.2,
+                                               .clock = frame::AdvertClock::Wallclock,
+                                               .banner = frame::AdvertBanner::WithInterstitial});
   LoadingPanel.setActive(true);
   co_await eng::wait(2.0);
   eng::loadScene(frame::kSceneGamePlay);

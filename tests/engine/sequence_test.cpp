@@ -1,4 +1,4 @@
-// Timed sequences: scaled and real-time waits, next-frame waits, ownership.
+// Timed sequences: scaled and real-time waits, next-frame waits, ownership, awaiting sequences.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -210,5 +210,187 @@ TEST(Sequences, PausedScaledChainKeepsItsRemainder) {
   for (; r->frame <= 200 && r->endFrame < 0; ++r->frame) e.step(kDt);
   EXPECT_EQ(r->endFrame, 30 + 8) << "the second wait is due at 0.12 s of game time, frame 8 of play";
 }
+
+// --- Awaiting another sequence ---------------------------------------------------------------
+
+// How a step ends the chain's owner: taking its object out of the hierarchy or destroying it.
+enum class Ending { Deactivate, Destroy };
+
+void endOwner(eng::Engine& e, eng::GameObject& obj, Ending how) {
+  if (how == Ending::Deactivate)
+    obj.setActive(false);
+  else
+    e.destroy(&obj);
+}
+
+// Writes to the fixture, which outlives a destroyed owner.
+struct Nester : eng::Component {
+  std::vector<std::string>* out = nullptr;
+  int* resumed = nullptr;
+  eng::Engine* engine = nullptr;
+  void note(const std::string& step) { out->push_back(step); }
+
+  eng::Task leaf(std::string name, double s) {
+    Guard g;
+    note(name + ".begin");
+    co_await eng::wait(s);
+    note(name + ".end");
+  }
+  eng::Task instant() {
+    Guard g;
+    note("instant");
+    co_return;
+  }
+  eng::Task outer(double inner, double after) {
+    Guard g;
+    note("outer.begin");
+    co_await leaf("inner", inner);
+    note("outer.after");
+    co_await eng::wait(after);
+    note("outer.end");
+  }
+  eng::Task middle() {
+    Guard g;
+    note("middle.begin");
+    co_await leaf("inner", 0.5);
+    note("middle.after");
+    co_await eng::wait(0.25);
+    note("middle.end");
+  }
+  eng::Task top() {
+    Guard g;
+    note("top.begin");
+    co_await middle();
+    note("top.after");
+  }
+  eng::Task throughInstant() {
+    note("before");
+    co_await instant();
+    co_await eng::Task();
+    note("after");
+    co_await eng::wait(0.1);
+  }
+  // The inner step ends its own owner, then ends at once or at a wait.
+  eng::Task endsOwner(Ending how, bool waitAfter) {
+    Guard g;
+    endOwner(*engine, object(), how);
+    if (waitAfter) co_await eng::wait(0.1);
+    note("inner.after");
+  }
+  eng::Task awaitsEnder(Ending how, bool waitAfter) {
+    Guard g;
+    co_await endsOwner(how, waitAfter);
+    ++*resumed;
+    co_await eng::wait(0.1);
+    ++*resumed;
+  }
+  // Ends its owner itself, then tries to await another sequence.
+  eng::Task endsThenAwaits(Ending how) {
+    Guard g;
+    endOwner(*engine, object(), how);
+    co_await leaf("late", 0.1);
+    ++*resumed;
+  }
+};
+
+struct AwaitFixture : ::testing::Test {
+  void SetUp() override {
+    gAlive = 0;
+    log.clear();
+    resumedAfterEnd = 0;
+    obj = e.createObject("C");
+    c = obj->addComponent<Nester>();
+    c->out = &log;
+    c->resumed = &resumedAfterEnd;
+    c->engine = &e;
+  }
+  std::vector<std::string> log;
+  int resumedAfterEnd = 0;
+  eng::Engine e;
+  eng::GameObject* obj = nullptr;
+  Nester* c = nullptr;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(AwaitFixture, AwaitedSequenceRunsAtOnceAndItsAwaiterResumesTheFrameItEnds) {
+  c->start(c->outer(0.5, 0.25));
+  EXPECT_EQ(log, (Log{"outer.begin", "inner.begin"})) << "runs to the inner's first wait inside start";
+  EXPECT_EQ(gAlive, 2);
+  EXPECT_EQ(e.runningSequences(), 1u) << "the chain is one sequence of its owner";
+  for (int i = 0; i < 29; ++i) e.step(kDt);
+  EXPECT_EQ(log.size(), 2u);
+  e.step(kDt);
+  EXPECT_EQ(log, (Log{"outer.begin", "inner.begin", "inner.end", "outer.after"})) << "same frame, no delay";
+  EXPECT_EQ(gAlive, 1) << "the ended inner frame is freed as its awaiter resumes";
+  for (int i = 0; i < 14; ++i) e.step(kDt);
+  EXPECT_EQ(log.back(), "outer.after");
+  e.step(kDt);
+  EXPECT_EQ(log.back(), "outer.end") << "the awaiter's own wait began when the inner ended";
+  EXPECT_EQ(gAlive, 0);
+  EXPECT_EQ(e.runningSequences(), 0u);
+}
+
+TEST_F(AwaitFixture, AwaitedSequenceThatNeverWaitsRunsThroughInsideTheAwait) {
+  c->start(c->throughInstant());
+  EXPECT_EQ(log, (Log{"before", "instant", "after"}));
+  EXPECT_EQ(gAlive, 0);
+  stepFor(e, 0.2);
+  EXPECT_EQ(e.runningSequences(), 0u);
+}
+
+TEST_F(AwaitFixture, AwaitsNestTwoDeep) {
+  c->start(c->top());
+  EXPECT_EQ(log, (Log{"top.begin", "middle.begin", "inner.begin"}));
+  EXPECT_EQ(gAlive, 3);
+  for (int i = 0; i < 30; ++i) e.step(kDt);
+  EXPECT_EQ(log.back(), "middle.after");
+  EXPECT_EQ(gAlive, 2);
+  for (int i = 0; i < 15; ++i) e.step(kDt);
+  EXPECT_EQ(log, (Log{"top.begin", "middle.begin", "inner.begin", "inner.end", "middle.after", "middle.end",
+                         "top.after"}))
+      << "the middle's end hands straight back to the top, in the same frame";
+  EXPECT_EQ(gAlive, 0);
+  EXPECT_EQ(e.runningSequences(), 0u);
+}
+
+class AwaitEnding : public AwaitFixture, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(AwaitEnding, OwnerEndedDuringTheInnerWaitFreesTheWholeChain) {
+  c->start(c->top());
+  stepFor(e, 0.2);
+  ASSERT_EQ(gAlive, 3);
+  endOwner(e, *obj, GetParam());
+  EXPECT_EQ(gAlive, 0) << "every frame of the chain is freed at once";
+  EXPECT_EQ(e.runningSequences(), 0u);
+  if (GetParam() == Ending::Deactivate) obj->setActive(true);
+  stepFor(e, 2.0);
+  EXPECT_EQ(log, (Log{"top.begin", "middle.begin", "inner.begin"})) << "nothing resumes afterwards";
+}
+
+TEST_P(AwaitEnding, InnerSequenceEndingItsOwnerStopsTheChain) {
+  for (bool waitAfter : {false, true}) {
+    SCOPED_TRACE(waitAfter ? "inner waits after ending its owner" : "inner ends right after");
+    SetUp();
+    c->start(c->awaitsEnder(GetParam(), waitAfter));
+    EXPECT_EQ(gAlive, 0) << "freed as soon as the chain suspends";
+    EXPECT_EQ(resumedAfterEnd, 0) << "the ended inner does not hand back to its awaiter";
+    EXPECT_EQ(e.runningSequences(), 0u);
+    stepFor(e, 0.5);
+    EXPECT_EQ(log, waitAfter ? Log{} : Log{"inner.after"}) << "the step in progress finishes, no later one";
+  }
+}
+
+TEST_P(AwaitEnding, AwaitAfterTheOwnerEndedDoesNotStartTheAwaited) {
+  c->start(c->endsThenAwaits(GetParam()));
+  EXPECT_EQ(log, Log{});
+  EXPECT_EQ(gAlive, 0);
+  EXPECT_EQ(resumedAfterEnd, 0);
+  stepFor(e, 0.5);
+  EXPECT_EQ(resumedAfterEnd, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, AwaitEnding, ::testing::Values(Ending::Deactivate, Ending::Destroy),
+                         [](const auto& info) { return info.param == Ending::Deactivate ? "Deactivate" : "Destroy"; });
 
 }  // namespace

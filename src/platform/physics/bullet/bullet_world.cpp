@@ -36,6 +36,10 @@ BulletWorld::~BulletWorld() {
   while (!statics_.empty()) removeStatic(*statics_.back());
 }
 
+BulletWorldListener::BulletWorldListener(BulletWorld& world) : world_(world) { world_.addListener(this); }
+
+BulletWorldListener::~BulletWorldListener() { world_.removeListener(this); }
+
 void BulletWorld::addListener(BulletWorldListener* listener) { listeners_.push_back(listener); }
 
 void BulletWorld::removeListener(BulletWorldListener* listener) {

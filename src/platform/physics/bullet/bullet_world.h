@@ -11,6 +11,7 @@
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,16 +39,36 @@ class Engine;
 
 namespace platform::bullet {
 
+class BulletWorld;
+
+// Something kept beside the world's bodies (tow joints, vehicles). It listens to `world` from
+// its construction to its destruction; a derived class removes its own entries in its
+// destructor, before the listening ends.
 class BulletWorldListener {
  public:
-  virtual ~BulletWorldListener() = default;
+  explicit BulletWorldListener(BulletWorld& world);
+  virtual ~BulletWorldListener();
+  BulletWorldListener(const BulletWorldListener&) = delete;
+  BulletWorldListener& operator=(const BulletWorldListener&) = delete;
+
   // The body is about to leave the world: remove whatever refers to it.
   virtual void bodyRemoving(btRigidBody& body) = 0;
   // The world matches the scene again; create or drop what depends on bodies.
   virtual void reconciled() = 0;
   // Around each fixed step of `dt` seconds.
-  virtual void beforeStep(float dt) = 0;
-  virtual void afterStep(float dt) = 0;
+  virtual void beforeStep(float) {}
+  virtual void afterStep(float) {}
+
+ protected:
+  // Calls remove(i) for every entry `stale` picks, last first, so that the indexes of the
+  // entries still to be looked at stay valid and removal runs in reverse creation order.
+  template <class Entries, class Stale, class Remove>
+  static void removeWhere(const Entries& entries, Stale stale, Remove remove) {
+    for (size_t i = entries.size(); i-- > 0;)
+      if (stale(entries[i])) remove(i);
+  }
+
+  BulletWorld& world_;
 };
 
 class BulletWorld : public PhysicsWorld {

@@ -21,16 +21,15 @@ btRigidBody* bodyOn(const BulletWorld& world, const eng::GameObject& o) {
 
 }  // namespace
 
-BulletTowLinks::BulletTowLinks(BulletWorld& world) : world_(world) { world_.addListener(this); }
+BulletTowLinks::BulletTowLinks(BulletWorld& world) : BulletWorldListener(world) {}
 
 BulletTowLinks::~BulletTowLinks() {
-  while (!links_.empty()) remove(links_.size() - 1);
-  world_.removeListener(this);
+  removeWhere(links_, [](const Link&) { return true; }, [this](size_t i) { remove(i); });
 }
 
 void BulletTowLinks::bodyRemoving(btRigidBody& body) {
-  for (size_t i = links_.size(); i-- > 0;)
-    if (links_[i].vehicle == &body || links_[i].towed == &body) remove(i);
+  removeWhere(links_, [&](const Link& l) { return l.vehicle == &body || l.towed == &body; },
+              [this](size_t i) { remove(i); });
 }
 
 void BulletTowLinks::reconciled() {
@@ -56,8 +55,8 @@ void BulletTowLinks::reconciled() {
     world_.dynamics().addConstraint(l.joint.get(), true);  // joined bodies do not collide
     links_.push_back(std::move(l));
   }
-  for (size_t i = links_.size(); i-- > 0;)
-    if (std::find(keep.begin(), keep.end(), links_[i].link) == keep.end()) remove(i);
+  removeWhere(links_, [&](const Link& l) { return std::find(keep.begin(), keep.end(), l.link) == keep.end(); },
+              [this](size_t i) { remove(i); });
 }
 
 void BulletTowLinks::remove(size_t index) {

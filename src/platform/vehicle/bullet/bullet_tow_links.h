@@ -19,8 +19,6 @@ class BulletTowLinks : public BulletWorldListener {
 
   void bodyRemoving(btRigidBody& body) override;
   void reconciled() override;
-  void beforeStep(float) override {}
-  void afterStep(float) override {}
 
  private:
   struct Link {
@@ -31,7 +29,6 @@ class BulletTowLinks : public BulletWorldListener {
   };
   void remove(size_t index);
 
-  BulletWorld& world_;
   std::vector<Link> links_;  // creation order
 };
 

@@ -56,16 +56,14 @@ struct BulletVehicles::Vehicle {
   bool acting = false;  // added to the Bullet world as an action
 };
 
-BulletVehicles::BulletVehicles(BulletWorld& world) : world_(world) { world_.addListener(this); }
+BulletVehicles::BulletVehicles(BulletWorld& world) : BulletWorldListener(world) {}
 
 BulletVehicles::~BulletVehicles() {
-  while (!vehicles_.empty()) remove(vehicles_.size() - 1);
-  world_.removeListener(this);
+  removeWhere(vehicles_, [](const auto&) { return true; }, [this](size_t i) { remove(i); });
 }
 
 void BulletVehicles::bodyRemoving(btRigidBody& body) {
-  for (size_t i = vehicles_.size(); i-- > 0;)
-    if (vehicles_[i]->chassis == &body) remove(i);
+  removeWhere(vehicles_, [&](const auto& v) { return v->chassis == &body; }, [this](size_t i) { remove(i); });
 }
 
 void BulletVehicles::reconciled() {
@@ -89,8 +87,9 @@ void BulletVehicles::reconciled() {
     }
     create(h, *chassis, wheels);
   }
-  for (size_t i = vehicles_.size(); i-- > 0;)
-    if (std::find(keep.begin(), keep.end(), vehicles_[i]->controller) == keep.end()) remove(i);
+  removeWhere(vehicles_,
+              [&](const auto& v) { return std::find(keep.begin(), keep.end(), v->controller) == keep.end(); },
+              [this](size_t i) { remove(i); });
 }
 
 void BulletVehicles::create(eng::Handle controller, btRigidBody& chassis,

@@ -32,7 +32,6 @@ class BulletVehicles : public BulletWorldListener {
   void create(eng::Handle controller, btRigidBody& chassis, const std::array<eng::Handle, kWheelSlots>& wheels);
   void remove(size_t index);
 
-  BulletWorld& world_;
   std::vector<std::unique_ptr<Vehicle>> vehicles_;  // creation order
 };
 

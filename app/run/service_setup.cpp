@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/game_settings.h"
 #include "platform/store/open_store.h"
+#include "platform/ui/ui_focus.h"
 #include "run/traced_store.h"
 
 namespace runner {
@@ -51,6 +52,8 @@ bool RunServices::setUpHeadless(eng::Engine& engine, const Options& options, std
   if (options.offline) device_->setNetworkOverride(false);
   input_ = std::make_unique<platform::Input>();
   input_->install(engine);
+  platform::UiFocus::shared().clear();
+  platform::UiFocus::shared().install(engine, *input_);
   renderer_ = std::make_unique<platform::NullRenderer>(options.screenWidth, options.screenHeight);
   audio_ = std::make_unique<platform::NullAudioOutput>();
   installed_ = std::make_unique<platform::ScopedServices>(table());

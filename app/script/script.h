@@ -35,7 +35,7 @@
 namespace runner {
 
 enum class CommandKind {
-  Wait, Frames, Press, Slide, Key, Click, Enter, EnterTag, ForceEnter, Network, AdsRewarded, AdsInterstitial,
+  Wait, Frames, Press, Slide, Key, Pad, Click, Enter, EnterTag, ForceEnter, Network, AdsRewarded, AdsInterstitial,
   Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectAbsent, ExpectScene, ExpectText, Dump
 };
 
@@ -49,7 +49,7 @@ struct Command {
   std::string name;     // scene, tag, key name, store key, expected text
   double seconds = 0;   // wait, await
   int64_t frames = 0;   // frames
-  float number = 0;     // slide
+  float number = 0;     // slide, pad
   bool flag = false;    // active (vs inactive), on, auto, ready (interstitial)
   platform::Key key = platform::Key::Count;
   RewardedSetting rewarded = RewardedSetting::Ready;

@@ -124,6 +124,14 @@ class ArgumentReader {
     cmd_.number = std::strtof(v.c_str(), nullptr);
     if (!std::isfinite(cmd_.number)) fail("the slider value " + quotedPrefix(v) + " is out of range");
   }
+  // A controller axis value: -1..1 for steer, 0..1 for the triggers.
+  void padValue(size_t i) {
+    sliderValue(i);
+    if (failed()) return;
+    const float lowest = cmd_.name == "steer" ? -1.0f : 0.0f;
+    if (cmd_.number < lowest || cmd_.number > 1.0f)
+      fail("the " + cmd_.name + " value " + quotedPrefix(w_[i].text) + " is outside " + (lowest < 0 ? "-1" : "0") + "..1");
+  }
   void keyName(size_t i) {
     if (failed()) return;
     cmd_.name = w_[i].text;
@@ -179,6 +187,8 @@ const std::vector<CommandSpec>& scriptCommands() {
       {"slide TARGET VALUE", "drag a slider on screen to VALUE",
        [](A& a) { a.kind(CommandKind::Slide), a.target(1, false), a.sliderValue(2); }},
       {"key NAME", "a key goes down in the next frame", [](A& a) { a.kind(CommandKind::Key), a.keyName(1); }},
+      {"pad steer|gas|brake AMOUNT", "the game controller's stick (-1..1) or trigger (0..1) held at AMOUNT",
+       [](A& a) { a.kind(CommandKind::Pad), a.text(1), a.padValue(2); }},
       {"click TARGET", "pointer over TARGET and primary button down in the next frame",
        [](A& a) { a.kind(CommandKind::Click), a.target(1, false); }},
       {"enter TARGET", "the player vehicle enters that trigger zone, where physics could deliver it",

@@ -3,7 +3,7 @@
 //
 // A grammar is written as in the README: lower-case words are written as they stand (a word
 // with `|` is one of its choices), upper-case words are arguments (S seconds, N frames,
-// TARGET, VALUE, KEY, NAME, TAG, SCENE, TEXT). A line belongs to the entry whose fixed words
+// TARGET, VALUE, AMOUNT, KEY, NAME, TAG, SCENE, TEXT). A line belongs to the entry whose fixed words
 // it matches; the entry's reader then turns the arguments into a Command.
 #pragma once
 #include <string>

@@ -98,6 +98,12 @@ void ScriptPlayer::run(const Command& cmd) {
     case CommandKind::Press: press(cmd); break;
     case CommandKind::Slide: slide(cmd); break;
     case CommandKind::Key: platform::input().pressKey(cmd.key); break;
+    case CommandKind::Pad: {
+      platform::Input& in = platform::input();
+      in.setPad(cmd.name == "steer" ? cmd.number : in.padSteer(), cmd.name == "gas" ? cmd.number : in.padGas(),
+                cmd.name == "brake" ? cmd.number : in.padBrake());
+      break;
+    }
     case CommandKind::Click: click(cmd); break;
     case CommandKind::Enter: enter(cmd); break;
     case CommandKind::EnterTag: enterTag(cmd); break;

@@ -8,7 +8,9 @@
 namespace platform {
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kNames = {
-    "1", "2", "3", "escape", "space", "enter", "up", "down", "left", "right", "w", "a", "s", "d", "r", "p"};
+    "1", "2", "3", "escape", "space", "enter", "up", "down", "left", "right", "w", "a", "s", "d", "r", "p",
+    "tab", "backspace", "f12", "pad-confirm", "pad-back", "pad-start", "pad-up", "pad-down", "pad-left",
+    "pad-right", "pad-share"};
 }
 
 Key keyFromName(const std::string& name) {

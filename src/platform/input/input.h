@@ -19,6 +19,9 @@ namespace platform {
 enum class Key : uint8_t {
   Digit1, Digit2, Digit3, Escape, Space, Enter,
   Up, Down, Left, Right, W, A, S, D, R, P,
+  Tab, Backspace, F12,
+  // A game controller's buttons: confirm (south face), back (east face), start, the d-pad, share.
+  PadConfirm, PadBack, PadStart, PadUp, PadDown, PadLeft, PadRight, PadShare,
   Count
 };
 // "1", "escape", "up", "w"... Returns Key::Count for an unknown name.
@@ -33,6 +36,9 @@ class Input {
   void pressMouse(int button);
   void holdMouse(int button, bool held);
   void setHovered(eng::Handle object) { hoveredNext_ = object; }
+  // The driving controller's analogue state, dead zone already applied: steer -1..1,
+  // gas and brake 0..1. Held until set again; all zero when no controller drives.
+  void setPad(float steer, float gas, float brake) { padSteer_ = steer, padGas_ = gas, padBrake_ = brake; }
   void setHoverSticky(bool sticky) { hoverSticky_ = sticky; }  // window: hover lasts until moved
 
   // --- This frame ---
@@ -41,6 +47,9 @@ class Input {
   bool mouseButtonDown(int button) const { return mouseDown_.count(button) > 0; }
   bool mouseButtonHeld(int button) const { return mouseHeld_.count(button) > 0 || mouseButtonDown(button); }
   eng::Handle hovered() const { return hovered_; }
+  float padSteer() const { return padSteer_; }
+  float padGas() const { return padGas_; }
+  float padBrake() const { return padBrake_; }
 
   // Input phase: moves the queue into this frame and reports pointer-over to the hovered object.
   void beginFrame(eng::Engine& engine);
@@ -52,6 +61,7 @@ class Input {
   std::set<int> queuedMouse_, mouseDown_, mouseHeld_;
   eng::Handle hoveredNext_, hovered_;
   bool hoverSticky_ = false;
+  float padSteer_ = 0.0f, padGas_ = 0.0f, padBrake_ = 0.0f;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// ui_draw_state.h - what the UI drawer needs besides the layout: the pointer and the adverts.
+// ui_draw_state.h - what the UI drawer needs besides the layout: pointer, focus, note, adverts.
 #pragma once
 #include <optional>
+#include <string>
 
 #include "engine/handle.h"
 
@@ -17,6 +18,8 @@ struct AdOverlay {
 struct UiDrawState {
   float pointerX = -1.0f, pointerY = -1.0f;  // window units; negative when outside
   eng::Handle heldButton;                    // the button a pointer is holding down
+  eng::Handle focused;                       // the element the keys or a controller moved to
+  std::string note;                          // a short message at the bottom (a saved screenshot)
   AdOverlay ads;
 };
 

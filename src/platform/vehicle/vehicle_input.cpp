@@ -35,7 +35,11 @@ VehicleInput keyboardVehicleInput() {
   v.gas = held(Key::Up, Key::W) ? 1.0f : 0.0f;
   v.brake = held(Key::Down, Key::S) ? 1.0f : 0.0f;
   v.handbrake = in.keyHeld(Key::Space);
-  return v;
+  // The controller's analogue values join the keys as one more driver's hand.
+  v.steer = std::clamp(v.steer + in.padSteer(), -1.0f, 1.0f);
+  v.gas = std::max(v.gas, in.padGas());
+  v.brake = std::max(v.brake, in.padBrake());
+  return v.sanitized();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 //   - VehicleInput::shared(), written by the on-screen controls and the autopilot (held
 //     values: they stay until written again; cleared when a scene is built),
 //   - the keyboard, always: arrows or WASD steer and work the pedals, space is the handbrake,
+//     and the driving game controller's stick and triggers (Input::padSteer/padGas/padBrake),
 //   - the vehicle's own setInput() values.
 // Steering adds up (then is clamped), pedals take the strongest, the handbrake any.
 #pragma once
@@ -24,7 +25,7 @@ struct VehicleInput {
 
 VehicleInput combineInputs(const VehicleInput& a, const VehicleInput& b);
 
-// The held keys of this frame as vehicle input (no input service installed: all released).
+// The held keys and the controller's analogue state of this frame as vehicle input (no input service installed: all released).
 VehicleInput keyboardVehicleInput();
 
 }  // namespace platform

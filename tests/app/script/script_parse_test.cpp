@@ -168,6 +168,10 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"frames 1.5", "whole number of frames"},
       {"frames -2", "whole number of frames"},
       {"key f13", "unknown key \"f13\""},
+      {"pad steer -1.5", "the steer value \"-1.5\" is outside -1..1"},
+      {"pad gas -0.1", "the gas value \"-0.1\" is outside 0..1"},
+      {"pad brake full", "expected a slider value (a number)"},
+      {"pad clutch 1", "expected steer, gas or brake"},
       {"network maybe", "expected on or off"},
       {"ads rewarded later", "expected ready, none, complete, close or fail"},
       {"ads banner ready", "expected ads rewarded"},
@@ -257,7 +261,7 @@ TEST(ScriptCommandTable, EveryCommandIsReadByItsOwnEntry) {
   // A line written as the grammar, with a sample for each argument, reads without error and
   // every verb with several entries tells them apart.
   const std::map<std::string, std::string> samples = {
-      {"S", "1"}, {"N", "2"}, {"TARGET", "Canvas/Btn"}, {"VALUE", "3"}, {"KEY", "Coins"}, {"NAME", "GamePlay"},
+      {"S", "1"}, {"N", "2"}, {"TARGET", "Canvas/Btn"}, {"VALUE", "3"}, {"AMOUNT", "0.5"}, {"KEY", "Coins"}, {"NAME", "GamePlay"},
       {"TAG", "CheckPoint"}, {"SCENE", "GamePlay"}, {"TEXT", "hi"}, {"FILE", "/tmp/x.png"}};
   std::set<std::string> grammars;
   for (const runner::CommandSpec& spec : runner::scriptCommands()) {

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/vehicle/pedal_button.h"
 #include "platform/vehicle/vehicle_input.h"
@@ -89,6 +90,7 @@ TEST_F(EventMapping, KeysMapByName) {
       {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_UP, Key::Up},
       {SDLK_DOWN, Key::Down}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_w, Key::W},
       {SDLK_a, Key::A}, {SDLK_s, Key::S}, {SDLK_d, Key::D}, {SDLK_r, Key::R}, {SDLK_p, Key::P},
+      {SDLK_TAB, Key::Tab}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_F12, Key::F12},
       {SDLK_KP_1, Key::Count}, {SDLK_q, Key::Count}, {SDLK_F1, Key::Count}};
   for (auto [sdl, key] : table) EXPECT_EQ(platform::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }
@@ -107,6 +109,28 @@ TEST_F(EventMapping, KeyGoesDownForOneFrameAndStaysHeldUntilReleased) {
   EXPECT_TRUE(input.keyDown(Key::Digit1));
   deliver({});
   EXPECT_FALSE(input.keyHeld(Key::Digit1));
+}
+
+TEST_F(EventMapping, KeysMoveTheFocusAndPressWhatAFingerCouldPress) {
+  platform::UiFocus focus;
+  focus.install(engine, input);
+  PressCounter* left = addButton("LeftBtn", -200, 0);
+  PressCounter* right = addButton("RightBtn", 200, 0);
+  PressCounter* back = addButton("BackBtn", 0, -200);
+  auto focusedName = [&] {
+    eng::GameObject* o = engine.get(focus.focused());
+    return o ? o->name() : std::string();
+  };
+  deliver({keyEvent(SDL_KEYDOWN, SDLK_TAB), keyEvent(SDL_KEYUP, SDLK_TAB)});
+  EXPECT_EQ(focusedName(), "LeftBtn");
+  deliver({keyEvent(SDL_KEYDOWN, SDLK_RIGHT)});
+  EXPECT_EQ(focusedName(), "RightBtn");
+  deliver({keyEvent(SDL_KEYDOWN, SDLK_RIGHT, /*repeat=*/true)});  // held, not pressed again
+  deliver({keyEvent(SDL_KEYUP, SDLK_RIGHT), keyEvent(SDL_KEYDOWN, SDLK_RETURN), keyEvent(SDL_KEYUP, SDLK_RETURN)});
+  EXPECT_EQ(right->presses, 1);
+  deliver({keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE)});
+  EXPECT_EQ(back->presses, 1);
+  EXPECT_EQ(left->presses, 0);
 }
 
 TEST_F(EventMapping, MouseButtonsMapToZeroOneTwo) {

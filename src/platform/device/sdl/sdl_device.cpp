@@ -28,6 +28,7 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::vibrate() {
   HeadlessDevice::vibrate();
+  if (alsoVibrate_) alsoVibrate_();
   if (!hapticTried_) {
     hapticTried_ = true;
     // No haptic device is the common desktop case; vibration then simply does nothing.

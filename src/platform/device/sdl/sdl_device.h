@@ -9,6 +9,7 @@
 //   setScreenNeverSleeps SDL's screen saver off (true) or on (false)
 //   setTargetFrameRate   remembered; the windowed loop reads frameRateCap() each frame
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/device/headless_device.h"
@@ -34,9 +35,12 @@ class SdlDevice : public HeadlessDevice {
   // --- For the windowed loop ---
   // Frames a second the loop may run at; 0 = as fast as it can (or as vertical sync allows).
   int frameRateCap() const;
+  // Called on every vibrate as well (the window's game controller rumbles).
+  void setAlsoVibrate(std::function<void()> also) { alsoVibrate_ = std::move(also); }
 
  private:
   int defaultFrameRate_;
+  std::function<void()> alsoVibrate_;
   _SDL_Haptic* haptic_ = nullptr;
   bool hapticTried_ = false;
   bool warnedSwap_ = false;

@@ -123,6 +123,19 @@ void drawSlider(ImDrawList* dl, const UiBox& box, const Slider& slider) {
   dl->AddCircleFilled(ImVec2(r.x + r.width * f, r.centerY()), std::max(4.0f, r.height * 0.5f), rgba(0.95f, 0.95f, 0.95f, 1.0f));
 }
 
+void drawFocus(ImDrawList* dl, const ScreenRect& r, float scale) {
+  const float pad = 4.0f * scale, thick = std::max(2.0f, 4.0f * scale);
+  const ImVec2 a(r.x - pad, r.y - pad), b(r.x + r.width + pad, r.y + r.height + pad);
+  dl->AddRect(a, b, rgba(0.0f, 0.0f, 0.0f, 0.6f), 8.0f * scale, 0, thick + 2.0f);  // dark edge: seen on light art
+  dl->AddRect(a, b, rgba(1.0f, 0.85f, 0.1f, 1.0f), 8.0f * scale, 0, thick);
+}
+
+void drawNote(ImDrawList* dl, const std::string& note, float w, float h, float scale) {
+  const ScreenRect r{w * 0.1f, h - 70.0f * scale, w * 0.8f, 44.0f * scale};
+  dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba(0.05f, 0.05f, 0.08f, 0.85f), 8.0f * scale);
+  centredText(dl, r, note, 20.0f * scale, rgba(1, 1, 1, 1));
+}
+
 void drawAdOverlay(ImDrawList* dl, const AdOverlay& ads, float w, float h, float scale) {
   auto banner = [&](ScreenRect r, const char* label) {
     dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba(0.95f, 0.85f, 0.3f, 0.95f));
@@ -209,6 +222,9 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
     if (const Text* text = o.getComponent<Text>())
       centredText(dl, box.rect, text->text, static_cast<float>(text->fontSize) * scale, rgba(text->color));
   }
+  // The focus ring goes over the whole UI: a label drawn after its button must not hide it.
+  if (const UiBox* box = state.focused ? layout.find(state.focused) : nullptr) drawFocus(dl, box->rect, scale);
+  if (!state.note.empty()) drawNote(ImGui::GetForegroundDrawList(), state.note, w, h, scale);
   drawAdOverlay(ImGui::GetForegroundDrawList(), state.ads, w, h, scale);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -9,7 +9,8 @@
 //   Slider  a track, the filled part up to the value and a knob
 //   SteeringWheel  a rim, hub and spokes turned to its angle, the rim lit while held
 //   Text    its text centred in its rectangle, at its font size scaled to the window
-// Over everything: the test banners, and a playing rewarded video as a full-screen advert
+// Over the UI: a ring round the focused element (ui_focus.h) and the note, if any, in a dark
+// strip at the bottom. Over everything: the test banners, and a playing rewarded video as a full-screen advert
 // with its countdown and a close button (ad_close_button.h).
 // The drawer only draws: touches are the window backend's (ui_pointer.h). It needs the GL
 // context current, and it never writes ImGui's settings file.

@@ -2,6 +2,7 @@
 #include "platform/window/run_windowed.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <thread>
 
@@ -13,6 +14,8 @@
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/input/input.h"
 #include "platform/services.h"
+#include "platform/ui/ui_focus.h"
+#include "platform/window/screenshot_file.h"
 #include "platform/window/sdl/sdl_window.h"
 
 namespace platform {
@@ -20,6 +23,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kLongestFrame = 0.25;
+constexpr double kNoteSeconds = 4.0;
+constexpr float kRumbleStrength = 0.6f;
+constexpr int kRumbleMilliseconds = 200;
+
+// The screenshot key: a picture of the frame just drawn, and a note of where it went. A
+// failure only says so; nothing else is touched.
+std::string takeScreenshot(WindowBackend& window) {
+  std::string error;
+  const std::string folder = screenshotFolder();
+  const std::string path = newScreenshotPath(folder, std::time(nullptr), error);
+  if (!path.empty() && window.saveScreenshot(path, error)) return "Screenshot saved to " + path;
+  eng::debugLog("screenshot: " + error);
+  return "Screenshot not saved: " + error;
+}
 
 AdOverlay overlayOf(const TestAdNetwork* ads) {
   AdOverlay o;
@@ -57,6 +74,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     return 1;
   }
   SdlDevice device(options.defaultFrameRate);
+  device.setAlsoVibrate([&window] { window->rumble(kRumbleStrength, kRumbleMilliseconds); });
   device.setNetworkOverride(options.networkOverride);
   const auto& currentClips = options.currentClips;
   MixerAudioOutput audio([&currentClips](const std::string& name) -> const content::ClipSpec* {
@@ -71,6 +89,8 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     input = &ownInput;
     hooks.systems.push_back(engine.addSystem(eng::Phase::Input, [&] { ownInput.beginFrame(engine); }));
   }
+  UiFocus::shared().clear();
+  hooks.systems.push_back(UiFocus::shared().install(engine, *input));
   Services mine = services;
   mine.renderer = &window->renderer();
   mine.audio = &audio;
@@ -96,6 +116,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   int status = 0;
   uint64_t frames = 0;
   auto last = Clock::now();
+  auto noteUntil = Clock::time_point::max();  // max: no note showing
   while (true) {
     const auto frameStart = Clock::now();
     if (frames > 0) frameSeconds = static_cast<float>(std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count()));
@@ -118,6 +139,13 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
         std::fprintf(stderr, "offroad: screenshot: %s\n", error.c_str());
         status = 1;
       }
+    }
+    if (input->keyDown(Key::F12) || input->keyDown(Key::PadShare)) {
+      window->setNote(takeScreenshot(*window));
+      noteUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kNoteSeconds));
+    } else if (noteUntil != Clock::time_point::max() && Clock::now() > noteUntil) {
+      window->setNote("");
+      noteUntil = Clock::time_point::max();
     }
     window->present();
     if (lastFrame) break;

@@ -2,8 +2,11 @@
 #include "platform/window/sdl/sdl_event_mapper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "platform/ui/ad_close_button.h"
 #include "platform/window/pointer_pick.h"
 
@@ -28,6 +31,9 @@ Key keyFromSdl(SDL_Keycode key) {
     case SDLK_d: return Key::D;
     case SDLK_r: return Key::R;
     case SDLK_p: return Key::P;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_F12: return Key::F12;
     default: return Key::Count;
   }
 }
@@ -44,7 +50,123 @@ int gameMouseButton(Uint8 button) {
   }
 }
 
+// The game key for a controller button, or Key::Count.
+Key padKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadConfirm;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    case SDL_CONTROLLER_BUTTON_MISC1: return Key::PadShare;
+    default: return Key::Count;
+  }
+}
+
+// A stick axis (-32768..32767) to -1..1, zero inside the dead zone and rescaled beyond it.
+float stickValue(Sint16 raw) {
+  const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+  const float magnitude = std::fabs(v);
+  if (magnitude < SdlEventMapper::kStickDeadZone) return 0.0f;
+  return std::copysign((magnitude - SdlEventMapper::kStickDeadZone) / (1.0f - SdlEventMapper::kStickDeadZone), v);
+}
+
+float triggerValue(Sint16 raw) {
+  const float v = std::clamp(static_cast<float>(raw) / 32767.0f, 0.0f, 1.0f);
+  return v < SdlEventMapper::kTriggerDeadZone ? 0.0f : (v - SdlEventMapper::kTriggerDeadZone) / (1.0f - SdlEventMapper::kTriggerDeadZone);
+}
+
+// Presses `key` when the stick crosses kStickPush outward, releases it when it comes back.
+void stickPush(Input& input, float before, float now, Key key) {
+  const bool was = before >= SdlEventMapper::kStickPush, is = now >= SdlEventMapper::kStickPush;
+  if (is && !was) input.pressKey(key);
+  if (is != was) input.holdKey(key, is);
+}
+
+constexpr Key kPadKeys[] = {Key::PadConfirm, Key::PadBack, Key::PadStart, Key::PadUp,
+                            Key::PadDown,    Key::PadLeft, Key::PadRight, Key::PadShare};
+
 }  // namespace
+
+void SdlEventMapper::closeControllers() {
+  for (const Controller& c : controllers_) SDL_GameControllerClose(c.handle);
+  controllers_.clear();
+}
+
+void SdlEventMapper::controllerAdded(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;  // SDL_JOYDEVICEADDED reports it
+  SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+  if (!handle) {
+    eng::debugLog(std::string("controller: cannot open: ") + SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+  for (const Controller& c : controllers_)
+    if (c.id == id) {  // SDL reports controllers present at start-up twice
+      SDL_GameControllerClose(handle);
+      return;
+    }
+  controllers_.push_back({handle, id});
+  const char* name = SDL_GameControllerName(handle);
+  eng::debugLog(std::string("controller: ") + (name ? name : "unnamed") +
+                (controllers_.size() == 1 ? " drives" : " connected (another one drives)"));
+}
+
+void SdlEventMapper::controllerRemoved(SDL_JoystickID id, Input& input) {
+  auto it = std::find_if(controllers_.begin(), controllers_.end(), [&](const Controller& c) { return c.id == id; });
+  if (it == controllers_.end()) return;
+  const bool wasDriving = it == controllers_.begin();
+  SDL_GameControllerClose(it->handle);
+  controllers_.erase(it);
+  if (wasDriving) releasePad(input);  // the vehicle coasts; the next controller starts from rest
+}
+
+void SdlEventMapper::releasePad(Input& input) {
+  stickX_ = stickY_ = gas_ = brake_ = 0.0f;
+  input.setPad(0.0f, 0.0f, 0.0f);
+  for (Key k : kPadKeys) input.holdKey(k, false);
+}
+
+void SdlEventMapper::controllerAxis(const SDL_ControllerAxisEvent& e, Input& input) {
+  if (!driving(e.which)) return;
+  switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: {
+      const float x = stickValue(e.value);
+      stickPush(input, stickX_, x, Key::PadRight);
+      stickPush(input, -stickX_, -x, Key::PadLeft);
+      stickX_ = x;
+      break;
+    }
+    case SDL_CONTROLLER_AXIS_LEFTY: {
+      const float y = stickValue(e.value);
+      stickPush(input, stickY_, y, Key::PadDown);
+      stickPush(input, -stickY_, -y, Key::PadUp);
+      stickY_ = y;
+      break;
+    }
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: gas_ = triggerValue(e.value); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: brake_ = triggerValue(e.value); break;
+    default: return;
+  }
+  input.setPad(stickX_, gas_, brake_);
+}
+
+void SdlEventMapper::controllerButton(const SDL_ControllerButtonEvent& e, Input& input) {
+  if (!driving(e.which)) return;
+  const Key k = padKey(e.button);
+  if (k == Key::Count) return;
+  const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (down) input.pressKey(k);
+  input.holdKey(k, down);
+}
+
+void SdlEventMapper::rumble(float strength, int milliseconds) {
+  if (controllers_.empty()) return;
+  const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+  SDL_GameControllerRumble(controllers_.front().handle, level, level, static_cast<Uint32>(std::max(0, milliseconds)));
+}
 
 void SdlEventMapper::setWindowSize(int width, int height) {
   width_ = std::max(1, width);
@@ -95,6 +217,7 @@ void SdlEventMapper::releaseAll(Input& input) {
   for (int b = 0; b < 3; ++b) input.holdMouse(b, false);
   ui_.cancelAll();
   primaryFinger_.reset();
+  releasePad(input);
 }
 
 bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& input) {
@@ -110,6 +233,18 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
       else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
         return false;
       return true;
+    case SDL_JOYDEVICEADDED:
+      if (!SDL_IsGameController(e.jdevice.which)) {
+        const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+        eng::debugLog(std::string("controller: ignoring ") + (name ? name : "an unnamed joystick") +
+                      ": SDL has no controller mapping for it");
+      }
+      return true;
+    case SDL_CONTROLLERDEVICEADDED: controllerAdded(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: controllerRemoved(e.cdevice.which, input); return true;
+    case SDL_CONTROLLERAXISMOTION: controllerAxis(e.caxis, input); return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: controllerButton(e.cbutton, input); return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const Key k = keyFromSdl(e.key.keysym.sym);

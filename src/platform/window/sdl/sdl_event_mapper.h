@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/ui/ui_draw_state.h"
@@ -45,6 +46,23 @@ class SdlEventMapper {
   // Call after a batch: reports the object under the pointer.
   void endBatch(eng::Engine& engine, Input& input);
 
+  // --- Game controllers -------------------------------------------------------------------------------
+  // Controllers are opened as they are plugged in (SDL_CONTROLLERDEVICEADDED); the first one
+  // still connected drives, the others are ignored until it goes. Left stick X steers (dead
+  // zone kStickDeadZone, the rest rescaled to the full range), right trigger is gas, left
+  // trigger brake; the stick pushed past kStickPush (and the d-pad) also presses Pad* keys for
+  // menus. Face south = PadConfirm, east = PadBack, Start = PadStart, share (misc) = PadShare.
+  // Unplugging the driving controller releases its stick, triggers and buttons at once. A
+  // joystick SDL has no controller mapping for is ignored with one log line.
+  static constexpr float kStickDeadZone = 0.12f;
+  static constexpr float kTriggerDeadZone = 0.05f;
+  static constexpr float kStickPush = 0.5f;
+  ~SdlEventMapper() { closeControllers(); }
+  void closeControllers();  // before SDL's controller subsystem stops
+  // A short rumble on the driving controller, where it has one.
+  void rumble(float strength, int milliseconds);
+  bool hasDrivingController() const { return !controllers_.empty(); }
+
   // --- State ----------------------------------------------------------------------------------------
   UiDrawState drawState() const;
   bool pointerInside() const { return pointerInside_; }
@@ -57,6 +75,19 @@ class SdlEventMapper {
   // A pointer going down or up while blocked: only the advert's close button listens.
   void blockedPointer(int64_t id, bool down, float x, float y);
 
+  void controllerAdded(int deviceIndex);
+  void controllerRemoved(SDL_JoystickID id, Input& input);
+  void controllerAxis(const SDL_ControllerAxisEvent& e, Input& input);
+  void controllerButton(const SDL_ControllerButtonEvent& e, Input& input);
+  void releasePad(Input& input);
+  bool driving(SDL_JoystickID id) const { return !controllers_.empty() && controllers_.front().id == id; }
+
+  struct Controller {
+    SDL_GameController* handle = nullptr;
+    SDL_JoystickID id = -1;
+  };
+  std::vector<Controller> controllers_;  // in the order they were plugged in; the first drives
+  float stickX_ = 0.0f, stickY_ = 0.0f, gas_ = 0.0f, brake_ = 0.0f;
   int width_ = 1280, height_ = 720;
   std::optional<UiLayout> layout_;
   UiPointer ui_;

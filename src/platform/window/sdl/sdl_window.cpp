@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/imgui/imgui_ui_drawer.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/sdl/sdl_event_mapper.h"
 #include "platform/window/sdl/sdl_window.h"
@@ -18,6 +20,8 @@ struct WindowBackend::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
+  bool controllersStarted = false;
+  std::string note;
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<ImGuiUiDrawer> drawer;
   SdlEventMapper mapper;
@@ -28,6 +32,8 @@ struct WindowBackend::Impl {
     renderer.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    mapper.closeControllers();
+    if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   void drawableSize(int& w, int& h) const {
@@ -53,6 +59,11 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     return nullptr;
   }
   impl->videoStarted = true;
+  // Without controller support the game still runs on keys, mouse and touch.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    impl->controllersStarted = true;
+  else
+    eng::debugLog(std::string("controller: none can be used: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -103,6 +114,10 @@ void WindowBackend::setAdCloseHandler(std::function<void()> onClose) {
   impl_->mapper.setAdCloseHandler(std::move(onClose));
 }
 
+void WindowBackend::rumble(float strength, int milliseconds) { impl_->mapper.rumble(strength, milliseconds); }
+
+void WindowBackend::setNote(std::string note) { impl_->note = std::move(note); }
+
 void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds) {
   int w = 0, h = 0, dw = 0, dh = 0;
   windowSize(w, h);
@@ -110,6 +125,8 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
   impl_->renderer->renderScreen(engine);
   UiDrawState state = impl_->mapper.drawState();
   state.ads = ads;
+  state.focused = UiFocus::shared().focused();
+  state.note = impl_->note;
   impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds);
 }
 

@@ -2,13 +2,17 @@
 // renderer, the ImGui UI and the mapping of keyboard, mouse and touch to the game.
 //
 // Input mapping (pumpEvents):
-//   keys      1 2 3, Escape, Space, Enter (either), arrows, W A S D R P: a key press goes down
+//   keys      1 2 3, Escape, Space, Enter (either), arrows, W A S D R P, Tab, Backspace, F12:
+//             a key press goes down
 //             in the next frame (auto-repeat ignored) and stays held until released
 //   mouse     left/right/middle = buttons 0/1/2, pressed and held like keys
 //   touch     the first finger down is the pointer: a tap is a button-0 press at that point;
 //             every finger can press UI buttons and drag sliders
 //   UI        a pointer that goes down and comes up on the same Button presses it; a Slider
 //             follows the pointer that went down on it (see ui_pointer.h)
+//   controller  the first one plugged in drives (sdl_event_mapper.h): stick and triggers as
+//             analogue driving, its buttons as the Pad* keys
+//   focus     arrows, Tab, Enter, Backspace and the Pad* keys move and press a focus (ui_focus.h)
 //   pointer-over  the object under the pointer (see pointer_pick.h), found again every frame
 //             (things move under a resting pointer); nothing once the pointer leaves the window
 // Losing focus releases every held key and button, so nothing keeps driving by itself. While
@@ -57,6 +61,10 @@ class WindowBackend {
   void present();
   // Writes the back buffer as drawn by the last drawFrame to a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
+  // A short rumble on the driving game controller, where it has one.
+  void rumble(float strength, int milliseconds);
+  // A line drawn at the bottom of the screen from the next frame on ("" for none).
+  void setNote(std::string note);
 
   // --- Parts ----------------------------------------------------------------------------------------
   Renderer& renderer();

@@ -179,7 +179,7 @@ void expectFrames(const json& episode, const Pose& parent, glm::vec3 subject, co
   const glm::vec3 toSubject = subject - eye.position;
   EXPECT_LT(glm::length(toSubject), 25.0f) << what << ": the camera stands by the vehicle";
   const glm::vec3 forward = eye.rotation * glm::vec3(0, 0, 1);
-  const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(forward), glm::normalize(toSubject))));
+  const float angle = glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(toSubject)), -1.0f, 1.0f)));
   EXPECT_LT(angle, 20.0f) << what << ": the vehicle is near the middle of the view";
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "content/close_match.h"
+#include "content/episode_cameras.h"
 #include "content/json_file.h"
 #include "content/scene_assembler.h"
 
@@ -102,7 +103,8 @@ bool SceneLibrary::check(const std::string& scene, std::vector<std::string>& err
   {
     eng::Engine scratch;  // current until it goes out of scope; nothing wakes in build mode
     scratch.beginBuild();
-    buildInto(scratch, scene, errors);
+    // What only a whole, sound scene can show: an episode that would play unfilmed.
+    if (buildInto(scratch, scene, errors)) checkEpisodeCameras(*current_, errors);
   }
   current_ = previous;  // a check does not change what the live game plays
   return errors.size() == before;

@@ -14,6 +14,7 @@ void FramePacer::setFrameRate(int framesPerSecond) {
   if (framesPerSecond == fps_) return;
   fps_ = framesPerSecond;
   started_ = false;  // a new cadence starts from the next frame
+  vsync_ = false;    // the display's refresh no longer is the cadence asked for
 }
 
 double FramePacer::nextFrameStart(double now) {

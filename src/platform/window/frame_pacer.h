@@ -15,6 +15,8 @@ class FramePacer {
   // `framesPerSecond` <= 0: no cap, every frame starts at once.
   explicit FramePacer(int framesPerSecond = 60, bool vsync = false);
 
+  // A different rate from then on; it also leaves vsync pacing to the clock, as the display's
+  // refresh is no longer the rate asked for.
   void setFrameRate(int framesPerSecond);
   int frameRate() const { return fps_; }
   bool usingVsync() const { return vsync_; }

@@ -117,7 +117,7 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
     eng::Engine engine;
     if (!services.setUpCommon(engine, options, errors)) return state.SkipWithError(errors.str().c_str());
     const runner::RunWorld world = runner::installScenesAndPhysics(engine, options.scenesDir);
-    platform::services().store->SetInt("SelectedLevel", 0);
+    services.table().store->SetInt("SelectedLevel", 0);
     platform::WindowOptions window;
     window.hidden = true;
     window.startScene = driving ? "GamePlay" : "MainMenu";

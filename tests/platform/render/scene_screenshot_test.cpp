@@ -39,6 +39,7 @@ bool orangeButton(Rgb p) { return p.r > 180 && p.g > 100 && p.g < 170 && p.b < 8
 bool darkPanel(Rgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
 bool sky(Rgb p) { return p.b > 150 && p.b > p.r + 30; }
 bool ground(Rgb p) { return p.b < p.g && p.b < 120; }
+bool redBody(Rgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
 
 struct SceneCase {
   const char* scene;
@@ -114,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                                {"skip button", 0.92f, 0.93f, orangeButton}}},
                     SceneCase{"GamePlay",
                               {{"top-left banner", 0.05f, 0.03f, yellowBanner},
-                               {"sky", 0.5f, 0.15f, sky},
+                               {"sky between the banners", 0.4f, 0.04f, sky},
+                               {"the player's vehicle ahead of the camera", 0.44f, 0.67f, redBody},
                                {"track", 0.1f, 0.9f, ground},
+                               {"pause button", 0.93f, 0.13f, orangeButton},
                                {"skip button", 0.92f, 0.93f, orangeButton}}}),
     [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.scene); });
 

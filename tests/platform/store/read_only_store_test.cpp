@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/store/open_store.h"
-#include "store_test_support.h"
+#include "support/store_test_support.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ test: build build-asan
 
 # The whole game killed 2,000 times mid-session (make test kills it 200 times).
 soak: build
-	@cd $(BUILD) && OFFROAD_RUNNER=$$PWD/offroad OFFROAD_KILL_ROUNDS=2000 ./test_store --gtest_filter='ProgramKill.*'
+	@cd $(BUILD) && OFFROAD_RUNNER=$$PWD/offroad OFFROAD_KILL_ROUNDS=2000 ./test_platform_store --gtest_filter='ProgramKill.*'
 
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done

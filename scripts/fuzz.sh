@@ -5,7 +5,7 @@
 # and a crash in BUILD_DIR/crashes/NAME/. FUZZ_JOBS=N runs N workers per harness.
 # The exit status is not 0 when any harness found a crash.
 set -u
-build=${1:?build folder}
+build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:?seconds}
 shift 2
 harnesses=("$@")

@@ -3,8 +3,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+# How long `make test` runs each fuzz harness: enough to show it builds and runs.
+FUZZ_SMOKE_SECONDS ?= 3
 
-.PHONY: setup build build-asan play test bench clean
+.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -17,6 +21,15 @@ build-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOFFROAD_WERROR=ON -DOFFROAD_SANITIZE=ON -DOFFROAD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The fuzz harnesses (fuzz/) in their own tree, built with clang under ASan and UBSan.
+build-fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DOFFROAD_FUZZ=ON -DOFFROAD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# Runs every harness for FUZZ_SECONDS (FUZZ_JOBS workers each); a crash fails the target.
+fuzz: build-fuzz
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 play: build
 	@bash scripts/play.sh $(BUILD)/offroad
 
@@ -24,8 +37,12 @@ test: build build-asan
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The whole game killed 2,000 times mid-session (make test kills it 200 times).
+soak: build
+	@cd $(BUILD) && OFFROAD_RUNNER=$$PWD/offroad OFFROAD_KILL_ROUNDS=2000 ./test_platform_store --gtest_filter='ProgramKill.*'
+
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

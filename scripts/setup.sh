@@ -8,6 +8,7 @@ PACKAGES=(
   libimgui-dev libbullet-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -63,6 +63,8 @@ std::string closeMatch(const std::string& name, const std::vector<std::string>& 
 }
 
 std::string didYouMean(const std::string& name, const std::vector<std::string>& candidates) {
+  // A name far longer than any candidate is no typo of one; skip the quadratic comparison.
+  if (name.size() > 256) return {};
   std::string m = closeMatch(name, candidates);
   return m.empty() ? std::string() : " (did you mean \"" + m + "\"?)";
 }

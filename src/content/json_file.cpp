@@ -1,9 +1,14 @@
 // json_file.cpp - file reading, parse-error positions and duplicate-key detection.
 #include "content/json_file.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "engine/quoted_text.h"
 
 namespace content {
 
@@ -43,6 +48,47 @@ std::string parseDetail(const std::string& what) {
   return what;
 }
 
+std::string located(const std::string& fileLabel, const std::string& text, size_t offset) {
+  TextPosition p = positionOfByte(text, offset + 1);
+  return fileLabel + ": line " + std::to_string(p.line) + ", column " + std::to_string(p.column) + ": ";
+}
+
+// One pass over the text before nlohmann sees it, for what nlohmann would not report with a
+// place: nesting deeper than kMaxJsonDepth (the parsed value is copied recursively later, so
+// depth is stack) and numbers beyond the range of a double (nlohmann throws without a place).
+// The first fault is recorded; false then.
+bool withinLimits(const std::string& text, const std::string& fileLabel, std::vector<std::string>& errors) {
+  size_t depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        errors.push_back(located(fileLabel, text, i) + "values nest deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
+        return false;
+      }
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t end = i;
+      while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr && text[end] != '\0') ++end;
+      const std::string token = text.substr(i, end - i);
+      char* stop = nullptr;
+      const double value = std::strtod(token.c_str(), &stop);
+      if (stop != token.c_str() && !std::isfinite(value)) {
+        errors.push_back(located(fileLabel, text, i) + "the number " + eng::quoted(token) +
+                         " is beyond the range of numbers");
+        return false;
+      }
+      i = end - 1;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::string& fileLabel,
@@ -57,16 +103,21 @@ std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::
     } else if (event == E::key && !openObjects.empty()) {
       const std::string& key = parsed.get_ref<const std::string&>();
       if (!openObjects.back().insert(key).second)
-        errors.push_back(fileLabel + ": key \"" + key + "\" is written twice in one object; the second would replace the first");
+        errors.push_back(fileLabel + ": key " + eng::quoted(key) + " is written twice in one object; the second would replace the first");
     }
     return true;
   };
+  if (!withinLimits(text, fileLabel, errors)) return std::nullopt;
   try {
     return nlohmann::json::parse(text, watchKeys);
   } catch (const nlohmann::json::parse_error& e) {
     TextPosition p = positionOfByte(text, e.byte);
     errors.push_back(fileLabel + ": line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
                      ": invalid JSON: " + parseDetail(e.what()));
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // Anything else nlohmann refuses (the pre-pass should have caught it): still a message.
+    errors.push_back(fileLabel + ": invalid JSON: " + parseDetail(e.what()));
     return std::nullopt;
   }
 }

@@ -20,9 +20,14 @@ TextPosition positionOfByte(const std::string& text, size_t byteOffset);
 // Reads the whole file into `text`. False when it cannot be opened or read.
 bool readTextFile(const std::string& path, std::string& text);
 
+// Values nested deeper than this are refused before parsing: copies of a parsed value recurse.
+constexpr size_t kMaxJsonDepth = 64;
+
 // Parses `text` (read from `fileLabel`). On a syntax error returns nothing and records
 // "<fileLabel>: line L, column C: invalid JSON: <detail>". Duplicate keys are recorded as errors
 // too, but the parsed value is still returned so that the rest of the file can be checked.
+// Nesting beyond kMaxJsonDepth and numbers beyond the range of a double are syntax errors
+// with their line and column; nothing a text holds makes this throw.
 std::optional<nlohmann::json> parseJsonText(const std::string& text, const std::string& fileLabel,
                                             std::vector<std::string>& errors);
 

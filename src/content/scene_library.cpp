@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "content/close_match.h"
+#include "content/episode_cameras.h"
 #include "content/json_file.h"
 #include "content/scene_assembler.h"
+#include "engine/quoted_text.h"
 
 namespace content {
 
@@ -56,14 +58,16 @@ std::shared_ptr<const ScenePlan> SceneLibrary::plan(const std::string& scene, st
   if (cached != cache_.end()) return clean = true, cached->second;
 
   if (!isPlainSceneName(scene)) {
-    errors.push_back(locatedError(dir_, "", "", "\"" + scene + "\" is not a scene name (a file name without folders)"));
+    errors.push_back(locatedError(dir_, "", "", eng::quoted(scene) + " is not a scene name (a file name without folders)"));
     return nullptr;
   }
   const fs::path file = fs::path(dir_) / (scene + ".json");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    errors.push_back(locatedError(file.lexically_normal().string(), "", "",
-                                  "no scene \"" + scene + "\" in this folder" + didYouMean(scene, sceneNames())));
+    // A long name would be echoed whole in the file path; name the folder instead.
+    const std::string where = scene.size() <= eng::kQuotedPrefix ? file.lexically_normal().string() : dir_;
+    errors.push_back(locatedError(where, "", "",
+                                  "no scene " + eng::quoted(scene) + " in this folder" + didYouMean(scene, sceneNames())));
     return nullptr;
   }
   auto fresh = std::make_shared<ScenePlan>();
@@ -102,7 +106,8 @@ bool SceneLibrary::check(const std::string& scene, std::vector<std::string>& err
   {
     eng::Engine scratch;  // current until it goes out of scope; nothing wakes in build mode
     scratch.beginBuild();
-    buildInto(scratch, scene, errors);
+    // What only a whole, sound scene can show: an episode that would play unfilmed.
+    if (buildInto(scratch, scene, errors)) checkEpisodeCameras(*current_, errors);
   }
   current_ = previous;  // a check does not change what the live game plays
   return errors.size() == before;

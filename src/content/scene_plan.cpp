@@ -11,6 +11,7 @@
 #include "content/euler_angles.h"
 #include "content/json_file.h"
 #include "content/terrain_files.h"
+#include "engine/quoted_text.h"
 
 namespace content {
 
@@ -72,7 +73,7 @@ class SceneReader {
       if (!name.is_string())
         fault(label, "", "scene", std::string("expected a text, found ") + eng::jsonTypeName(name));
       else if (name.get<std::string>() != scene)
-        fault(label, "", "scene", "names \"" + name.get<std::string>() + "\" but the file is scene \"" + scene + "\"");
+        fault(label, "", "scene", "names " + eng::quoted(name.get<std::string>()) + " but the file is scene " + eng::quoted(scene));
     }
     if (doc->contains("clips")) ClipTable::read((*doc)["clips"], label, plan_.clips, errors_);
     if (!doc->contains("objects")) {
@@ -129,7 +130,7 @@ class SceneReader {
       if (!seen.insert(out[i].name).second)
         fault(out[i].file, out[i].path, "name",
               "another object " + (parentPath.empty() ? std::string("at the scene root") : "under \"" + parentPath + "\"") +
-                  " is already named \"" + out[i].name + "\"");
+                  " is already named " + eng::quoted(out[i].name));
     }
   }
 
@@ -174,13 +175,13 @@ class SceneReader {
     const fs::path path = (dir / relative).lexically_normal();
     const std::string key = canonicalKey(path);
     if (fs::path(relative).is_absolute() || !isInside(key, rootKey_)) {
-      fault(file, slot, "include", "\"" + relative + "\" lies outside the scene folder");
+      fault(file, slot, "include", eng::quoted(relative) + " lies outside the scene folder");
       return;
     }
     if (std::find(stack_.begin(), stack_.end(), key) != stack_.end()) {
       std::string chain;
       for (const auto& f : stackLabels_) chain += f + " -> ";
-      fault(file, slot, "include", "\"" + relative + "\" includes itself (" + chain + path.string() + ")");
+      fault(file, slot, "include", eng::quoted(relative) + " includes itself (" + chain + path.string() + ")");
       return;
     }
     const std::string label = path.string();
@@ -227,7 +228,7 @@ class SceneReader {
     obj.name = name->get<std::string>();
     if (obj.name.empty()) return fault(file, slot, "name", "must not be empty"), false;
     if (obj.name.find('/') != std::string::npos)
-      return fault(file, slot, "name", "\"" + obj.name + "\" contains \"/\", which separates path parts"), false;
+      return fault(file, slot, "name", eng::quoted(obj.name) + " contains \"/\", which separates path parts"), false;
     obj.path = parentPath.empty() ? obj.name : parentPath + "/" + obj.name;
 
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -282,7 +283,7 @@ class SceneReader {
       const eng::TypeInfo* type = eng::Registry::instance().find(typeName);
       if (!type) {
         fault(file, obj.path, slot,
-              "unknown component type \"" + typeName + "\"" + didYouMean(typeName, eng::Registry::instance().names()));
+              "unknown component type " + eng::quoted(typeName) + didYouMean(typeName, eng::Registry::instance().names()));
         continue;
       }
       ComponentPlan plan{type, {}};
@@ -291,7 +292,7 @@ class SceneReader {
         const eng::FieldInfo* field = type->field(it.key());
         if (!field) {
           fault(file, obj.path, typeName + "." + it.key(),
-                typeName + " has no field \"" + it.key() + "\"" + didYouMean(it.key(), fieldNames(*type)));
+                typeName + " has no field " + eng::quoted(it.key()) + didYouMean(it.key(), fieldNames(*type)));
           continue;
         }
         FieldPlan fp{field, typeName + "." + it.key(), it.value()};

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "world/terrain_map.h"
+#include "engine/quoted_text.h"
 
 namespace content {
 namespace fs = std::filesystem;
@@ -68,7 +69,7 @@ bool resolveTerrainFile(const fs::path& sceneFile, const std::string& rootKey, n
   const std::string path = canonicalText(sceneFile.parent_path() / name);
   if (path.size() <= rootKey.size() || path.compare(0, rootKey.size(), rootKey) != 0 ||
       (rootKey.back() != '/' && path[rootKey.size()] != '/')) {
-    problem = "\"" + name + "\" lies outside the scene folder";
+    problem = eng::quoted(name) + " lies outside the scene folder";
     return false;
   }
   std::string why;

@@ -21,6 +21,9 @@ bool bindComponentPath(ObjRef& out, const nlohmann::json& j, BindContext& ctx, c
                        const std::type_info& type, bool (*hasType)(GameObject*));
 bool bindActions(Bindings& out, const nlohmann::json& j, BindContext& ctx);
 bool bindFloats(float* out, int n, const nlohmann::json& j, BindContext& ctx, const char* what);
+// A JSON number as a float: false, with `problem` set, for a number beyond float range (a
+// coordinate of 1e308 would read as infinity and fling whatever it places).
+bool finiteFloat(const nlohmann::json& j, float& out, std::string& problem);
 nlohmann::json dumpObject(const ObjRef& r);
 nlohmann::json dumpActions(const Bindings& b);
 void bindError(BindContext& ctx, const std::string& message);
@@ -40,6 +43,8 @@ struct FieldBinder<int> : ScalarBinderBase<int> {
   static constexpr FieldKind kind = FieldKind::Int;
   static bool bind(int& out, const nlohmann::json& j, BindContext& ctx) {
     if (!j.is_number_integer()) return bindError(ctx, std::string("expected an integer, found ") + jsonTypeName(j)), false;
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX)
+      return bindError(ctx, "integer out of 32-bit range"), false;
     auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) return bindError(ctx, "integer out of 32-bit range"), false;
     out = static_cast<int>(v);
@@ -53,7 +58,8 @@ struct FieldBinder<float> : ScalarBinderBase<float> {
   static constexpr FieldKind kind = FieldKind::Float;
   static bool bind(float& out, const nlohmann::json& j, BindContext& ctx) {
     if (!j.is_number()) return bindError(ctx, std::string("expected a number, found ") + jsonTypeName(j)), false;
-    out = j.get<float>();
+    std::string problem;
+    if (!finiteFloat(j, out, problem)) return bindError(ctx, problem), false;
     return true;
   }
   static nlohmann::json dump(const float& v) { return v; }

@@ -3,9 +3,12 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/object.h"
+#include "engine/quoted_text.h"
 
 namespace eng {
 
@@ -97,6 +100,16 @@ std::vector<std::string> Registry::names() const {
   return out;
 }
 
+bool finiteFloat(const nlohmann::json& j, float& out, std::string& problem) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    problem = "the number " + j.dump() + " is beyond the range of this game's numbers (about 3.4e38)";
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool bindFloats(float* out, int n, const nlohmann::json& j, BindContext& ctx, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) {
     ctx.error(std::string("expected ") + what + ", found " + jsonTypeName(j));
@@ -108,7 +121,11 @@ bool bindFloats(float* out, int n, const nlohmann::json& j, BindContext& ctx, co
                 jsonTypeName(j[static_cast<size_t>(i)]));
       return false;
     }
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    std::string problem;
+    if (!finiteFloat(j[static_cast<size_t>(i)], out[i], problem)) {
+      ctx.error(std::string("expected ") + what + ": element " + std::to_string(i) + ": " + problem);
+      return false;
+    }
   }
   return true;
 }
@@ -124,7 +141,7 @@ bool bindObjectPath(ObjRef& out, const nlohmann::json& j, BindContext& ctx) {
   }
   GameObject* o = ctx.findObject ? ctx.findObject(j.get<std::string>()) : nullptr;
   if (!o) {
-    ctx.error("no object at path \"" + j.get<std::string>() + "\"");
+    ctx.error("no object at path " + eng::quoted(j.get<std::string>()));
     return false;
   }
   out = ObjRef(o);
@@ -136,7 +153,7 @@ bool bindComponentPath(ObjRef& out, const nlohmann::json& j, BindContext& ctx, c
   ObjRef obj;
   if (!bindObjectPath(obj, j, ctx)) return false;
   if (obj.get() && !hasType(obj.get())) {
-    ctx.error("object \"" + j.get<std::string>() + "\" has no " + typeName + " component");
+    ctx.error("object " + eng::quoted(j.get<std::string>()) + " has no " + typeName + " component");
     return false;
   }
   out = obj;
@@ -154,15 +171,16 @@ bool FieldBinder<ClipRef>::bind(ClipRef& out, const nlohmann::json& j, BindConte
   }
   std::string name = j.get<std::string>();
   if (ctx.clipExists && !ctx.clipExists(name)) {
-    ctx.error("no clip named \"" + name + "\" in the scene's clips");
+    ctx.error("no clip named " + eng::quoted(name) + " in the scene's clips");
     return false;
   }
   out = ClipRef{name};
   return true;
 }
 
-static bool bindArg(OpArgValue& out, ArgKind kind, const nlohmann::json* arg, BindContext& ctx,
+static bool bindArg(OpArgValue& out, const OperationInfo* op, const nlohmann::json* arg, BindContext& ctx,
                     const std::string& what) {
+  const ArgKind kind = op->arg;
   if (kind == ArgKind::None) {
     if (arg) {
       ctx.error(what + " takes no argument");
@@ -181,9 +199,35 @@ static bool bindArg(OpArgValue& out, ArgKind kind, const nlohmann::json* arg, Bi
     ctx.error(what + " needs " + argKindName(kind) + ", found " + jsonTypeName(*arg));
     return false;
   }
-  if (kind == ArgKind::Int) out = arg->get<int>();
-  if (kind == ArgKind::Float) out = arg->get<float>();
-  if (kind == ArgKind::String) out = arg->get<std::string>();
+  if (kind == ArgKind::Int) {
+    // An unsigned value above INT64_MAX reads as negative through get<long long>; compare as double too.
+    const double d = arg->get<double>();
+    if (d < INT32_MIN || d > INT32_MAX) {
+      ctx.error(what + " needs an integer within 32 bits, found " + arg->dump());
+      return false;
+    }
+    out = arg->get<int>();
+  }
+  if (kind == ArgKind::Float) {
+    float f = 0.0f;
+    std::string problem;
+    if (!finiteFloat(*arg, f, problem)) {
+      ctx.error(what + ": " + problem);
+      return false;
+    }
+    out = f;
+  }
+  if (kind == ArgKind::String) {
+    std::string text = arg->get<std::string>();
+    if (op->checkArg) {
+      std::string problem;
+      if (!op->checkArg(text, problem)) {
+        ctx.error(what + ": " + problem);
+        return false;
+      }
+    }
+    out = std::move(text);
+  }
   return true;
 }
 
@@ -207,7 +251,7 @@ bool bindActions(Bindings& out, const nlohmann::json& j, BindContext& ctx) {
       bool isKnown = false;
       for (const char* k : known) isKnown = isKnown || it.key() == k;
       if (!isKnown) {
-        ctx.error(what + ": unknown key \"" + it.key() + "\"");
+        ctx.error(what + ": unknown key " + eng::quoted(it.key()));
         ok = false;
       }
     }
@@ -221,20 +265,20 @@ bool bindActions(Bindings& out, const nlohmann::json& j, BindContext& ctx) {
       std::string call = a["call"].get<std::string>();
       auto dot = call.find('.');
       if (dot == std::string::npos || dot == 0 || dot + 1 == call.size()) {
-        ctx.error(what + ": \"" + call + "\" is not of the form Type.Operation");
+        ctx.error(what + ": " + eng::quoted(call) + " is not of the form Type.Operation");
         ok = false;
         continue;
       }
       std::string typeName = call.substr(0, dot), opName = call.substr(dot + 1);
       const TypeInfo* type = Registry::instance().find(typeName);
       if (!type) {
-        ctx.error(what + ": unknown component type \"" + typeName + "\"");
+        ctx.error(what + ": unknown component type " + eng::quoted(typeName));
         ok = false;
         continue;
       }
       const OperationInfo* op = type->operation(opName);
       if (!op) {
-        ctx.error(what + ": " + typeName + " has no operation \"" + opName + "\"");
+        ctx.error(what + ": " + typeName + " has no operation " + eng::quoted(opName));
         ok = false;
         continue;
       }
@@ -246,7 +290,7 @@ bool bindActions(Bindings& out, const nlohmann::json& j, BindContext& ctx) {
       std::string on = a.contains("on") ? a["on"].get<std::string>() : std::string();
       Component* target = ctx.findComponent ? ctx.findComponent(typeName, on) : nullptr;
       if (!target) {
-        ctx.error(what + ": no " + typeName + " component in the scene" + (on.empty() ? "" : " at \"" + on + "\""));
+        ctx.error(what + ": no " + typeName + " component in the scene" + (on.empty() ? "" : " at " + eng::quoted(on)));
         ok = false;
         continue;
       }
@@ -254,7 +298,7 @@ bool bindActions(Bindings& out, const nlohmann::json& j, BindContext& ctx) {
       act.target = target->handle();
       act.typeName = typeName;
       act.operation = opName;
-      if (!bindArg(act.arg, op->arg, a.contains("arg") ? &a["arg"] : nullptr, ctx, what + ": " + call)) {
+      if (!bindArg(act.arg, op, a.contains("arg") ? &a["arg"] : nullptr, ctx, what + ": " + call)) {
         ok = false;
         continue;
       }

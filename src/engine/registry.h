@@ -68,6 +68,9 @@ struct OperationInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, const OpArg&)> call;
+  // For a text argument: whether a scene may bind it, with the reason when not (so a check of
+  // the scene catches what the operation would refuse only when called).
+  std::function<bool(const std::string&, std::string&)> checkArg;
 };
 
 struct TypeInfo {
@@ -150,9 +153,15 @@ class TypeBuilder {
     });
   }
 
+  // Gives the operation declared last a check of its text argument (OperationInfo::checkArg).
+  TypeBuilder& argCheck(std::function<bool(const std::string&, std::string&)> check) {
+    info_.operations.back().checkArg = std::move(check);
+    return *this;
+  }
+
  private:
   TypeBuilder& addOp(const char* name, ArgKind arg, std::function<void(Component&, const OpArg&)> call) {
-    info_.operations.push_back({name, arg, std::move(call)});
+    info_.operations.push_back({name, arg, std::move(call), {}});
     return *this;
   }
   TypeInfo& info_;

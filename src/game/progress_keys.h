@@ -36,7 +36,9 @@ std::string unlockedTruckKey(int index);
 
 // --- Clamped readers -------------------------------------------------------------------------
 // Each reads the key as an integer (or float) and, when the value lies outside the range,
-// warns through eng::warn and returns the nearest end of the range instead.
+// warns through eng::warn and returns the nearest end of the range instead. A value of another
+// kind (Coins stored as the text "1000") reads as absent (0) with a warning naming the key, the
+// kind and the value. Each warning is given once per run, not on every read.
 
 // An index into a list of `count` entries: 0..count-1 (too high gives the last entry). With no
 // entries at all the result is 0.
@@ -51,9 +53,13 @@ int readClamped(PrefStore& store, const std::string& key, int lo, int hi);
 // A float within lo..hi; a NaN reads as lo (0 for the music volume).
 float readClampedFloat(PrefStore& store, const std::string& key, float lo, float hi);
 
-// A volume the player sets on the settings panel: 0..1 as readClampedFloat, and 1 (full) when
-// the key was never written, so a player who never saved keeps the sound on. A value of another
-// kind reads as 0, as every typed read does.
-float readVolume(PrefStore& store, const std::string& key);
+// A volume the player sets on the settings panel: 0..1 as readClampedFloat, and `whenAbsent`
+// (full by default, so a player who never saved keeps the sound on) when the key was never
+// written, holds NaN or holds a value of another kind.
+float readVolume(PrefStore& store, const std::string& key, float whenAbsent = 1.0f);
+
+// Forgets which values were reported, so that each is reported again when next read (tests
+// that watch the warnings start from here).
+void forgetReportedValues();
 
 }  // namespace frame

@@ -46,7 +46,7 @@ void GamePlay::start() {
 
   // Every music clip follows the music volume (0 when never set, as the level always had);
   // the effects follow the effects volume (full when never set).
-  const float musicVolume = store.GetFloat(frame::kMusicVol);
+  const float musicVolume = frame::readVolume(store, frame::kMusicVol, 0.0f);
   if (platform::AudioSource* m = music.get()) m->setVolume(musicVolume);
   for (const auto& cut : CutSceneMusic)
     if (platform::AudioSource* m = cut.get()) m->setVolume(musicVolume);

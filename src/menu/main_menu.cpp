@@ -12,6 +12,7 @@
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
 #include "menu/menu_links.h"
+#include "platform/device/url_policy.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/device_service.h"
@@ -320,7 +321,12 @@ OFFROAD_COMPONENT(MainMenu) {
   t.op("MenuAd", &MainMenu::MenuAd);
   t.op("ModeSelectionLink", &MainMenu::ModeSelectionLink);
   t.op("MenuGameLink", &MainMenu::MenuGameLink);
-  t.op("OpenUrl", &MainMenu::OpenUrl);
+  t.op("OpenUrl", &MainMenu::OpenUrl).argCheck([](const std::string& url, std::string& problem) {
+    std::string reason;
+    if (platform::isOpenableUrl(url, &reason)) return true;
+    problem = "\"" + platform::printableUrl(url) + "\" is not a web address: " + reason;
+    return false;
+  });
 
   // Garage and shop, with the delayed calls by name.
   t.op("NextBtn", &MainMenu::NextBtn);

@@ -22,7 +22,13 @@ constexpr double kIntroSeconds = 92.0;
 
 // --- Start-up and the intro ------------------------------------------------------------------------
 
-void OverViewScript::awake() { environment.setActive(true); }
+void OverViewScript::awake() {
+  environment.setActive(true);
+  // Both clips follow the player's music volume, as the menu's and the level's do.
+  const float volume = frame::readVolume(platform::prefs(), frame::kMusicVol);
+  if (auto* m = music.get()) m->setVolume(volume);
+  if (auto* m = overviewMusic.get()) m->setVolume(volume);
+}
 
 void OverViewScript::start() {
   CareerMode();

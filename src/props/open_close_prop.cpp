@@ -8,14 +8,18 @@
 #include "platform/anim/animation.h"
 #include "platform/input/input.h"
 #include "platform/services.h"
+#include "props/reach_notice.h"
 
 void OpenCloseProp::start() { open = false; }
 
 void OpenCloseProp::onMouseOver() {
   eng::GameObject* player = Player.get();
   if (!player) return;
-  if (!(glm::distance(player->position(), object().position()) < kPropReach)) return;
   if (!platform::input().mouseButtonDown(0)) return;
+  if (!(glm::distance(player->position(), object().position()) < kPropReach)) {
+    ReachNotice::tooFar();  // the prop stays as it is; the player is told why
+    return;
+  }
   start(open ? closing() : opening());
 }
 

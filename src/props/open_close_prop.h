@@ -5,6 +5,7 @@
 // button 0 goes down in a frame while the pointer is over it and the player stands strictly
 // less than 15 world units away (Euclidean, all three axes). The first qualifying click plays
 // the kind's first state and writes its first log line; `open` then flips, in the same frame.
+// A click from too far leaves the prop as it is and shows the scene's ReachNotice.
 #pragma once
 #include "engine/component.h"
 #include "engine/refs.h"

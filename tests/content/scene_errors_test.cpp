@@ -114,6 +114,34 @@ const BrokenCase kBroken[] = {
      "/S.json: clips: horn.seconds: 1e+09 is outside (0, 600]"},
     {"clip with an unknown wave", {{"S.json", R"({"clips": {"horn": {"tone": 300, "seconds": 1, "wave": "saw"}}, "objects": []})"}},
      "/S.json: clips: horn.wave: expected \"sine\", \"square\" or \"noise\""},
+    {"number beyond double range", {{"S.json", R"({"clips": {"horn": {"tone": 1e400, "seconds": 1}}, "objects": []})"}},
+     "/S.json: line 1, column 29: the number \"1e400\" is beyond the range of numbers"},
+    {"negative number beyond double range", {{"S.json", "{\"objects\": [\n {\"name\": \"A\", \"position\": [-1e400, 0, 0]} ]}"}},
+     "/S.json: line 2, column 29: the number \"-1e400\" is beyond the range of numbers"},
+    {"coordinate beyond float range", {{"S.json", R"({"objects": [ {"name": "A", "position": [1e308, 0, 0]} ]})"}},
+     "/S.json: A: position: expected a vector [x, y, z]: element 0: the number 1e+308 is beyond the range"},
+    {"size beyond float range", {{"S.json", R"({"objects": [ {"name": "A", "scale": [1, -3.5e38, 1]} ]})"}},
+     "/S.json: A: scale: expected a vector [x, y, z]: element 1: the number -3.5e+38 is beyond the range"},
+    {"float field beyond float range", {{"S.json", probeScene(R"("speed": 1e39)")}},
+     "/S.json: A: Probe.speed: the number 1e+39 is beyond the range"},
+    {"colour beyond float range", {{"S.json", probeScene(R"("tint": [1, 1, 1e300, 1])")}},
+     "/S.json: A: Probe.tint: expected a colour [r, g, b, a]: element 2: the number 1e+300 is beyond the range"},
+    {"integer field beyond 64 bits", {{"S.json", probeScene(R"("count": 18446744073709551615)")}},
+     "/S.json: A: Probe.count: integer out of 32-bit range"},
+    {"binding float argument beyond float range",
+     {{"S.json", probeScene(R"("onFire": [ {"call": "ProbeTarget.SetAmount", "arg": 1e39} ])", kTargetObject)}},
+     "/S.json: A: Probe.onFire: action 0: ProbeTarget.SetAmount: the number 1e+39 is beyond the range"},
+    {"binding integer argument beyond 32 bits",
+     {{"S.json", probeScene(R"("onFire": [ {"call": "ProbeTarget.SetLevel", "arg": 9999999999} ])", kTargetObject)}},
+     "/S.json: A: Probe.onFire: action 0: ProbeTarget.SetLevel needs an integer within 32 bits, found 9999999999"},
+    {"link that is not a web address",
+     {{"S.json", probeScene(R"("onFire": [ {"call": "MainMenu.OpenUrl", "arg": "file:///etc/passwd"} ])",
+                            R"({"name": "M", "components": [ {"type": "MainMenu"} ]})")}},
+     "/S.json: A: Probe.onFire: action 0: MainMenu.OpenUrl: \"file:///etc/passwd\" is not a web address: only http"},
+    {"link without a host",
+     {{"S.json", probeScene(R"("onFire": [ {"call": "MainMenu.OpenUrl", "arg": "https:///path"} ])",
+                            R"({"name": "M", "components": [ {"type": "MainMenu"} ]})")}},
+     "/S.json: A: Probe.onFire: action 0: MainMenu.OpenUrl: \"https:///path\" is not a web address: the address names no host"},
     {"clip with an unknown key", {{"S.json", R"({"clips": {"horn": {"tone": 300, "seconds": 1, "lop": true}}, "objects": []})"}},
      "/S.json: clips: horn.lop: unknown key (did you mean \"loop\"?)"},
 };
@@ -235,16 +263,35 @@ TEST(SceneErrors, MissingSceneSuggestsACloseName) {
 }
 
 TEST(SceneErrors, NestingTooDeepIsAFaultNotACrash) {
+  // Objects nested in one file, and a field's value nested 10,000 deep (which once overflowed
+  // the stack in the copies of the field): both stop at the file's nesting limit, with a place.
+  std::string objects = R"({"name": "Leaf"})";
+  for (size_t i = 0; i < content::kMaxSceneDepth + 50; ++i) objects = R"({"name": "N", "children": [)" + objects + "]}";
+  const std::string deepValue = std::string(10000, '[') + std::string(10000, ']');
+  for (const std::string& scene : {R"({"objects": [)" + objects + "]}", probeScene(R"("label": )" + deepValue)}) {
+    SceneDir dir;
+    dir.write("S.json", scene);
+    content::SceneLibrary library(dir.path());
+    std::vector<std::string> errors;
+    EXPECT_FALSE(library.check("S", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/S.json: line 1, column "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(": values nest deeper than 64 levels"), std::string::npos) << errors[0];
+  }
+}
+
+TEST(SceneErrors, LongNamesAreQuotedByTheirStartOnly) {
+  const std::string longName(1000000, 'q');
   SceneDir dir;
-  std::string nested = R"({"name": "Leaf"})";
-  for (size_t i = 0; i < content::kMaxSceneDepth + 50; ++i)
-    nested = R"({"name": "N", "children": [)" + nested + "]}";
-  dir.write("S.json", R"({"objects": [)" + nested + "]}");
+  dir.write("S.json", R"({"objects": [ {"name": "A", "components": [ {"type": ")" + longName + R"("} ]} ]})");
   content::SceneLibrary library(dir.path());
-  std::vector<std::string> errors;
-  EXPECT_FALSE(library.check("S", errors));
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("objects nest deeper than"), std::string::npos) << errors[0];
+  for (const std::string& scene : {std::string("S"), longName}) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(library.check(scene, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 400u) << errors[0].substr(0, 400);
+    EXPECT_NE(errors[0].find("qqq...\" (1000000 characters)"), std::string::npos) << errors[0].substr(0, 400);
+  }
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(SettingsFile, UnreadableFilesLeaveEveryReadOnItsFallback) {
   contenttest::SceneDir dir;
   dir.write("broken.json", "{\n  \"links\": {\"privacy\": \"https://x\"\n}\n");
   dir.write("list.json", "[1, 2]");
+  dir.write("huge.json", "{\"ads\": {\"rewarded\": {\n  \"loadSeconds\": -1e400}}}");
+  dir.write("deep.json", "{\"links\": " + std::string(5000, '[') + std::string(5000, ']') + "}");
   struct Case {
     std::string file;
     std::string message;
@@ -65,6 +67,8 @@ TEST(SettingsFile, UnreadableFilesLeaveEveryReadOnItsFallback) {
       {"missing.json", "/missing.json: cannot read the settings file"},
       {"broken.json", "/broken.json: line 4, column 1: invalid JSON"},
       {"list.json", "/list.json: a settings file holds an object, found an array"},
+      {"huge.json", "/huge.json: line 2, column 18: the number \"-1e400\" is beyond the range of numbers"},
+      {"deep.json", "/deep.json: line 1, column 74: values nest deeper than 64 levels"},
   };
   for (const Case& c : cases) {
     content::SettingsFile s = content::loadSettings(dir.path() + "/" + c.file);

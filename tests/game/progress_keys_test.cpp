@@ -122,15 +122,63 @@ TEST(ClampedReaders, MusicVolumeStaysBetweenSilentAndFull) {
   }
 }
 
-// A float under an integer key is not a number the integer reader sees: it reads as 0.
-TEST(ClampedReaders, AnotherKindReadsAsAbsent) {
+// A value of another kind reads as absent, reported once (key, kind, value) however often it is
+// read, and left in the store as it is.
+TEST(ClampedReaders, AnotherKindReadsAsAbsentAndIsReportedOnce) {
   platform::MemoryStore store;
   store.SetFloat(frame::kSelectedIndex, 3.0f);
-  store.SetString(frame::kCoins, "-5");
+  store.SetString(frame::kCoins, "1000");
+  store.SetString(frame::kMusicVol, "loud");
+  store.SetInt(frame::kSfxVol, 1);
   WarningCapture warnings;
-  EXPECT_EQ(frame::readIndexClamped(store, frame::kSelectedIndex, 4), 0);
-  EXPECT_EQ(frame::readNonNegative(store, frame::kCoins), 0);
-  EXPECT_TRUE(warnings.lines().empty());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(frame::readIndexClamped(store, frame::kSelectedIndex, 4), 0);
+    EXPECT_EQ(frame::readNonNegative(store, frame::kCoins), 0);
+    EXPECT_EQ(frame::readVolume(store, frame::kMusicVol), 1.0f);
+    EXPECT_EQ(frame::readVolume(store, frame::kSfxVol, 0.0f), 0.0f);
+  }
+  ASSERT_EQ(warnings.lines().size(), 4u) << warnings.all();
+  EXPECT_NE(warnings.all().find("\"SelectedIndex\" holds a float (3), not an integer; it reads as absent"),
+            std::string::npos) << warnings.all();
+  EXPECT_NE(warnings.all().find("\"Coins\" holds a text (\"1000\"), not an integer"), std::string::npos)
+      << warnings.all();
+  EXPECT_NE(warnings.all().find("\"musicVol\" holds a text (\"loud\"), not a float"), std::string::npos)
+      << warnings.all();
+  EXPECT_NE(warnings.all().find("\"sfxVol\" holds an integer (1), not a float"), std::string::npos) << warnings.all();
+  EXPECT_EQ(store.lookup(frame::kCoins), StoredValue(std::string("1000"))) << "never corrected unasked";
+}
+
+// The volumes: 0..1, NaN and other kinds as absent (full unless the reader says otherwise).
+TEST(ClampedReaders, VolumesReadNaNAsAbsent) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    std::optional<float> stored;
+    float whenAbsent;
+    float expected;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {std::nullopt, 1.0f, 1.0f, nullptr},
+      {std::nullopt, 0.0f, 0.0f, nullptr},
+      {0.4f, 1.0f, 0.4f, nullptr},
+      {nan, 1.0f, 1.0f, "\"musicVol\" holds NaN, not a volume; it reads as absent (1)"},
+      {nan, 0.0f, 0.0f, "holds NaN"},
+      {7.0f, 1.0f, 1.0f, "\"musicVol\" holds 7, outside 0..1; using 1"},
+      {-2.0f, 1.0f, 0.0f, "holds -2, outside 0..1; using 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    platform::MemoryStore store;
+    if (c.stored) store.SetFloat(frame::kMusicVol, *c.stored);
+    WarningCapture warnings;
+    EXPECT_EQ(frame::readVolume(store, frame::kMusicVol, c.whenAbsent), c.expected);
+    if (c.warning) {
+      ASSERT_EQ(warnings.lines().size(), 1u) << warnings.all();
+      EXPECT_NE(warnings.lines()[0].find(c.warning), std::string::npos) << warnings.all();
+    } else {
+      EXPECT_TRUE(warnings.lines().empty()) << warnings.all();
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // weather and level choice, the loading sequence and the way back.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "support/service_fixture.h"
 #include "game/game_settings.h"
 #include "overview/overview.h"
@@ -83,6 +86,18 @@ TEST_F(Overview, StartUpBeginsTheIntro) {
   EXPECT_EQ(trace.audio("Music"), std::vector<std::string>{"stop"});
   EXPECT_EQ(OverViewScript::instance.get(), ov);
   EXPECT_EQ(ads.calls, (std::vector<std::string>{"ShowBannerTopLeft", "ShowBannerTopRight"}));
+}
+
+TEST(OverviewMusic, BothClipsFollowTheStoredMusicVolume) {
+  // A stored 0 is a choice, not an absence; with nothing stored the music plays at full volume.
+  const std::pair<std::optional<float>, float> cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {std::nullopt, 1.0f}};
+  for (const auto& [stored, expected] : cases) {
+    OverviewWorld w;
+    if (stored) w.store.SetFloat("musicVol", *stored);
+    w.load();
+    EXPECT_FLOAT_EQ(w.ov->music->volume, expected);
+    EXPECT_FLOAT_EQ(w.ov->overviewMusic->volume, expected);
+  }
 }
 
 TEST_F(Overview, IntroEndsAfterNinetyTwoSecondsOfGameTime) {

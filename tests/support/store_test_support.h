@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/trace.h"
+#include "game/progress_keys.h"
 
 namespace storetest {
 
@@ -132,6 +133,7 @@ class RawDb {
 class WarningCapture {
  public:
   WarningCapture() {
+    frame::forgetReportedValues();
     eng::trace().setSink([this](const std::string& line) {
       const auto event = nlohmann::json::parse(line);
       if (event.value("ev", "") == "warning") lines_.push_back(event.value("message", ""));

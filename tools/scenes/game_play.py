@@ -9,12 +9,12 @@ import os
 import terrain as T
 from routes import Route
 from scenelib import *
+import vehicles as V
 
 C = "Canvas/"
 GP = "GamePlay."
-VEHICLE_COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.3, 0.6, 0.2, 1)]
-# torque, top speed (km/h), mass: the garage's three vehicles
-VEHICLE_SPECS = [(900, 45, 1200), (1100, 50, 1400), (1300, 55, 1500)]
+VEHICLE_COLORS = V.COLORS
+VEHICLE_SPECS = V.SPECS  # torque, top speed (km/h), mass: the garage shows the same
 
 # Each level: its character, the serpentine of its route (span along +Z, amplitude, waves,
 # sway; routes.py), the grade limit, the stretches (metres along the route) with bumps,
@@ -44,18 +44,34 @@ LEVELS = [
 ]
 ZONE_SIZE = [20.0, 24.0, 3.0]  # wider than the track, taller than a jump: a drive cannot miss it
 ZONE_CENTER = [0.0, 10.0, 0.0]
+TARGET_CAMERA = (2.5, 0.5, 14.0)  # in the follow camera's frame; the vehicle is 7.5 m ahead of it
 
 
 def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
     return obj(name, [mesh("box", size, color)], pos=pos, active=active)
 
 
-def scene_piece(name, length, color, active=False):
-    """A cut-scene or episode object: a camera that looks at the vehicle's surroundings."""
+# Where an episode's camera stands, relative to the object it belongs to (a zone, a level's
+# start or its ending), whose Z runs along the road: a few metres up and along the road, so the
+# carved track keeps the terrain out of the shot, looking at the vehicle and its set piece.
+EPISODE_CAMERA = (2.5, 4.5, -10.0)
+EPISODE_LOOK = (0.0, 1.0, 4.0)
+EPISODE_SET = (3.5, 1.0, 8.0)  # beside the road, ahead of the vehicle
+ENDING_CAMERA = (3.0, 4.0, 17.0)  # ahead on the level's flat finish, looking back
+ENDING_LOOK = (0.0, 1.0, 5.0)
+
+
+def episode_camera(pos=EPISODE_CAMERA, look=EPISODE_LOOK):
+    return obj("Camera", [comp("Camera", fieldOfView=50, depth=1)], pos=pos, euler=look_at(pos, look))
+
+
+def scene_piece(name, length, color, active=False, pos=None, euler=None, camera=None, set_pos=EPISODE_SET):
+    """A cut-scene or episode object: its camera (child 0, the one a photo is taken through)
+    frames the vehicle at the object's origin and the set piece beside it."""
     return obj(name, [], [
-        obj("Camera", [comp("Camera", fieldOfView=50, depth=1)], pos=(6, 4, -6), euler=(15, -40, 0)),
-        sign("Set", color, pos=(0, 1, 6), size=(3, 2, 3)),
-    ], active=active)
+        camera or episode_camera(),
+        sign("Set", color, pos=set_pos, size=(3, 2, 3)),
+    ], active=active, pos=pos, euler=euler)
 
 
 def zone_children(tag, level, rise=0.0):
@@ -211,7 +227,9 @@ def canvas():
         button("PauseBtn", 1120, 70, 140, 60, "Pause", [call(GP + "Pause")]),
         button("EngineStartBtn", 1040, 500, 200, 120, "START", [call(GP + "EngineStart")], active=False),
         button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(GP + "OnSkipTrue")], active=False),
-        obj("FrameImage", [rect(880, 90, 360, 220), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
+        # Left of centre, clear of every control (Respawn and Pause on the right, the steering
+        # below), and taking no touches: a photo never stands between the player and a button.
+        obj("FrameImage", [rect(180, 200, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
             active=False),
         panel("LowFuel", 440, 90, 400, 80, [label("Text", 0, 10, 400, 60, "Low fuel!", 30)],
               color=(0.8, 0.3, 0.1, 0.9)),
@@ -246,8 +264,13 @@ def canvas():
 
 def build(out_dir):
     os.makedirs(os.path.join(out_dir, "gameplay"), exist_ok=True)
+    starts, endings = [], []
     for n, spec in enumerate(LEVELS):
         route = level_route(n, spec)
+        start, heading = route.at(0)
+        starts.append(((start[0], start[1], start[2]), heading))
+        last, heading = route.at(level_zones(spec, route)[-1][0])
+        endings.append(((last[0], last[1], last[2]), heading))
         route.terrain.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.terrain"))
         write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"),
                    level_root(n, spec, route, f"level{n + 1}.terrain"))
@@ -266,7 +289,7 @@ def build(out_dir):
         "cutScenes": [f"CutScenes/Intro{n + 1}" for n in range(4)],
         "CompleteCutscenes": [f"CompleteCutscenes/Complete{n}" for n in range(4)],
         "checkpoints": [f"Levels/Level{n + 1}/CheckpointMarkers" for n in range(5)],
-        "drvCam": "MainCam", "targetCamera": "TargetCamera", "frameImage": C + "FrameImage",
+        "drvCam": "MainCam", "targetCamera": "MainCam/TargetCamera", "frameImage": C + "FrameImage",
         "monkeydie": "Audio/MonkeyDie", "completesound": "Audio/Complete", "checkPoint": "Audio/CheckPoint",
         "music": "Audio/Music", "startSound": "Audio/Coin", "GearChange": "Audio/GearChange",
         "CutSceneMusic": [f"Audio/CutScene{n + 1}" for n in range(4)],
@@ -280,17 +303,22 @@ def build(out_dir):
             obj("Hills", [mesh("sphere", (160, 40, 160), (0.3, 0.42, 0.25, 1))], pos=(-150, -12, 200)),
         ], active=False),
         obj("MainCam", [comp("Camera", fieldOfView=60),
-                        comp("VehicleCamera", distance=7.5, height=2.38, smoothing=6.0)], pos=(0, 3.4, -7.5)),
-        # Rendered on demand by the capture only: left active it would draw over the follow camera.
-        obj("TargetCamera", [comp("Camera", fieldOfView=50, background=[0.55, 0.7, 0.85, 1])],
-            pos=(10, 8, 60), euler=(20, -30, 0), active=False),
+                        comp("VehicleCamera", distance=7.5, height=2.38, smoothing=6.0)], [
+            # The photos not taken through an episode's camera: carried by the follow camera, it
+            # stands ahead of the vehicle and looks back at it. Rendered on demand by the capture
+            # only: left active it would draw over the follow camera.
+            obj("TargetCamera", [comp("Camera", fieldOfView=50, background=[0.55, 0.7, 0.85, 1])],
+                pos=TARGET_CAMERA, euler=look_at(TARGET_CAMERA, (0.0, -1.5, 7.5)), active=False),
+        ], pos=(0, 3.4, -7.5)),
         obj("Jeeps", [], [vehicle(i) for i in range(3)]),
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),
-        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1)) for n in range(4)]),
+        # Each intro stands at its level's start, each ending at its level's last zone.
+        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1), pos=starts[n][0],
+                                          euler=(0, starts[n][1], 0)) for n in range(4)]),
         obj("CompleteCutscenes", [], [
-            obj("Complete0", [], [sign("Banner", (0.9, 0.8, 0.2, 1), (0, 4, 10), (8, 2, 0.3))], active=False),
-            *[scene_piece(f"Complete{n}", 0, (0.9, 0.8, 0.2, 1)) for n in range(1, 4)],
-        ]),
+            scene_piece(f"Complete{n}", 0, (0.9, 0.8, 0.2, 1), pos=endings[n][0], euler=(0, endings[n][1], 0),
+                        camera=episode_camera(ENDING_CAMERA, ENDING_LOOK), set_pos=(-4.0, 1.5, 10.0))
+            for n in range(4)]),
         obj("SetPieces", [], [
             obj("SnowArea", [mesh("plane", (60, 1, 60), (0.95, 0.95, 1, 1))], pos=(0, 0.05, 40), active=False),
             obj("ArmedSnow", [mesh("box", (6, 2, 10), (0.85, 0.88, 0.9, 1))], pos=(10, 1, 60), active=False),

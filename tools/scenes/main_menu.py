@@ -1,10 +1,10 @@
 """The "MainMenu" scene: first-run panels, intro cut scene, menu, settings, garage, selection."""
 from scenelib import *
+import vehicles as V
 
 C = "Canvas/"
 MM = "MainMenu."
-VEHICLE_COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.3, 0.6, 0.2, 1)]
-VEHICLE_NAMES = ["Ridge Runner", "Mud Hauler", "Summit King"]
+BODY_HEIGHT = 1.4  # the garage body's height: it stands on the ground at half of it
 PRICES = [0, 1500, 3000]
 
 
@@ -34,7 +34,7 @@ def garage_panel():
         button("SelectBtn", 440, 80, 190, 70, "Select", [call(MM + "SelectedBtn")]),
         button("BackBtn", 40, 170, 160, 60, "Back", [call(MM + "GarageBckBtn"), call(MM + "VehicleBackBTn")]),
         obj("Specs", [rect(900, 160, 340, 70), comp("Animator", states=["Idle", "Specs2", "Specs4"], state="Idle")], [
-            label("SpecsText", 0, 0, 340, 70, "Torque, speed, grip", 20)]),
+            label("SpecsText", 0, 0, 340, 70, "Torque, top speed, mass", 20)]),
     ], active=False)
     garage["components"].append(comp("Animator", states=["Idle", "VehicleAnimation2"], state="Idle"))
     return garage
@@ -60,7 +60,7 @@ def canvas():
                                      LevelStatement="We keep your progress on this device only.\n"
                                                     "Adverts help us keep the hills open for free.",
                                      TypingSound=C + "PrivacyPanel/PrivacyText")]),
-            button("PolicyBtn", 80, 420, 260, 60, "Privacy policy", [call(MM + "PrivacyPolicy")]),
+            link("PolicyBtn", 80, 420, 260, 60, "Privacy policy", [call(MM + "PrivacyPolicy")]),
             button("AcceptBtn", 460, 420, 260, 60, "Accept", [call(MM + "PrivacyBtn")]),
         ]),
         panel("MenuPanel", 0, 0, 1280, 720, [
@@ -72,12 +72,12 @@ def canvas():
             # It shows an advert break and gives nothing, so it says so.
             button("BonusBtn", 540, 520, 200, 60, "Watch an advert", [call(MM + "ShowAd")]),
             button("ExitBtn", 40, 620, 160, 60, "Exit", [call(MM + "MenuExit")]),
-            button("MoreGamesBtn", 900, 620, 160, 60, "More games", [call(MM + "MoreGames")]),
-            button("RateBtn", 1080, 620, 160, 60, "Rate us", [call(MM + "RateUs")]),
-            button("ShareBtn", 1080, 540, 160, 60, "Share", [call(MM + "Share")]),
-            button("MenuAdBtn", 40, 540, 160, 60, "Mountain Trails", [call(MM + "MenuAd")]),
-            button("MenuGameBtn", 40, 460, 160, 60, "Desert Rally", [call(MM + "MenuGameLink")]),
-            button("StudioBtn", 900, 540, 160, 60, "Our studio", [call(MM + "OpenUrl", "https://example.com/offroad")]),
+            link("MoreGamesBtn", 900, 620, 160, 60, "More games", [call(MM + "MoreGames")]),
+            link("RateBtn", 1080, 620, 160, 60, "Rate us", [call(MM + "RateUs")]),
+            link("ShareBtn", 1080, 540, 160, 60, "Share", [call(MM + "Share")]),
+            link("MenuAdBtn", 40, 540, 160, 60, "Mountain Trails", [call(MM + "MenuAd")]),
+            link("MenuGameBtn", 40, 460, 160, 60, "Desert Rally", [call(MM + "MenuGameLink")]),
+            link("StudioBtn", 900, 540, 160, 60, "Our studio", [call(MM + "OpenUrl", "https://example.com/offroad")]),
         ]),
         panel("SettingPanel", 340, 160, 600, 400, [
             label("Title", 0, 20, 600, 50, "Settings", 34),
@@ -96,9 +96,10 @@ def canvas():
         panel("ModePanel", 240, 160, 800, 400, [
             label("Title", 0, 20, 800, 50, "Choose a mode", 34),
             button("OffRoadBtn", 80, 120, 300, 120, "Off-road", [call(MM + "OffRoadMode")]),
-            button("ParkingBtn", 420, 120, 300, 120, "Career", [call(MM + "ParkingMode")]),
+            # Each mode is labelled for what it plays; the sibling game is a link, and looks it.
+            button("ParkingBtn", 420, 120, 300, 120, "Parking", [call(MM + "ParkingMode")]),
             button("BackBtn", 40, 320, 160, 60, "Back", [call(MM + "ModeBackBtn")]),
-            button("SiblingBtn", 600, 320, 160, 60, "City Parking", [call(MM + "ModeSelectionLink")]),
+            link("SiblingBtn", 560, 320, 200, 60, "City Parking", [call(MM + "ModeSelectionLink")]),
         ]),
         weather_panel(MM, [button("BackBtn", 40, 320, 160, 60, "Back",
                                   [deactivate(C + "WeatherPanel"), activate(C + "ModePanel")])]),
@@ -123,10 +124,14 @@ def canvas():
 
 
 def vehicle(i):
-    return obj(f"Vehicle{i}", [mesh("box", (2, 1.4, 4), VEHICLE_COLORS[i]),
+    # Departing, the vehicle drives off along the ground: every pose keeps it at its resting
+    # height. Its name and figures (the level's own drive data) travel with it.
+    y = BODY_HEIGHT / 2
+    return obj(f"Vehicle{i}", [mesh("box", (2, BODY_HEIGHT, 4), V.COLORS[i]),
                                comp("Animator", states=["Idle", "JeepDep"], state="Idle",
-                                    statePositions=[[0, 0, 0], [0, 0, 0]])], [
-        label("Name", 0, 0, 10, 10, VEHICLE_NAMES[i], 18)], active=False, pos=(0, 0.7, 0))
+                                    statePositions=[[0, y, 0], [0, y, 14]])], [
+        label("Name", 0, 0, 10, 10, V.NAMES[i], 18),
+        label("Figures", 0, 0, 10, 10, V.figures(i), 16)], active=False, pos=(0, y, 0))
 
 
 def build(out_dir):
@@ -160,7 +165,7 @@ def build(out_dir):
         obj("Environment", [], [
             obj("Ground", [mesh("plane", (80, 0.1, 80), (0.35, 0.45, 0.25, 1))]),
             obj("Garage", [], [
-                obj("JeepPosition", pos=(0, 0.7, 0)),
+                obj("JeepPosition", pos=(0, BODY_HEIGHT / 2, 0)),
                 *[vehicle(i) for i in range(3)],
             ], pos=(0, 0, 10)),
         ], active=False),

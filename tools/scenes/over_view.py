@@ -45,7 +45,7 @@ def build(out_dir):
                 *[level_button(f"Level{i}", 40 + i * 190, 120, i, OV + "SelectLevel", f"Trail {i + 1}")
                   for i in range(5)],
                 button("BackBtn", 40, 400, 160, 60, "Menu", [call(OV + "ModeBackBtn")]),
-                button("SiblingBtn", 800, 400, 160, 60, "City Parking", [call(OV + "ModeSelectionLink")]),
+                link("SiblingBtn", 760, 400, 200, 60, "City Parking", [call(OV + "ModeSelectionLink")]),
             ]),
             *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
         ]),

@@ -5,6 +5,7 @@ only keep the authoring of large, regular trees (UI panels, level grids, five ca
 short and consistent. Run build_scenes.py after editing; it rewrites scenes/.
 """
 import json
+import math
 import os
 
 UI_RECTS = True  # emit layout rectangles for the window's UI drawing
@@ -42,6 +43,15 @@ def rect(x, y, w, h):
     if not UI_RECTS:
         return None
     return comp("UiRect", anchor="top-left", x=float(x), y=float(-y), width=float(w), height=float(h))
+
+
+def look_at(frm, to):
+    """The euler angles (degrees) that turn an object at `frm` to face `to`: yaw about Y turns
+    forward (+Z) to the right (+X); a positive pitch looks down."""
+    dx, dy, dz = (to[i] - frm[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return (round(pitch, 2), round(yaw, 2), 0.0)
 
 
 def call(op, arg=None, on=None):
@@ -103,6 +113,15 @@ def button(name, x, y, w, h, text, on_click, active=True, interactable=True, tak
     kids = [label("Label", 0, 0, w, h, text, 22)] + list(children)
     return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=takes_touches),
                       comp("Button", interactable=interactable, onClick=on_click)], kids, active=active)
+
+
+LINK_MARK = " >"
+
+
+def link(name, x, y, w, h, text, on_click):
+    """A button that leaves the game for an outside page: blue, underlined by its mark, never a
+    mode's or a menu's orange."""
+    return button(name, x, y, w, h, text + LINK_MARK, on_click, color=(0.12, 0.3, 0.62, 1.0))
 
 
 def slider(name, x, y, w, h, lo, hi, value, on_change=(), whole=False):

@@ -15,8 +15,13 @@ class Animator : public eng::Component {
  public:
   std::vector<std::string> states;  // the states this animator knows
   std::string state;                // the current state (the scene's entry state at load)
-  // Optional motion: for state i, the local position it moves to over `duration` seconds.
+  // Optional motion: for state i, the local position, rotation (euler degrees, as the scene
+  // files write them) and scale it moves to over `duration` seconds. Each list may be left
+  // out or be shorter than `states`; a state past its end leaves that part where it is. A
+  // hinge turns by rotating, a drawer slides by moving, a curtain draws by scaling.
   std::vector<glm::vec3> statePositions;
+  std::vector<glm::vec3> stateRotations;
+  std::vector<glm::vec3> stateScales;
   float duration = 0.5f;
 
   // Switches to the state at once (no cross-fade). An unknown state is warned about and
@@ -27,6 +32,11 @@ class Animator : public eng::Component {
  private:
   glm::vec3 from_{0.0f};
   glm::vec3 to_{0.0f};
+  glm::quat fromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat toRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 fromScale_{1.0f};
+  glm::vec3 toScale_{1.0f};
+  bool moves_ = false, turns_ = false, scales_ = false;
   float t_ = 1.0f;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -91,15 +92,29 @@ TEST(GameRuns, WalkThroughPropsAnswerNearClicksOnlyAndTheQuitEndsTheRun) {
   // Near props toggle, one state per click, in click order; the far curtain plays nothing;
   // after the reload the blinds start closed again, so the click opens them.
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"BlindOpenClose", "BlindOpen"},   {"BlindOpenClose", "BlindClose"},
-      {"FlipBox", "FlipOpen"},           {"openclosesecuritybox", "Opening"},
-      {"openclosesejail", "Openingjail"}, {"opencloseslide", "OpeningS"},
-      {"BlindOpenClose", "BlindOpen"},
+      {"BlindOpenClose/Blind", "BlindOpen"},        {"BlindOpenClose/Blind", "BlindClose"},
+      {"FlipBox/Lid", "FlipOpen"},                  {"openclosesecuritybox/Drawer", "Opening"},
+      {"openclosesejail/Door", "Openingjail"},      {"opencloseslide/Panel", "OpeningS"},
+      {"BlindOpenClose/Blind", "BlindOpen"},
   };
   EXPECT_EQ(animatorStates(run), expected);
   EXPECT_FALSE(dumpedOpenFlag(run, "ShowerCurtainOC", 0));
   EXPECT_FALSE(dumpedOpenFlag(run, "BlindOpenClose", 0));  // opened, then closed again
   EXPECT_TRUE(dumpedOpenFlag(run, "BlindOpenClose", 1));   // opened after the reload
+
+  // The moving parts move as the real things do: the jail door has turned on its hinge, the
+  // drawer has slid out, the blind rolled up; the far curtain, still drawn aside, did not.
+  const auto dumped = [&](const std::string& path, const char* key) {
+    for (const nlohmann::json& e : run.events)
+      if (e["ev"] == "dump" && e["object"].value("path", std::string()) == path) return e["object"][key];
+    ADD_FAILURE() << "no dump of " << path;
+    return nlohmann::json();
+  };
+  const nlohmann::json door = dumped("openclosesejail/Door", "rotation");
+  EXPECT_GT(std::abs(door[1].get<double>()), 0.6) << "turned about its upright hinge: " << door;
+  EXPECT_LT(dumped("openclosesecuritybox/Drawer", "position")[2].get<double>(), 11.5) << "slid towards the player";
+  EXPECT_LT(dumped("BlindOpenClose/Blind", "scale")[1].get<double>(), 0.2) << "rolled up, then dumped after the reload";
+  EXPECT_LT(dumped("ShowerCurtainOC/Curtain", "scale")[0].get<double>(), 0.2);
 
   int loads = 0;
   for (const nlohmann::json& e : run.events)

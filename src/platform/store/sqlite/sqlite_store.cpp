@@ -71,9 +71,42 @@ bool isDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// "file:" URI of a path, for the read-only open flags; characters URIs give a meaning escaped.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string out = "file:";
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "?" + query;
+}
+
 class Opener {
  public:
   explicit Opener(const std::string& path) : path_(path) {}
+
+  // Reads the store without writing anything (no WAL set-up, no table made), for a file that
+  // cannot be opened for writing. `query` is the URI query: "mode=ro" reads the WAL too;
+  // "immutable=1" reads a file whose folder does not even let SQLite make its -shm.
+  Attempt readOnly(const char* query) {
+    const std::string uri = fileUri(path_, query);
+    int rc = sqlite3_open_v2(uri.c_str(), &a_.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(a_.db, 1);
+    sqlite3_busy_timeout(a_.db, kBusyTimeoutMs);
+    if (!checkIntegrity() || !checkLayout()) return finish();
+    if (!fresh_ && !load()) return finish();
+    a_.outcome = Outcome::Ok;
+    sqlite3_close(a_.db);  // the values are in the cache; nothing more is read
+    a_.db = nullptr;
+    return finish();
+  }
 
   Attempt run() {
     int rc = sqlite3_open_v2(path_.c_str(), &a_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -81,6 +114,11 @@ class Opener {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(a_.db, 1);
     sqlite3_busy_timeout(a_.db, kBusyTimeoutMs);
+    // SQLite falls back to reading a file it may not write; every write would then fail.
+    if (sqlite3_db_readonly(a_.db, "main") == 1) {
+      a_.reason = "the file cannot be written";
+      return finish();
+    }
     // Until the file proves to be a store, closing must neither checkpoint its WAL into it nor
     // delete that WAL: both belong to whoever looks at the kept-aside copy.
     setLeaveFilesOnClose(true);
@@ -307,6 +345,21 @@ void setNotice(std::string* notice, const std::string& text) {
 }  // namespace
 
 // --- SqliteStore -----------------------------------------------------------------------------
+
+std::optional<MemoryStore> SqliteStore::readValues(const std::string& path, std::string* reason) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    if (reason) *reason = "there is no store file to read";
+    return std::nullopt;
+  }
+  Attempt attempt = Opener(path).readOnly("mode=ro");
+  if (attempt.outcome != Outcome::Ok) attempt = Opener(path).readOnly("immutable=1");
+  if (attempt.outcome != Outcome::Ok) {
+    if (reason) *reason = attempt.reason;
+    return std::nullopt;
+  }
+  return std::move(attempt.cache);
+}
 
 std::unique_ptr<PrefStore> SqliteStore::open(const std::string& path, std::string* notice) {
   namespace fs = std::filesystem;

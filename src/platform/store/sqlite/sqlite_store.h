@@ -9,6 +9,7 @@
 // make writes survive a power loss run on a background thread (SqliteCheckpointer).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/store/memory_store.h"
@@ -33,6 +34,12 @@ class SqliteStore final : public PrefStore {
   // reporting it: openStore() reports it together with what it does instead.
   // `notice` is optional and receives "" when all went well.
   static std::unique_ptr<PrefStore> open(const std::string& path, std::string* notice);
+
+  // The values of the store file at `path`, read without writing to the file or its folder
+  // (for a store that open() cannot use: a read-only file or folder, a full disk). Rows of the
+  // wrong kind are skipped with a warning as open() does. Nothing, with `reason` set, when the
+  // file does not exist or cannot be read as a store either.
+  static std::optional<MemoryStore> readValues(const std::string& path, std::string* reason);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

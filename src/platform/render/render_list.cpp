@@ -26,6 +26,26 @@ glm::mat3 shapeNormalMatrix(const ShapeInstance& s) {
   return normalMatrix(glm::scale(s.objectToWorld, size));
 }
 
+// Two spots ahead of the carrier's nose, aimed a little down the road.
+void addHeadlights(const eng::Engine& engine, RenderList& list) {
+  const Atmosphere& a = list.atmosphere;
+  if (!a.active || a.headlights <= 0.0f) return;
+  const eng::GameObject* car = engine.get(a.headlightCarrier);
+  if (!car || !car->activeInHierarchy()) return;
+  const glm::quat turn = car->rotation();
+  const glm::vec3 forward = turn * glm::vec3(0, 0, 1), up = turn * glm::vec3(0, 1, 0),
+                  right = turn * glm::vec3(1, 0, 0);
+  for (float side : {-0.7f, 0.7f}) {
+    RenderLight spot;
+    spot.kind = RenderLight::Kind::Spot;
+    spot.position = car->position() + forward * 2.2f + up * 0.9f + right * side;
+    spot.direction = glm::normalize(forward - 0.12f * up);
+    spot.color = eng::Color{1.0f, 0.9f, 0.72f, 1.0f};
+    spot.intensity = a.headlights;
+    list.lights.push_back(spot);
+  }
+}
+
 }  // namespace
 
 const char* renderPassName(RenderPass pass) {
@@ -66,7 +86,15 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   RenderLight sun;
   sun.direction = kSunDirection;
   sun.ambient = kAmbient;
+  list.atmosphere = worldAtmosphere();
+  if (list.atmosphere.active) {
+    // The world's weather lights it; the clear colour is the horizon the fog fades into.
+    sun.direction = list.atmosphere.sunDirection;
+    const glm::vec3& h = list.atmosphere.skyHorizon;
+    list.view.background = eng::Color{h.r, h.g, h.b, 1.0f};
+  }
   list.lights.push_back(sun);
+  addHeadlights(engine, list);
 
   Material lit;
   const int opaqueMaterial = list.materialIndex(lit);

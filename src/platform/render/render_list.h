@@ -21,6 +21,7 @@
 
 #include "engine/handle.h"
 #include "engine/values.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/mesh_shape.h"
 #include "platform/render/render_types.h"
 
@@ -106,6 +107,7 @@ struct RenderList {
   RenderView view;
   std::vector<RenderLight> lights;
   std::vector<Material> materials;
+  Atmosphere atmosphere;  // sky, fog and light colours; inactive: the flat look
   std::vector<RenderBatch> passes[kRenderPassCount];
 
   std::vector<RenderBatch>& pass(RenderPass p) { return passes[static_cast<int>(p)]; }

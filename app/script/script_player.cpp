@@ -129,15 +129,16 @@ void ScriptPlayer::press(const Command& cmd) {
   } else if (cmd.target.kind == Target::Kind::Operation) {
     // The player taps whichever bound button is in reach.
     button = findBoundButton(engine_, cmd.target, why, [this](platform::Button& b, std::string& notReached) {
-      notReached = uiCoverReason(engine_, b.object());
+      if (isUiElement(b.object())) notReached = uiCoverReason(engine_, b.object());
       return notReached.empty();
     });
   } else if (eng::GameObject* o = resolveObject(engine_, cmd.target, why)) {
     button = o->getComponent<platform::Button>();
     if (!button) why = o->path() + " has no button";
-    // A button that cannot take a tap at all is left to trace itself as not taken; one that
-    // could must also be in the pointer's reach.
-    else if (button->pressable()) why = uiCoverReason(engine_, *o);
+    // A button that cannot take a tap at all is left to trace itself as not taken; one on the
+    // UI that could must also be in the pointer's reach (buttons on world objects are fixture
+    // switches no pointer reaches in the window).
+    else if (button->pressable() && isUiElement(*o)) why = uiCoverReason(engine_, *o);
     if (!why.empty()) button = nullptr;
   }
   if (!button) {
@@ -156,7 +157,7 @@ void ScriptPlayer::slide(const Command& cmd) {
   if (slider && !o->activeInHierarchy()) {
     why = o->path() + " is " + activeState(*o);
     slider = nullptr;
-  } else if (slider) {
+  } else if (slider && isUiElement(*o)) {
     why = uiCoverReason(engine_, *o);
   }
   if (!why.empty()) slider = nullptr;

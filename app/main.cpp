@@ -12,10 +12,11 @@ int main(int argc, char** argv) {
   if (auto status = runner::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
   if (options.check) return runner::checkScenes(options.scenesDir, std::cout, std::cerr);
   if (options.demo) return runner::runDemo(options, std::cout, std::cerr);
-  // A script needs the fixed frame step, so it always runs headless.
-  if (!options.headless && options.script.empty()) {
+  // Scripts run in the window too (at their fixed step) when there is a display.
+  if (!options.headless) {
     if (runner::displayAvailable()) return runner::runWindowed(options, std::cerr);
-    std::cerr << "offroad: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless\n";
+    if (options.script.empty())
+      std::cerr << "offroad: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless\n";
   }
   return runner::runHeadless(options, std::cerr);
 }

@@ -1,11 +1,16 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU; laying out its UI
+// real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU, with its draw
+// calls and triangles; the intervals between frames of the real windowed run (its frame tick
+// and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once); and making the clips a scene
 // declares. Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
 // chosen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +29,11 @@
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/window/run_windowed.h"
 #include "platform/window/sdl/sdl_window.h"
+#include "autopilot/autopilot.h"
+#include "run/command_line.h"
+#include "run/service_setup.h"
 
 namespace {
 
@@ -76,9 +85,63 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
     renderer.readPixels(0, 0, 1, 1, pixel, 0, 0);  // waits for the GPU to finish the frame
     window->present();
   }
+  state.counters["drawCalls"] = window->frameStats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(window->frameStats().triangles);
   state.SetLabel(window->describe());
 }
 BENCHMARK(BM_DrawGamePlayFrame)->Unit(benchmark::kMillisecond);
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+// The real windowed run for `frames` frames of `scene`: its frame tick, pacing and presents.
+// Driving: level 1 with the autopilot engaged once the level has started.
+void BM_WindowFrameIntervals(benchmark::State& state) {
+  eng::setWarningsQuiet(true);
+  eng::setLogEnabled(false);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool driving = state.range(0) != 0;
+  constexpr uint64_t kFrames = 300;
+  std::vector<double> intervals;
+  int status = 0;
+  for (auto _ : state) {
+    runner::Options options;
+    options.prefs = ":memory:";
+    options.scenesDir = std::string(OFFROAD_SOURCE_DIR) + "/scenes";
+    std::ostringstream errors;
+    runner::RunServices services;
+    eng::Engine engine;
+    if (!services.setUpCommon(engine, options, errors)) return state.SkipWithError(errors.str().c_str());
+    const runner::RunWorld world = runner::installScenesAndPhysics(engine, options.scenesDir);
+    services.table().store->SetInt("SelectedLevel", 0);
+    platform::WindowOptions window;
+    window.hidden = true;
+    window.startScene = driving ? "GamePlay" : "MainMenu";
+    window.maxFrames = kFrames;
+    window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
+    window.adNetwork = services.ads();
+    window.frameIntervals = &intervals;
+    std::unique_ptr<runner::Autopilot> autopilot = runner::makeAutopilot();
+    window.afterStep = [&](uint64_t frame) {
+      std::string why;
+      if (driving && frame == 60) autopilot->engage(engine, why);
+    };
+    status = platform::runWindowed(engine, services.table(), window);
+  }
+  if (status != 0) return state.SkipWithError("the windowed run failed");
+  // The first second settles the scene; its load frames are not the cadence.
+  if (intervals.size() > 60) intervals.erase(intervals.begin(), intervals.begin() + 60);
+  state.counters["median_ms"] = percentile(intervals, 0.5) * 1e3;
+  state.counters["p99_ms"] = percentile(intervals, 0.99) * 1e3;
+  state.counters["min_ms"] = percentile(intervals, 0.0) * 1e3;
+  state.counters["max_ms"] = percentile(intervals, 1.0) * 1e3;
+  state.counters["cores"] = std::thread::hardware_concurrency();
+}
+BENCHMARK(BM_WindowFrameIntervals)->Arg(0)->Arg(1)->ArgName("driving")->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_LayOutGamePlayUi(benchmark::State& state) {
   eng::setWarningsQuiet(true);

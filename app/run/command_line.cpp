@@ -64,9 +64,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
   CLI::Option* prefs = app.add_option("--prefs", out.prefs, "progress store file, or :memory: for none (default: the user's data folder)");
-  app.add_option("--script", out.script, "script to play (always headless)");
+  app.add_option("--script", out.script, "script to play: in a window when there is a display (real renderer), else headless; both at the fixed --dt step");
   app.add_option("--trace", out.trace, "write the trace to FILE, or - for standard output");
-  app.add_option("--dt", dt, "headless: wall-clock seconds a frame (default 1/60); a window follows real time");
+  app.add_option("--dt", dt, "headless and scripted runs: wall-clock seconds a frame (default 1/60); an unscripted window follows real time");
   app.add_option("--screen", screen, "screen size WxH (default 1280x720)");
   app.add_option("--frames", frames,
                  "stop after N frames; 0 for no limit (default: none in a window; headless without a script, 600)");

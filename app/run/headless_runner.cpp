@@ -9,6 +9,8 @@
 #include "autopilot/autopilot.h"
 #include "content/scene_library.h"
 #include "engine/engine.h"
+#include "platform/render/screen_capture.h"
+#include "platform/services.h"
 #include "run/run_trace.h"
 #include "script/script.h"
 #include "script/script_player.h"
@@ -61,6 +63,14 @@ int runHeadless(const Options& options, std::ostream& errors) {
   if (!options.script.empty()) {
     std::unique_ptr<Autopilot> autopilot = makeAutopilot();
     ScriptPlayer player(engine, dt, step, autopilot.get());
+    player.setScreenshot([&engine](const std::string& path, std::string& why) {
+      platform::Renderer* renderer = platform::services().renderer;
+      if (!renderer) {
+        why = "this run has no renderer";
+        return false;
+      }
+      return platform::captureScreenCamera(engine, *renderer, path, why);
+    });
     return endRun(static_cast<int>(player.play(script)));
   }
   const int64_t limit = options.frames < 0 ? kDefaultFrameLimit : options.frames;

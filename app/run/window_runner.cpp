@@ -3,14 +3,18 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <ostream>
 #include <string_view>
 
+#include "autopilot/autopilot.h"
 #include "content/scene_library.h"
 #include "engine/engine.h"
 #include "platform/window/run_windowed.h"
 #include "run/run_trace.h"
 #include "run/service_setup.h"
+#include "script/script.h"
+#include "script/script_player.h"
 
 namespace runner {
 
@@ -23,6 +27,16 @@ bool displayAvailable() {
 
 int runWindowed(const Options& options, std::ostream& errors) {
   if (!openRunTrace(options.trace, errors)) return 2;
+  Script script;
+  if (!options.script.empty()) {
+    std::vector<std::string> problems;
+    script = loadScript(options.script, problems);
+    if (!problems.empty()) {
+      for (const std::string& p : problems) errors << p << "\n";
+      errors << "offroad: " << options.script << ": malformed script; nothing was run\n";
+      return endRun(2);
+    }
+  }
   RunServices services;
   eng::Engine engine;
   if (!services.setUpCommon(engine, options, errors)) return endRun(2);
@@ -41,6 +55,17 @@ int runWindowed(const Options& options, std::ostream& errors) {
     window.screenshotFrame = static_cast<uint64_t>(options.screenshotFrame);
     // Without --frames the run is for the picture: it ends once the picture is taken.
     if (options.frames < 0) window.maxFrames = window.screenshotFrame;
+  }
+  std::unique_ptr<Autopilot> autopilot;
+  if (!options.script.empty()) {
+    // The script's own fixed step, as headless; the window shows every frame it runs.
+    autopilot = makeAutopilot();
+    window.fixedStep = options.dt;
+    window.scripted = [&](const platform::ScriptedFrames& frames) {
+      ScriptPlayer player(engine, options.dt, frames.step, autopilot.get());
+      player.setScreenshot(frames.screenshot);
+      return static_cast<int>(player.play(script));
+    };
   }
   return endRun(platform::runWindowed(engine, services.table(), window));
 }

@@ -1,4 +1,4 @@
-// script.h - headless scripts: the commands, and reading a script file whole.
+// script.h - scripts (headless or in a window): the commands, and reading a script file whole.
 //
 // One command a line; `#` starts a comment. The whole file is checked before the first frame
 // runs, so a typo far down a long script stops the run at once with "file:line: message".
@@ -36,7 +36,7 @@ namespace runner {
 
 enum class CommandKind {
   Wait, Frames, Press, Slide, Key, Click, Enter, EnterTag, ForceEnter, Network, AdsRewarded, AdsInterstitial,
-  Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectAbsent, ExpectScene, ExpectText, Dump
+  Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectAbsent, ExpectScene, ExpectText, Dump, Shot
 };
 
 enum class RewardedSetting { Ready, None, Complete, Close, Fail };
@@ -46,7 +46,7 @@ struct Command {
   int line = 0;
   std::string source;   // the line as written, without comment and outer blanks
   Target target;        // commands that take a TARGET
-  std::string name;     // scene, tag, key name, store key, expected text
+  std::string name;     // scene, tag, key name, store key, expected text, shot file
   double seconds = 0;   // wait, await
   int64_t frames = 0;   // frames
   float number = 0;     // slide

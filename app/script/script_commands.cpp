@@ -94,6 +94,14 @@ class ArgumentReader {
     if (w_[i].text.empty()) fail("the name is empty");
     cmd_.name = w_[i].text;
   }
+  void pngFile(size_t i) {
+    if (failed()) return;
+    const std::string& file = w_[i].text;
+    std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : "";
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png") return fail("the screenshot is a PNG: name a file ending in .png, not " + quotedPrefix(file));
+    cmd_.name = file;
+  }
   void text(size_t i) {
     if (!failed()) cmd_.name = w_[i].text;
   }
@@ -212,6 +220,8 @@ const std::vector<CommandSpec>& scriptCommands() {
        [](A& a) { a.kind(CommandKind::ExpectText), a.target(2, false), a.text(3); }},
       {"dump TARGET", "write the object's state into the trace",
        [](A& a) { a.kind(CommandKind::Dump), a.target(1, false); }},
+      {"shot FILE", "save the screen as the last frame drew it as a PNG (FILE ends in .png)",
+       [](A& a) { a.kind(CommandKind::Shot), a.pngFile(1); }},
   };
   return kTable;
 }

@@ -116,6 +116,7 @@ void ScriptPlayer::run(const Command& cmd) {
     case CommandKind::ExpectScene: report(cmd, engine_.sceneName() == cmd.name, engine_.sceneName()); break;
     case CommandKind::ExpectText: expectText(cmd); break;
     case CommandKind::Dump: dump(cmd); break;
+    case CommandKind::Shot: shot(cmd); break;
   }
 }
 
@@ -261,6 +262,12 @@ void ScriptPlayer::dump(const Command& cmd) {
   eng::GameObject* o = resolveObject(engine_, cmd.target, why);
   if (!o) return commandFailed(cmd, "nothing to dump: " + why);
   eng::trace().event("dump", {{"line", cmd.line}, {"object", dumpObjectState(*o)}});
+}
+
+void ScriptPlayer::shot(const Command& cmd) {
+  if (!screenshot_) return commandFailed(cmd, "this run cannot take pictures");
+  std::string why;
+  if (!screenshot_(cmd.name, why)) commandFailed(cmd, why);
 }
 
 // --- Checking -------------------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 // "file:line: ..." with what was seen on standard error.
 //
 // Outcomes: a failed check or a command that could not be carried out (no active vehicle for
-// `enter`, no autopilot for `drive auto`, a `dump` of nothing) marks the run failed and the
+// `enter`, no autopilot for `drive auto`, a `dump` of nothing, a `shot`
+// that cannot be written) marks the run failed and the
 // script goes on, so one run reports every failure. A scene that fails to load, or an entry no
 // player could make (zone_entry.h), stops the script at once with status 2.
 // `press`, `slide` and `click` touch nothing while a rewarded video plays, as in the window
@@ -38,6 +39,11 @@ class ScriptPlayer {
   // load); `dt` is the wall-clock length of one frame, for converting seconds to frames.
   ScriptPlayer(eng::Engine& engine, double dt, std::function<bool()> step, Autopilot* autopilot);
 
+  // Where `shot` gets its picture: the window's, or the headless capture. Without one, `shot`
+  // fails as a command that cannot be carried out.
+  using Screenshot = std::function<bool(const std::string& path, std::string& error)>;
+  void setScreenshot(Screenshot screenshot) { screenshot_ = std::move(screenshot); }
+
   // Plays every command in order. Ok, Failed (some check or command failed) or Broken (stopped
   // by a scene error).
   RunStatus play(const Script& script);
@@ -64,6 +70,7 @@ class ScriptPlayer {
   void pref(const Command& cmd);
   void drive(const Command& cmd);
   void dump(const Command& cmd);
+  void shot(const Command& cmd);
   void expectActive(const Command& cmd);
   void awaitActive(const Command& cmd);
   void awaitScene(const Command& cmd);
@@ -80,6 +87,7 @@ class ScriptPlayer {
   double dt_;
   std::function<bool()> step_;
   Autopilot* autopilot_;
+  Screenshot screenshot_;
   const Script* script_ = nullptr;
   bool failed_ = false;
   bool broken_ = false;

@@ -14,14 +14,15 @@
 namespace platform {
 
 bool writePng(const std::string& path, const Texture& texture, std::string& error) {
-  const size_t stride = static_cast<size_t>(texture.width) * 3;
+  const int channels = texture.channels();
+  const size_t stride = static_cast<size_t>(texture.width) * channels;
   if (texture.width <= 0 || texture.height <= 0 || texture.pixels.size() < stride * texture.height) {
     error = path + ": the picture is empty, nothing written";
     return false;
   }
   // Start at the top row and walk upwards through memory.
   const uint8_t* top = texture.pixels.data() + stride * (texture.height - 1);
-  if (!stbi_write_png(path.c_str(), texture.width, texture.height, 3, top, -static_cast<int>(stride))) {
+  if (!stbi_write_png(path.c_str(), texture.width, texture.height, channels, top, -static_cast<int>(stride))) {
     error = path + ": cannot be written";
     return false;
   }

@@ -1,4 +1,5 @@
-// render_types.h - render targets, textures of 24-bit RGB pixels, and pictures (sprites).
+// render_types.h - render targets, CPU-side images (RGB or RGBA, 8 bits a channel) that the
+// renderer uploads as textures, and pictures (sprites).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -6,17 +7,21 @@
 
 namespace platform {
 
-enum class TextureFormat { RGB24 };
+enum class TextureFormat { RGB24, RGBA32 };
+inline constexpr int bytesPerPixel(TextureFormat f) { return f == TextureFormat::RGBA32 ? 4 : 3; }
 
 struct Texture {
   int width = 0;
   int height = 0;
   TextureFormat format = TextureFormat::RGB24;
-  bool mipmaps = false;
-  std::vector<uint8_t> pixels;  // rows bottom-up, 3 bytes a pixel
+  bool mipmaps = false;          // uploaded with a mip chain and trilinear filtering
+  bool repeat = false;           // wraps beyond 0..1 (surface textures); else clamps (pictures)
+  std::vector<uint8_t> pixels;  // rows bottom-up, bytesPerPixel(format) bytes a pixel
   uint32_t gpuId = 0;           // set by a backend that uploads it
   Texture(int w, int h, TextureFormat f = TextureFormat::RGB24, bool mips = false)
-      : width(w), height(h), format(f), mipmaps(mips), pixels(static_cast<size_t>(w) * h * 3, 0) {}
+      : width(w), height(h), format(f), mipmaps(mips),
+        pixels(static_cast<size_t>(w < 0 ? 0 : w) * (h < 0 ? 0 : h) * bytesPerPixel(f), 0) {}
+  int channels() const { return bytesPerPixel(format); }
 };
 
 struct RenderTarget {

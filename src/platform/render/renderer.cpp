@@ -41,8 +41,9 @@ void NullRenderer::readPixels(int x, int y, int w, int h, Texture& tex, int dx, 
       int sx = x + col, tx = dx + col;
       if (sx < 0 || sx >= active_->width || tx < 0 || tx >= tex.width) continue;
       const uint8_t* src = &active_->color[(static_cast<size_t>(sy) * active_->width + sx) * 3];
-      uint8_t* dst = &tex.pixels[(static_cast<size_t>(ty) * tex.width + tx) * 3];
+      uint8_t* dst = &tex.pixels[(static_cast<size_t>(ty) * tex.width + tx) * tex.channels()];
       std::copy(src, src + 3, dst);
+      if (tex.channels() == 4) dst[3] = 255;
     }
   }
 }

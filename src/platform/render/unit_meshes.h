@@ -14,6 +14,7 @@ namespace platform {
 struct MeshVertex {
   glm::vec3 position;
   glm::vec3 normal;
+  glm::vec2 uv{0.0f};  // (0, 0) everywhere: textures map on the world's ground plane instead
 };
 
 // Three vertices a triangle.

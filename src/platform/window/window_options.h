@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace content {
 class ClipTable;
@@ -12,6 +13,14 @@ class ClipTable;
 namespace platform {
 
 class TestAdNetwork;
+
+// What a scripted windowed run gets to advance the game: one frame of the fixed step
+// (false once the run cannot go on: the window closed or a scene failed to load), and a PNG of
+// the window as that frame drew it.
+struct ScriptedFrames {
+  std::function<bool()> step;
+  std::function<bool(const std::string& path, std::string& error)> screenshot;
+};
 
 struct WindowOptions {
   // --- Window ---
@@ -32,6 +41,19 @@ struct WindowOptions {
   // When set, its banners and playing rewarded videos are drawn over the game, and the
   // video's close button closes the video (TestAdNetwork::closeVideo).
   TestAdNetwork* adNetwork = nullptr;
+
+  // --- Frame pacing ---
+  bool vsync = true;  // where the driver has it; otherwise (or when it does not wait) a steady clock
+
+  // --- Scripted runs ---
+  // When set, the run is this function's: frames advance only when it steps them, each by
+  // `fixedStep` seconds and without pacing; it returns the run's exit status.
+  std::function<int(const ScriptedFrames&)> scripted;
+  double fixedStep = 1.0 / 60.0;
+
+  // --- Measuring (benchmarks) ---
+  std::vector<double>* frameIntervals = nullptr;   // seconds between frame starts, appended
+  std::function<void(uint64_t frames)> afterStep;  // called after each engine step
 
   // --- Runs that end by themselves (tests, screenshots) ---
   uint64_t maxFrames = 0;        // 0 = until quit or the window closes

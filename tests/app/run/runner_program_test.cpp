@@ -224,7 +224,7 @@ TEST_F(RunnerProgram, WithoutADisplayItRunsHeadlessAndSaysSo) {
   EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
 }
 
-TEST_F(RunnerProgram, WithADisplayItOpensAWindowUnlessAScriptIsGiven) {
+TEST_F(RunnerProgram, WithADisplayItOpensAWindowForPlayAndForScripts) {
   // The offscreen video driver stands in for a display; the window logs its renderer.
   const std::string env = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
   const fs::path trace = dir_ / "window.trace";
@@ -235,12 +235,27 @@ TEST_F(RunnerProgram, WithADisplayItOpensAWindowUnlessAScriptIsGiven) {
   EXPECT_NE(readFile(trace).find("\"line\":\"window: "), std::string::npos) << readFile(trace);
   EXPECT_NE(readFile(trace).find("\"ev\":\"runEnd\",\"status\":0"), std::string::npos);
 
-  const fs::path script = write("w.script", "frames 2\n");
+  // A script runs in the window at its fixed step, and `shot` pictures it.
+  const fs::path shot = dir_ / "w.png";
+  const fs::path script = write("w.script", "frames 2\nshot " + shot.string() + "\n");
   r = run({"--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--script", script.string(), "--trace",
-           trace.string()},
+           trace.string(), "--dt", "0.05"},
+          env);
+  if (r.status == 1 && r.err.find("cannot start the window") != std::string::npos)
+    GTEST_SKIP() << "no OpenGL window on this machine: " << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(readFile(trace).find("\"line\":\"window: "), std::string::npos) << "a scripted run in the window";
+  EXPECT_NE(readFile(trace).find(R"({"frame":2,"t":0.1,)"), std::string::npos) << "at the fixed step";
+  EXPECT_TRUE(fs::is_regular_file(shot));
+
+  // --headless keeps a script headless; its shot is the screen camera's picture.
+  fs::remove(shot);
+  r = run({"--headless", "--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--script",
+           script.string(), "--trace", trace.string()},
           env);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(readFile(trace).find("\"line\":\"window: "), std::string::npos) << "a script runs headless";
+  EXPECT_EQ(readFile(trace).find("\"line\":\"window: "), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(shot));
 }
 
 TEST_F(RunnerProgram, WithoutAScriptTheFrameLimitEndsTheRun) {

@@ -120,6 +120,10 @@ TEST(ScriptParse, EachCommandReadsItsArguments) {
   c = parseOne("dump Jeep.001");  // not a registered type: a root object with a dot in its name
   EXPECT_EQ(c.target.kind, Target::Kind::Path);
   EXPECT_EQ(c.target.path, "Jeep.001");
+
+  c = parseOne(R"(shot "shots/main menu.PNG")");
+  EXPECT_EQ(c.kind, CommandKind::Shot);
+  EXPECT_EQ(c.name, "shots/main menu.PNG");
 }
 
 TEST(ScriptParse, StoreValuesFollowTheirSpelling) {
@@ -191,6 +195,9 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"expect active RunnerProbe.items[x]", "the index must be a whole number"},
       {"expect active RunnerProbe.Ping", "only press can name one"},
       {"dump RunnerProbe.Pick(2)", "only press can name one"},
+      {"shot menu.jpg", "name a file ending in .png"},
+      {"shot .png", "name a file ending in .png"},
+      {"shot", "expected shot FILE"},
       {"press RunnerProbe.Pick", "takes an integer; write RunnerProbe.Pick(...)"},
       {"press RunnerProbe.Pick(two)", "takes an integer, not \"two\""},
       {"press RunnerProbe.Ping(1)", "takes no argument"},

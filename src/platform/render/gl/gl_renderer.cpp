@@ -1,8 +1,8 @@
-// gl_renderer.cpp - shaders, unit meshes, framebuffers and pixel transfers on OpenGL 3.3.
+// gl_renderer.cpp - programs, meshes, passes, framebuffers and pixel transfers on GL 3.3 / ES 3.0.
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
@@ -11,52 +11,36 @@
 #include "engine/object.h"
 #include "engine/refs.h"
 #include "platform/render/camera.h"
-#include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_api.h"
-#include "platform/render/scene_shapes.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
 
 namespace platform {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-  vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uMvp * vec4(aPosition, 1.0);
-}
-)";
-
-// Flat faces lit by one sun from above plus ambient light; a face seen from behind (a plane
-// from below) is lit as if it faced the viewer.
-const char* kFragmentShader = R"(#version 330 core
+// Unlit colours: the fallback when the lit shader does not build on a context.
+const char* const kPlainFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uEye;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uMaterialColor;
 out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  if (dot(n, uEye - vWorld) < 0.0) n = -n;
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  fragColor = vec4(uColor.rgb * (0.35 + 0.65 * diffuse), uColor.a);
-}
+void main() { fragColor = uMaterialColor * vColor; }
 )";
 
-const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
+// Per-instance data as the lit vertex shader reads it (attributes 3..10).
+struct InstanceData {
+  float model[16];
+  float normal[9];
+  float color[4];
+};
+constexpr GLuint kModelAttribute = 3, kNormalAttribute = 7, kColorAttribute = 10;
 
-unsigned compile(GLenum kind, const char* source, std::string& error) {
+unsigned compile(GLenum kind, const std::string& source, std::string& error) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -70,71 +54,100 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
   return s;
 }
 
-// Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps
-// the normals as they are rather than turning them into NaN.
-glm::mat3 normalMatrix(const glm::mat4& toWorld) {
-  const glm::mat3 m(toWorld);
-  if (std::abs(glm::determinant(m)) < 1e-12f) return glm::mat3(1.0f);
-  return glm::transpose(glm::inverse(m));
-}
-
-// Zero sizes (a plane's height) must not make the normal matrix singular.
-glm::mat3 normalMatrix(const ShapeInstance& s) {
-  glm::vec3 size = s.size;
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(size[i]) < 1e-6f) size[i] = 1.0f;
-  return normalMatrix(glm::scale(s.objectToWorld, size));
+std::string glString(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
 }
 
 }  // namespace
 
 GlRenderer::GlRenderer(SizeQuery screenSize) : screenSize_(std::move(screenSize)) {}
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string& error, GlFeatureSwitches wanted) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(screenSize)));
-  if (!r->init(error)) return nullptr;
+  if (!r->init(wanted, error)) return nullptr;
   return r;
 }
 
-bool GlRenderer::init(std::string& error) {
-  GLint major = 0, minor = 0;
-  glGetIntegerv(GL_MAJOR_VERSION, &major);
-  glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    error = "OpenGL 3.3 is needed, the context offers " + std::to_string(major) + "." + std::to_string(minor);
-    return false;
-  }
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+unsigned GlRenderer::buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const {
+  const GLuint vs = compile(GL_VERTEX_SHADER, composeShader(dialect_, ShaderStage::Vertex, vertexBody), error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, composeShader(dialect_, ShaderStage::Fragment, fragmentBody), error);
   if (!fs) {
     glDeleteShader(vs);
-    return false;
+    return 0;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     error = std::string("shader program does not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
+  const std::string version = glString(GL_VERSION);
+  dialect_ = dialectForVersionString(version);
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  const int needed = dialect_ == GlslDialect::Es300 ? 30 : 33;
+  if (major * 10 + minor < needed) {
+    error = std::string(dialect_ == GlslDialect::Es300 ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+            " is needed, the context offers " + std::to_string(major) + "." + std::to_string(minor);
     return false;
   }
+  features_ = wanted;
+  // Instanced arrays are core in both; a switch turns them off to exercise the fallback.
+  if (!features_.instancing) eng::warn("renderer: instanced drawing is off; every instance is its own draw call");
+  std::string why;
+  if (features_.litShader) {
+    lit_.id = buildProgram(kLitVertexBody, kLitFragmentBody, why);
+    if (!lit_.id) {
+      eng::warn("renderer: the lit shader does not build on this GPU (" + why + "); drawing plain colours");
+      features_.litShader = false;
+    }
+  }
+  if (!lit_.id) {
+    lit_.id = buildProgram(kLitVertexBody, kPlainFragmentBody, error);
+    if (!lit_.id) return false;
+    features_.textures = false;
+  }
+  GLint units = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  if (features_.textures && units < 1) {
+    eng::warn("renderer: the GPU offers no texture units; surfaces are drawn in plain colours");
+    features_.textures = false;
+  }
+  lit_.viewProjection = glGetUniformLocation(lit_.id, "uViewProjection");
+  lit_.materialColor = glGetUniformLocation(lit_.id, "uMaterialColor");
+  lit_.light = glGetUniformLocation(lit_.id, "uLightDirection");
+  lit_.ambient = glGetUniformLocation(lit_.id, "uAmbient");
+  lit_.eye = glGetUniformLocation(lit_.id, "uEye");
+  lit_.textured = glGetUniformLocation(lit_.id, "uTextured");
+  lit_.textureScale = glGetUniformLocation(lit_.id, "uTextureScale");
+  lit_.texture = glGetUniformLocation(lit_.id, "uTexture");
+
+  skyProgram_ = buildProgram(kSkyVertexBody, kSkyFragmentBody, why);
+  if (!skyProgram_) eng::warn("renderer: the sky shader does not build (" + why + "); the sky is the clear colour");
+  uSkyColor_ = skyProgram_ ? glGetUniformLocation(skyProgram_, "uSkyColor") : -1;
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+
   GLint maxTexture = 0, maxRenderbuffer = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   if (maxTexture > 0 && maxRenderbuffer > 0) maxTargetSide_ = std::min(maxTexture, maxRenderbuffer);
-  uMvp_ = glGetUniformLocation(program_, "uMvp");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uNormal_ = glGetUniformLocation(program_, "uNormalMatrix");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uLight_ = glGetUniformLocation(program_, "uLightDirection");
-  uEye_ = glGetUniformLocation(program_, "uEye");
 
   for (ShapeKind kind : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Plane, ShapeKind::Cylinder}) {
     const std::vector<MeshVertex> vertices = unitMesh(kind);
@@ -160,6 +173,9 @@ void GlRenderer::fillMesh(Mesh& m, const void* vertices, size_t count) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
   m.vertices = static_cast<int>(count);
 }
@@ -170,12 +186,13 @@ void GlRenderer::freeMesh(Mesh& m) {
   m = Mesh{};
 }
 
-const GlRenderer::Mesh& GlRenderer::groundMesh(const TerrainInstance& t) {
-  GroundMesh& g = ground_[{t.component.index, t.component.stamp, t.surface}];
-  if (!g.mesh.vao || g.signature != t.signature) {
-    const std::vector<MeshVertex> vertices = terrainTriangles(*t.terrain, t.surface);
+const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
+  if (key.kind == MeshKey::Kind::Unit) return meshes_[static_cast<int>(key.shape)];
+  GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp, key.surface}];
+  if ((!g.mesh.vao || g.signature != key.signature) && key.ground) {
+    const std::vector<MeshVertex> vertices = terrainTriangles(*key.ground, key.surface);
     fillMesh(g.mesh, vertices.data(), vertices.size());
-    g.signature = t.signature;
+    g.signature = key.signature;
   }
   return g.mesh;
 }
@@ -198,16 +215,13 @@ GlRenderer::~GlRenderer() {
   freeFramebuffer(scratch_);
   for (unsigned t : textures_) glDeleteTextures(1, &t);
   for (Mesh& m : meshes_) freeMesh(m);
-  if (program_) glDeleteProgram(program_);
+  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (skyProgram_) glDeleteProgram(skyProgram_);
+  if (lit_.id) glDeleteProgram(lit_.id);
 }
 
-std::string GlRenderer::describe() const {
-  auto str = [](GLenum name) {
-    const GLubyte* s = glGetString(name);
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-  };
-  return str(GL_RENDERER) + " | " + str(GL_VERSION);
-}
+std::string GlRenderer::describe() const { return glString(GL_RENDERER) + " | " + glString(GL_VERSION); }
 
 int GlRenderer::screenWidth() const {
   int w = 0, h = 0;
@@ -228,7 +242,7 @@ bool GlRenderer::makeFramebuffer(int width, int height, Framebuffer& fb) {
   fb.height = height;
   glGenTextures(1, &fb.color);
   glBindTexture(GL_TEXTURE_2D, fb.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -299,49 +313,185 @@ const GlRenderer::Framebuffer* GlRenderer::framebufferOf(const RenderTarget* tar
 // --- Drawing ------------------------------------------------------------------------------------------
 
 void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int height) {
+  drawList(gatherRenderList(camera.object().engine(), camera, width, height), framebuffer);
+}
+
+void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, list.view.width, list.view.height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);  // the left-handed view flips winding; meshes light both sides
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const eng::Color& bg = camera.background;
+  const eng::Color& bg = list.view.background;
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const glm::mat4 viewProjection = cameraProjection(camera, aspect) * cameraView(camera.object());
-  const glm::vec3 eye = camera.object().position();
-  glUseProgram(program_);
-  glUniform3fv(uLight_, 1, glm::value_ptr(kSunDirection));
-  glUniform3fv(uEye_, 1, glm::value_ptr(eye));
-  const eng::Engine& engine = camera.object().engine();
-  for (const TerrainInstance& t : collectTerrains(engine)) {
-    drawMesh(groundMesh(t), viewProjection, t.objectToWorld, normalMatrix(t.objectToWorld), t.color);
-  }
-  for (const ShapeInstance& s : collectShapes(engine))
-    drawMesh(meshes_[static_cast<int>(s.kind)], viewProjection, s.shapeToWorld(), normalMatrix(s), s.color);
+  shadowDepthPass(list);
+  opaquePass(list);
+  skyPass(list);
+  transparentPass(list);
+  particlePass(list);
+  // The UI pass is the UI backend's, over the finished picture (WindowBackend::drawFrame).
+
   glBindVertexArray(0);
   glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::drawMesh(const Mesh& m, const glm::mat4& viewProjection, const glm::mat4& model,
-                          const glm::mat3& normal, const eng::Color& color) {
-  if (m.vertices == 0) return;
-  const glm::mat4 mvp = viewProjection * model;
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-  glBindVertexArray(m.vao);
-  glDrawArrays(GL_TRIANGLES, 0, m.vertices);
+// No caster casts a shadow yet: the sun's depth map and its pass come with the lighting.
+void GlRenderer::shadowDepthPass(const RenderList& list) { (void)list.pass(RenderPass::ShadowDepth); }
+
+void GlRenderer::opaquePass(const RenderList& list) {
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  drawBatches(list, list.pass(RenderPass::Opaque));
+}
+
+// After the opaque pass, so the sky is shaded only where nothing solid stands.
+void GlRenderer::skyPass(const RenderList& list) {
+  if (!skyProgram_) return;
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  const eng::Color& c = list.view.background;
+  glUniform4f(uSkyColor_, c.r, c.g, c.b, 1.0f);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  ++stats_.triangles;
+  glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::transparentPass(const RenderList& list) {
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);  // tested against solid things, hiding nothing drawn after
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawBatches(list, list.pass(RenderPass::Transparent));
+  glDepthMask(GL_TRUE);
+}
+
+// Blended, depth-tested sprites; no effect emits any yet.
+void GlRenderer::particlePass(const RenderList& list) {
+  if (list.pass(RenderPass::Particles).empty()) return;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  drawBatches(list, list.pass(RenderPass::Particles));
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches) {
+  if (batches.empty()) return;
+  glUseProgram(lit_.id);
+  const glm::mat4 viewProjection = list.view.projection * list.view.view;
+  glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(lit_.eye, 1, glm::value_ptr(list.view.eye));
+  const RenderLight* sun = nullptr;
+  for (const RenderLight& l : list.lights)
+    if (l.kind == RenderLight::Kind::Directional) {
+      sun = &l;
+      break;
+    }
+  const glm::vec3 sunDirection = sun ? sun->direction : glm::vec3(0, -1, 0);
+  glUniform3fv(lit_.light, 1, glm::value_ptr(sunDirection));
+  glUniform1f(lit_.ambient, sun ? sun->ambient : 1.0f);
+  int current = -1;
+  for (const RenderBatch& b : batches) {
+    if (b.instances.empty()) continue;
+    const Mesh& mesh = meshFor(b.mesh);
+    if (mesh.vertices == 0) continue;
+    if (b.material != current) {
+      useMaterial(list, list.materials.at(static_cast<size_t>(b.material)));
+      current = b.material;
+    }
+    drawBatch(mesh, b);
+  }
+}
+
+void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
+  (void)list;
+  glUniform4f(lit_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
+  const bool textured = features_.textures && m.texture;
+  if (textured && m.texture->gpuId == 0) upload(*m.texture);
+  glUniform1i(lit_.textured, textured && m.texture->gpuId ? 1 : 0);
+  glUniform1f(lit_.textureScale, m.textureScale);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textured ? m.texture->gpuId : 0);
+  glUniform1i(lit_.texture, 0);
+}
+
+void GlRenderer::uploadInstances(const std::vector<RenderInstance>& instances) {
+  std::vector<InstanceData> data(instances.size());
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const RenderInstance& r = instances[i];
+    std::copy_n(glm::value_ptr(r.model), 16, data[i].model);
+    std::copy_n(glm::value_ptr(r.normal), 9, data[i].normal);
+    data[i].color[0] = r.color.r, data[i].color[1] = r.color.g, data[i].color[2] = r.color.b;
+    data[i].color[3] = r.color.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData));
+  if (data.size() > instanceCapacity_) {
+    glBufferData(GL_ARRAY_BUFFER, bytes, data.data(), GL_DYNAMIC_DRAW);
+    instanceCapacity_ = data.size();
+  } else {
+    // Orphan the old contents so the driver need not wait for draws still reading them.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+  }
+}
+
+void GlRenderer::bindInstanceAttributes(size_t firstInstance) {
+  const size_t base = firstInstance * sizeof(InstanceData);
+  auto attribute = [&](GLuint index, int size, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offset));
+    glVertexAttribDivisor(index, 1);
+  };
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint c = 0; c < 4; ++c)
+    attribute(kModelAttribute + c, 4, offsetof(InstanceData, model) + c * 4 * sizeof(float));
+  for (GLuint c = 0; c < 3; ++c)
+    attribute(kNormalAttribute + c, 3, offsetof(InstanceData, normal) + c * 3 * sizeof(float));
+  attribute(kColorAttribute, 4, offsetof(InstanceData, color));
+}
+
+void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
+  glBindVertexArray(mesh.vao);
+  const auto count = static_cast<GLsizei>(batch.instances.size());
+  if (features_.instancing) {
+    uploadInstances(batch.instances);
+    bindInstanceAttributes(0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
+    ++stats_.drawCalls;
+  } else {
+    // Without instanced arrays the per-instance attributes are constants set before each draw.
+    for (GLuint a = kModelAttribute; a <= kColorAttribute; ++a) glDisableVertexAttribArray(a);
+    for (const RenderInstance& r : batch.instances) {
+      for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(r.model[static_cast<int>(c)]));
+      for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttribute + c, glm::value_ptr(r.normal[static_cast<int>(c)]));
+      glVertexAttrib4f(kColorAttribute, r.color.r, r.color.g, r.color.b, r.color.a);
+      glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+      ++stats_.drawCalls;
+    }
+  }
+  stats_.instances += count;
+  stats_.triangles += static_cast<int64_t>(mesh.vertices / 3) * count;
+}
+
+void GlRenderer::addUiStats(int drawCalls, int64_t triangles) {
+  stats_.drawCalls += drawCalls;
+  stats_.triangles += triangles;
 }
 
 void GlRenderer::renderScreen(const eng::Engine& engine) {
+  stats_ = FrameStats{};
   dropGoneGround();
   int w = 0, h = 0;
   screenSize_(w, h);
@@ -362,12 +512,30 @@ void GlRenderer::renderScreen(const eng::Engine& engine) {
   for (Camera* cam : cameras) draw(*cam, 0, w, h);
 }
 
+void GlRenderer::readRgb(int x, int y, int w, int h, std::vector<uint8_t>& rgb) {
+  // RGBA with 4-byte rows is the one read format every GL, GLES and WebGL context supports.
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+}
+
 void GlRenderer::copyBack(RenderTarget& target, unsigned framebuffer) {
-  target.color.resize(static_cast<size_t>(target.width) * target.height * 3);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, target.width, target.height, GL_RGB, GL_UNSIGNED_BYTE, target.color.data());
+  readRgb(0, 0, target.width, target.height, target.color);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+const GlRenderer::Framebuffer* GlRenderer::framebufferFor(RenderTarget& target) {
+  if (target.width <= 0 || target.height <= 0) return nullptr;
+  if (const Framebuffer* fb = framebufferOf(&target)) return fb;
+  // A target made elsewhere: drawn through the scratch framebuffer, its pixels kept.
+  if (scratch_.width != target.width || scratch_.height != target.height) {
+    freeFramebuffer(scratch_);
+    if (!makeFramebuffer(target.width, target.height, scratch_)) return nullptr;
+  }
+  return &scratch_;
 }
 
 void GlRenderer::renderCamera(Camera& camera, RenderTarget* target) {
@@ -378,21 +546,23 @@ void GlRenderer::renderCamera(Camera& camera, RenderTarget* target) {
     return;
   }
   if (target->width <= 0 || target->height <= 0) return;
-  if (const Framebuffer* fb = framebufferOf(target)) {
-    draw(camera, fb->fbo, fb->width, fb->height);
-    copyBack(*target, fb->fbo);
+  const Framebuffer* fb = framebufferFor(*target);
+  if (!fb) {
+    eng::warn("camera " + camera.object().path() + ": its target cannot be drawn on this GPU");
     return;
   }
-  // A target made elsewhere: draw through the scratch framebuffer, keep the pixels.
-  if (scratch_.width != target->width || scratch_.height != target->height) {
-    freeFramebuffer(scratch_);
-    if (!makeFramebuffer(target->width, target->height, scratch_)) {
-      eng::warn("camera " + camera.object().path() + ": its target cannot be drawn on this GPU");
-      return;
-    }
-  }
-  draw(camera, scratch_.fbo, scratch_.width, scratch_.height);
-  copyBack(*target, scratch_.fbo);
+  draw(camera, fb->fbo, fb->width, fb->height);
+  copyBack(*target, fb->fbo);
+}
+
+void GlRenderer::renderList(const RenderList& list, RenderTarget* target) {
+  if (!target) return drawList(list, 0);
+  const Framebuffer* fb = framebufferFor(*target);
+  if (!fb) return;
+  RenderList sized = list;
+  sized.view.width = fb->width, sized.view.height = fb->height;
+  drawList(sized, fb->fbo);
+  copyBack(*target, fb->fbo);
 }
 
 // --- Pixels --------------------------------------------------------------------------------------------
@@ -408,7 +578,8 @@ void GlRenderer::readPixels(int x, int y, int w, int h, Texture& tex, int dx, in
   // Clip the rectangle to the source; what falls outside leaves the texture as it was.
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, srcW), y1 = std::min(y + h, srcH);
-  if (x1 <= x0 || y1 <= y0 || tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * 3) return;
+  const int channels = tex.channels();
+  if (x1 <= x0 || y1 <= y0 || tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * channels) return;
   const int cw = x1 - x0, ch = y1 - y0;
   std::vector<uint8_t> rows(static_cast<size_t>(cw) * ch * 3);
   if (active_ && !fb) {
@@ -420,8 +591,7 @@ void GlRenderer::readPixels(int x, int y, int w, int h, Texture& tex, int dx, in
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fb ? fb->fbo : 0);
     if (!fb) glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, y0, cw, ch, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    readRgb(x0, y0, cw, ch, rows);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   for (int r = 0; r < ch; ++r) {
@@ -430,7 +600,9 @@ void GlRenderer::readPixels(int x, int y, int w, int h, Texture& tex, int dx, in
     for (int c = 0; c < cw; ++c) {
       const int tx = dx + (x0 - x) + c;
       if (tx < 0 || tx >= tex.width) continue;
-      std::copy_n(&rows[(static_cast<size_t>(r) * cw + c) * 3], 3, &tex.pixels[(static_cast<size_t>(ty) * tex.width + tx) * 3]);
+      uint8_t* dst = &tex.pixels[(static_cast<size_t>(ty) * tex.width + tx) * channels];
+      std::copy_n(&rows[(static_cast<size_t>(r) * cw + c) * 3], 3, dst);
+      if (channels == 4) dst[3] = 255;
     }
   }
 }
@@ -443,7 +615,9 @@ void GlRenderer::readScreen(Texture& tex) {
 }
 
 void GlRenderer::upload(Texture& tex) {
-  if (tex.width <= 0 || tex.height <= 0 || tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * 3) {
+  const int channels = tex.channels();
+  if (tex.width <= 0 || tex.height <= 0 ||
+      tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * channels) {
     eng::warn("texture of " + std::to_string(tex.width) + "x" + std::to_string(tex.height) +
               " has too few pixels to upload; left as it was");
     return;
@@ -456,7 +630,9 @@ void GlRenderer::upload(Texture& tex) {
   }
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, tex.width, tex.height, 0, GL_RGB, GL_UNSIGNED_BYTE, tex.pixels.data());
+  const bool rgba = tex.format == TextureFormat::RGBA32;
+  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, tex.width, tex.height, 0, rgba ? GL_RGBA : GL_RGB,
+               GL_UNSIGNED_BYTE, tex.pixels.data());
   if (tex.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -464,8 +640,9 @@ void GlRenderer::upload(Texture& tex) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -1,7 +1,11 @@
-// gl_renderer.h - the OpenGL 3.3 renderer: flat-shaded shapes seen by the scene's cameras.
+// gl_renderer.h - the OpenGL 3.3 core / OpenGL ES 3.0 renderer of the scene's cameras.
 //
-// Draws the scene's shapes (scene_shapes.h) and ground (terrain_shapes.h) for one camera at a time, into the screen or into
-// a render target (a framebuffer with a colour texture and a depth buffer). After a render
+// Draws one camera at a time, into the screen or into a render target (a framebuffer with a
+// colour texture and a depth buffer): the camera's render list (render_list.h) pass by pass,
+// each batch one instanced draw call. Shaders come from shader_source.h in the context's
+// dialect; pixels are read back as RGBA, which every GL and WebGL context can read.
+// A context that lacks a feature (instanced arrays, a shader that compiles, textures) gets one
+// warning naming it and a fallback: one draw per instance, plain unlit colours, untextured. After a render
 // into a target its pixels are also copied into RenderTarget::color, so code that reads the
 // target without the renderer sees the same picture as readPixels. Targets made elsewhere
 // (not by createRenderTarget) are drawn through a scratch framebuffer of their size.
@@ -15,8 +19,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shader_source.h"
 
 namespace eng {
 class Engine;
@@ -25,7 +32,13 @@ struct Color;
 
 namespace platform {
 
-struct TerrainInstance;
+// Features a context may lack; tests and OFFROAD_GL_DISABLE (see sdl_window.h) turn them off
+// to exercise the fallbacks on a context that has them.
+struct GlFeatureSwitches {
+  bool instancing = true;
+  bool litShader = true;
+  bool textures = true;
+};
 
 class GlRenderer : public Renderer {
  public:
@@ -34,12 +47,16 @@ class GlRenderer : public Renderer {
   // --- Lifetime -------------------------------------------------------------------------------------
   // Builds the shaders and meshes in the current context; nullptr with `error` when the
   // context cannot (no GL 3.3, a shader that does not compile).
-  static std::unique_ptr<GlRenderer> create(SizeQuery screenSize, std::string& error);
+  static std::unique_ptr<GlRenderer> create(SizeQuery screenSize, std::string& error,
+                                            GlFeatureSwitches wanted = {});
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   // "llvmpipe (LLVM 15...) | 4.5 (Core Profile) Mesa ..." for the log.
   std::string describe() const;
+  // What this context ended up with after the fallbacks.
+  const GlFeatureSwitches& features() const { return features_; }
+  GlslDialect dialect() const { return dialect_; }
 
   // --- The frame ------------------------------------------------------------------------------------
   // Draws every active screen camera (no target texture) in depth order into the window's
@@ -48,6 +65,14 @@ class GlRenderer : public Renderer {
   // Reads the window's back buffer into `tex` from its bottom-left corner, leaving the game's
   // active read target as it was.
   void readScreen(Texture& tex);
+  // Draws a list gathered elsewhere into `target` (null: the screen), then copies a target's
+  // pixels back as renderCamera does.
+  void renderList(const RenderList& list, RenderTarget* target);
+  // Draw calls, triangles and instances since the last renderScreen began (every camera of
+  // the frame, into the screen and into targets).
+  const FrameStats& frameStats() const { return stats_; }
+  // The UI backend's draws join the frame's figures.
+  void addUiStats(int drawCalls, int64_t triangles);
 
   // --- Renderer ---------------------------------------------------------------------------------------
   int screenWidth() const override;
@@ -75,24 +100,50 @@ class GlRenderer : public Renderer {
   struct Targets {
     std::map<const RenderTarget*, Framebuffer> byTarget;
   };
+  struct LitProgram {
+    unsigned id = 0;
+    int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
+        textureScale = -1, texture = -1;
+  };
 
   explicit GlRenderer(SizeQuery screenSize);
-  bool init(std::string& error);
+  bool init(GlFeatureSwitches wanted, std::string& error);
+  unsigned buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const;
   void draw(const Camera& camera, unsigned framebuffer, int width, int height);
+  void drawList(const RenderList& list, unsigned framebuffer);
+  // The framebuffer that draws into `target`, made or resized as needed; nullptr when none can.
+  const Framebuffer* framebufferFor(RenderTarget& target);
+  // --- Passes (render_list.h) ---
+  void shadowDepthPass(const RenderList& list);
+  void opaquePass(const RenderList& list);
+  void skyPass(const RenderList& list);
+  void transparentPass(const RenderList& list);
+  void particlePass(const RenderList& list);
+  void drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches);
+  void useMaterial(const RenderList& list, const Material& m);
+  void uploadInstances(const std::vector<RenderInstance>& instances);
+  void drawBatch(const Mesh& mesh, const RenderBatch& batch);
+  void bindInstanceAttributes(size_t firstInstance);
+
   static void fillMesh(Mesh& m, const void* vertices, size_t count);
   static void freeMesh(Mesh& m);
-  const Mesh& groundMesh(const TerrainInstance& t);
+  const Mesh& meshFor(const MeshKey& key);
   void dropGoneGround();
-  void drawMesh(const Mesh& m, const glm::mat4& viewProjection, const glm::mat4& model, const glm::mat3& normal,
-                const eng::Color& color);
   static bool makeFramebuffer(int width, int height, Framebuffer& fb);
   static void freeFramebuffer(Framebuffer& fb);
   const Framebuffer* framebufferOf(const RenderTarget* target) const;
   void copyBack(RenderTarget& target, unsigned framebuffer);
+  // Reads a rectangle of the bound read framebuffer as RGBA and keeps RGB.
+  static void readRgb(int x, int y, int w, int h, std::vector<uint8_t>& rgb);
 
   SizeQuery screenSize_;
-  unsigned program_ = 0;
-  int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uEye_ = -1;
+  GlslDialect dialect_ = GlslDialect::Desktop330;
+  GlFeatureSwitches features_;
+  LitProgram lit_;
+  unsigned skyProgram_ = 0, skyVao_ = 0;
+  int uSkyColor_ = -1;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;  // instances the buffer holds
   Mesh meshes_[4];
   std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
@@ -100,6 +151,7 @@ class GlRenderer : public Renderer {
   std::set<unsigned> textures_;
   RenderTarget* active_ = nullptr;
   int maxTargetSide_ = 4096;  // the GPU's limit, read at start-up
+  FrameStats stats_;
 };
 
 }  // namespace platform

@@ -211,7 +211,11 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
   }
   drawAdOverlay(ImGui::GetForegroundDrawList(), state.ads, w, h, scale);
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawData* data = ImGui::GetDrawData();
+  lastDrawCalls_ = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) lastDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+  lastTriangles_ = data->TotalIdxCount / 3;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace platform

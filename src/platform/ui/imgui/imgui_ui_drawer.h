@@ -41,11 +41,15 @@ class ImGuiUiDrawer {
   // window units (as the layout), drawable sizes in pixels.
   void draw(const UiLayout& layout, const UiDrawState& state, int windowWidth, int windowHeight, int drawableWidth,
             int drawableHeight, float deltaSeconds);
+  // Draw calls and triangles of the last frame's UI.
+  int lastDrawCalls() const { return lastDrawCalls_; }
+  int lastTriangles() const { return lastTriangles_; }
 
  private:
   explicit ImGuiUiDrawer(TextureIdFor textureId) : textureId_(std::move(textureId)) {}
   TextureIdFor textureId_;
   bool started_ = false;
+  int lastDrawCalls_ = 0, lastTriangles_ = 0;
 };
 
 }  // namespace platform

@@ -1,9 +1,10 @@
-// run_windowed.cpp - the windowed frame loop: events, one engine step, present, frame cap.
+// run_windowed.cpp - the windowed game's frame tick (events, one engine step, the picture,
+// present) and who calls it: the window backend's frame driver, or a script.
 #include "platform/window/run_windowed.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "content/clip_table.h"
 #include "engine/engine.h"
@@ -13,6 +14,7 @@
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/input/input.h"
 #include "platform/services.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/window/sdl/sdl_window.h"
 
 namespace platform {
@@ -41,6 +43,66 @@ struct EngineHooks {
     for (int id : systems) engine.removeSystem(id);
     if (subscription) engine.unsubscribeSceneLoaded(subscription);
   }
+};
+
+// One frame of the windowed game. The tick is the app's; the backend only decides when it runs.
+class WindowedFrame {
+ public:
+  WindowedFrame(eng::Engine& engine, WindowBackend& window, Input& input, const WindowOptions& options)
+      : engine_(engine), window_(window), input_(input), options_(options) {}
+
+  // Runs one frame of `seconds`. False when the run is over: the window closed, a scene failed
+  // to load, or (unscripted) the game quit or the last frame ran.
+  bool tick(double seconds, bool scripted) {
+    frameSeconds_ = static_cast<float>(seconds);
+    window_.setPointerBlocked(options_.adNetwork && options_.adNetwork->rewardedPlaying(), input_);
+    if (!window_.pumpEvents(engine_, input_)) return false;
+    const std::string failedBefore = engine_.loadError();
+    engine_.step(seconds);
+    ++frames_;
+    if (options_.afterStep) options_.afterStep(frames_);
+    if (engine_.loadError() != failedBefore) {
+      std::fprintf(stderr, "offroad: %s\n", engine_.loadError().c_str());
+      status_ = 2;
+      return false;
+    }
+    const bool lastFrame = !scripted && (engine_.quitRequested() || (options_.maxFrames && frames_ >= options_.maxFrames));
+    if (!options_.screenshotPath.empty() && !scripted &&
+        (frames_ == options_.screenshotFrame || (options_.screenshotFrame == 0 && lastFrame))) {
+      // A run asked for a picture that could not be written has not done its job.
+      std::string error;
+      if (!window_.saveScreenshot(options_.screenshotPath, error)) {
+        std::fprintf(stderr, "offroad: screenshot: %s\n", error.c_str());
+        status_ = 1;
+      }
+    }
+    window_.present();
+    return !lastFrame;
+  }
+
+  // Real frame times between frame starts, at most kLongestFrame.
+  bool realTimeTick() {
+    const auto now = Clock::now();
+    double seconds = 1.0 / 60.0;
+    if (frames_ > 0) seconds = std::min(kLongestFrame, std::chrono::duration<double>(now - lastStart_).count());
+    if (frames_ > 0 && options_.frameIntervals)
+      options_.frameIntervals->push_back(std::chrono::duration<double>(now - lastStart_).count());
+    lastStart_ = now;
+    return tick(seconds, false);
+  }
+
+  float frameSeconds() const { return frameSeconds_; }
+  int status() const { return status_; }
+
+ private:
+  eng::Engine& engine_;
+  WindowBackend& window_;
+  Input& input_;
+  const WindowOptions& options_;
+  uint64_t frames_ = 0;
+  float frameSeconds_ = 1.0f / 60.0f;
+  Clock::time_point lastStart_;
+  int status_ = 0;
 };
 
 }  // namespace
@@ -78,9 +140,9 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   mine.input = input;
   ScopedServices installed(mine);
 
-  float frameSeconds = 1.0f / 60.0f;
+  WindowedFrame frame(engine, *window, *input, options);
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
-    window->drawFrame(engine, overlayOf(options.adNetwork), frameSeconds);
+    window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
   }));
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
     if (const content::ClipTable* table = currentClips ? currentClips() : nullptr) audio.preload(*table);
@@ -93,38 +155,16 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     return 2;
   }
 
-  int status = 0;
-  uint64_t frames = 0;
-  auto last = Clock::now();
-  while (true) {
-    const auto frameStart = Clock::now();
-    if (frames > 0) frameSeconds = static_cast<float>(std::min(kLongestFrame, std::chrono::duration<double>(frameStart - last).count()));
-    last = frameStart;
-    window->setPointerBlocked(options.adNetwork && options.adNetwork->rewardedPlaying(), *input);
-    if (!window->pumpEvents(engine, *input)) break;
-    const std::string failedBefore = engine.loadError();
-    engine.step(frameSeconds);
-    ++frames;
-    if (engine.loadError() != failedBefore) {
-      std::fprintf(stderr, "offroad: %s\n", engine.loadError().c_str());
-      status = 2;
-      break;
-    }
-    const bool lastFrame = engine.quitRequested() || (options.maxFrames && frames >= options.maxFrames);
-    if (!options.screenshotPath.empty() &&
-        (frames == options.screenshotFrame || (options.screenshotFrame == 0 && lastFrame))) {
-      // A run asked for a picture that could not be written has not done its job.
-      if (!window->saveScreenshot(options.screenshotPath, error)) {
-        std::fprintf(stderr, "offroad: screenshot: %s\n", error.c_str());
-        status = 1;
-      }
-    }
-    window->present();
-    if (lastFrame) break;
-    if (const int cap = device.frameRateCap(); cap > 0)
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap)));
+  if (options.scripted) {
+    ScriptedFrames frames;
+    frames.step = [&] { return frame.tick(options.fixedStep, true); };
+    frames.screenshot = [&](const std::string& path, std::string& why) { return window->saveScreenshot(path, why); };
+    const int scriptStatus = options.scripted(frames);
+    return frame.status() ? frame.status() : scriptStatus;
   }
-  return status;
+  FramePacer pacer(device.frameRateCap(), window->vsyncRequested());
+  window->driveFrames([&] { return frame.realTimeTick(); }, pacer, [&] { return device.frameRateCap(); });
+  return frame.status();
 }
 
 }  // namespace platform

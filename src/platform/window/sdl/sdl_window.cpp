@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/engine.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/imgui/imgui_ui_drawer.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/sdl/sdl_event_mapper.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/window/sdl/sdl_window.h"
 
 namespace platform {
@@ -18,6 +21,7 @@ struct WindowBackend::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
+  bool vsync = false;
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<ImGuiUiDrawer> drawer;
   SdlEventMapper mapper;
@@ -72,6 +76,8 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     return nullptr;
   }
   SDL_GL_MakeCurrent(impl->window, impl->context);
+  impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!impl->vsync) SDL_GL_SetSwapInterval(0);
   Impl* raw = impl.get();
   impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error);
   if (!impl->renderer) return nullptr;
@@ -111,7 +117,10 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
   UiDrawState state = impl_->mapper.drawState();
   state.ads = ads;
   impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds);
+  impl_->renderer->addUiStats(impl_->drawer->lastDrawCalls(), impl_->drawer->lastTriangles());
 }
+
+const FrameStats& WindowBackend::frameStats() const { return impl_->renderer->frameStats(); }
 
 void WindowBackend::present() { SDL_GL_SwapWindow(impl_->window); }
 
@@ -122,6 +131,21 @@ bool WindowBackend::saveScreenshot(const std::string& path, std::string& error) 
   impl_->renderer->readScreen(shot);
   return writePng(path, shot, error);
 }
+
+void WindowBackend::driveFrames(const std::function<bool()>& tick, FramePacer& pacer,
+                                const std::function<int()>& frameRate) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point origin = Clock::now();
+  auto now = [origin] { return std::chrono::duration<double>(Clock::now() - origin).count(); };
+  while (true) {
+    pacer.setFrameRate(frameRate());
+    const double wait = pacer.nextFrameStart(now()) - now();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (!tick()) return;
+  }
+}
+
+bool WindowBackend::vsyncRequested() const { return impl_->vsync; }
 
 Renderer& WindowBackend::renderer() { return *impl_->renderer; }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/render_list.h"
 #include "platform/ui/ui_draw_state.h"
 #include "platform/window/window_options.h"
 
@@ -31,6 +32,7 @@ class Engine;
 
 namespace platform {
 
+class FramePacer;
 class Input;
 class Renderer;
 
@@ -58,9 +60,19 @@ class WindowBackend {
   // Writes the back buffer as drawn by the last drawFrame to a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
 
+  // --- The frame driver -------------------------------------------------------------------------------
+  // The desktop's animation frame: calls the app's `tick` once a frame until it returns false,
+  // each frame started when `pacer` says at the rate `frameRate` gives (read every frame).
+  // A browser build calls the same tick from its animation-frame callback instead.
+  void driveFrames(const std::function<bool()>& tick, FramePacer& pacer, const std::function<int()>& frameRate);
+  // Whether presenting waits for the display (the swap interval was accepted); the pacer
+  // still checks that it really does.
+  bool vsyncRequested() const;
   // --- Parts ----------------------------------------------------------------------------------------
   Renderer& renderer();
   std::string describe() const;  // the GL renderer and version, for the log
+  // Draw calls and triangles of the last drawFrame, 3D passes and UI together.
+  const FrameStats& frameStats() const;
   void windowSize(int& width, int& height) const;
 
  private:

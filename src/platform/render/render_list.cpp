@@ -1,0 +1,122 @@
+// render_list.cpp - gathering a camera's frame into passes, batches and instances.
+#include "platform/render/render_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/scene_shapes.h"
+#include "platform/render/terrain_shapes.h"
+
+namespace platform {
+namespace {
+
+const glm::vec3 kSunDirection = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
+constexpr float kAmbient = 0.35f;
+
+// Zero sizes (a plane's height) must not make the normal matrix singular.
+glm::mat3 shapeNormalMatrix(const ShapeInstance& s) {
+  glm::vec3 size = s.size;
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(size[i]) < 1e-6f) size[i] = 1.0f;
+  return normalMatrix(glm::scale(s.objectToWorld, size));
+}
+
+}  // namespace
+
+const char* renderPassName(RenderPass pass) {
+  switch (pass) {
+    case RenderPass::ShadowDepth: return "shadow depth";
+    case RenderPass::Opaque: return "opaque";
+    case RenderPass::Sky: return "sky";
+    case RenderPass::Transparent: return "transparent";
+    case RenderPass::Particles: return "particles";
+    case RenderPass::Ui: return "ui";
+  }
+  return "?";
+}
+
+glm::mat3 normalMatrix(const glm::mat4& toWorld) {
+  const glm::mat3 m(toWorld);
+  if (std::abs(glm::determinant(m)) < 1e-12f) return glm::mat3(1.0f);
+  return glm::transpose(glm::inverse(m));
+}
+
+int RenderList::materialIndex(const Material& m) {
+  for (size_t i = 0; i < materials.size(); ++i)
+    if (materials[i] == m) return static_cast<int>(i);
+  materials.push_back(m);
+  return static_cast<int>(materials.size()) - 1;
+}
+
+RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height) {
+  RenderList list;
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  list.view.view = cameraView(camera.object());
+  list.view.projection = cameraProjection(camera, aspect);
+  list.view.eye = camera.object().position();
+  list.view.background = camera.background;
+  list.view.width = width;
+  list.view.height = height;
+
+  RenderLight sun;
+  sun.direction = kSunDirection;
+  sun.ambient = kAmbient;
+  list.lights.push_back(sun);
+
+  Material lit;
+  const int opaqueMaterial = list.materialIndex(lit);
+  Material seeThrough = lit;
+  seeThrough.transparent = true;
+  std::vector<RenderBatch>& opaque = list.pass(RenderPass::Opaque);
+
+  // Each terrain (or each surface of one) is its own mesh: one batch with one instance.
+  for (const TerrainInstance& t : collectTerrains(engine)) {
+    RenderBatch b;
+    b.mesh.kind = MeshKey::Kind::Ground;
+    b.mesh.terrain = t.component;
+    b.mesh.signature = t.signature;
+    b.mesh.ground = t.terrain;
+    b.mesh.surface = t.surface;
+    b.material = opaqueMaterial;
+    b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
+    opaque.push_back(std::move(b));
+  }
+
+  // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.
+  int unitBatch[4] = {-1, -1, -1, -1};
+  std::vector<RenderBatch>& transparent = list.pass(RenderPass::Transparent);
+  for (const ShapeInstance& s : collectShapes(engine)) {
+    RenderInstance inst{s.shapeToWorld(), shapeNormalMatrix(s), s.color, s.object};
+    MeshKey mesh;
+    mesh.shape = s.kind;
+    if (s.color.a < 1.0f) {
+      RenderBatch b;
+      b.mesh = mesh;
+      b.material = list.materialIndex(seeThrough);
+      b.viewDepth = glm::length(glm::vec3(inst.model[3]) - list.view.eye);
+      b.instances.push_back(inst);
+      transparent.push_back(std::move(b));
+      continue;
+    }
+    int& slot = unitBatch[static_cast<int>(s.kind)];
+    if (slot < 0) {
+      slot = static_cast<int>(opaque.size());
+      RenderBatch b;
+      b.mesh = mesh;
+      b.material = opaqueMaterial;
+      opaque.push_back(std::move(b));
+    }
+    opaque[static_cast<size_t>(slot)].instances.push_back(inst);
+  }
+  // Farthest first, so nearer see-through things blend over farther ones; ties keep scene order.
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
+  return list;
+}
+
+}  // namespace platform

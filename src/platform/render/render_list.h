@@ -1,0 +1,135 @@
+// render_list.h - everything one camera's frame draws, gathered from the scene without GL.
+//
+// The scene is read once per camera per frame into a RenderList: the view, the lights, the
+// materials and the batches of each pass. A GL (or any) backend only walks the list, so what is
+// drawn, in which pass and order, can be checked by headless tests.
+//
+// Passes, in drawing order:
+//   ShadowDepth  depth of the shadow casters from the sun (empty until shadows exist)
+//   Opaque       solid things, depth writes on; one batch per mesh and material, instanced
+//   Sky          behind everything: drawn where the depth buffer is still clear
+//   Transparent  alpha below 1, sorted back to front, depth test on and depth writes off so a
+//                cloud of smoke does not hide what lies behind it
+//   Particles    camera-facing sprites (empty until effects exist)
+//   Ui           drawn by the UI backend over the finished 3D picture
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/values.h"
+#include "platform/render/mesh_shape.h"
+#include "platform/render/render_types.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+
+class Camera;
+class TerrainCollider;
+
+enum class RenderPass { ShadowDepth, Opaque, Sky, Transparent, Particles, Ui };
+inline constexpr int kRenderPassCount = 6;
+const char* renderPassName(RenderPass pass);
+
+// --- Meshes ------------------------------------------------------------------------------------
+// A mesh the backend keeps on the GPU: a unit shape, or the ground of one terrain component
+// (one mesh a surface of its map; rebuilt whenever its signature changes).
+struct MeshKey {
+  enum class Kind { Unit, Ground } kind = Kind::Unit;
+  ShapeKind shape = ShapeKind::Box;
+  eng::Handle terrain;            // Ground: the TerrainCollider component
+  uint64_t signature = 0;         // Ground: changes whenever the terrain's shape does
+  const TerrainCollider* ground = nullptr;  // Ground: valid within the frame it was gathered in
+  int surface = -1;               // Ground: one surface of a terrain file's map; -1 the whole ground
+  bool operator==(const MeshKey& o) const {
+    return kind == o.kind && shape == o.shape && terrain == o.terrain && signature == o.signature &&
+           surface == o.surface;
+  }
+};
+
+// --- Materials -----------------------------------------------------------------------------------
+// A shader and its parameters. Instances tint the material's colour with their own.
+struct Material {
+  std::string shader = "lit";      // "lit": sun and ambient light on the surface
+  eng::Color color{1, 1, 1, 1};
+  std::shared_ptr<Texture> texture;  // nullptr: plain colour; uploaded (mipmapped) on first use
+  float textureScale = 1.0f;       // texture repeats per world unit on planar-mapped surfaces
+  bool transparent = false;        // drawn in the transparent pass, depth writes off
+  bool operator==(const Material& o) const {
+    return shader == o.shader && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && texture == o.texture && textureScale == o.textureScale &&
+           transparent == o.transparent;
+  }
+};
+
+// --- Instances and batches ------------------------------------------------------------------------
+struct RenderInstance {
+  glm::mat4 model{1.0f};   // mesh to world
+  glm::mat3 normal{1.0f};  // normals to world (inverse transpose, kept finite)
+  eng::Color color{1, 1, 1, 1};
+  eng::Handle object;      // the scene object it shows (for tests and picking)
+};
+
+// One draw call: the same mesh and material for every instance.
+struct RenderBatch {
+  MeshKey mesh;
+  int material = 0;  // index into RenderList::materials
+  std::vector<RenderInstance> instances;
+  float viewDepth = 0;  // transparent batches: distance of the instance from the eye
+};
+
+// --- Lights and the view ------------------------------------------------------------------------
+struct RenderLight {
+  enum class Kind { Directional, Point, Spot } kind = Kind::Directional;
+  glm::vec3 direction{0, -1, 0};  // where the light travels (directional, spot)
+  glm::vec3 position{0.0f};       // point, spot
+  eng::Color color{1, 1, 1, 1};
+  float intensity = 1.0f;
+  float ambient = 0.0f;  // directional: the share of light that reaches every surface
+};
+
+struct RenderView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 eye{0.0f};
+  eng::Color background{0, 0, 0, 1};
+  int width = 0, height = 0;  // pixels of the target
+};
+
+struct RenderList {
+  RenderView view;
+  std::vector<RenderLight> lights;
+  std::vector<Material> materials;
+  std::vector<RenderBatch> passes[kRenderPassCount];
+
+  std::vector<RenderBatch>& pass(RenderPass p) { return passes[static_cast<int>(p)]; }
+  const std::vector<RenderBatch>& pass(RenderPass p) const { return passes[static_cast<int>(p)]; }
+  // The index of an equal material, added when there is none yet.
+  int materialIndex(const Material& m);
+};
+
+// --- Gathering ------------------------------------------------------------------------------------
+// What `camera` sees of `engine` in a target of width x height pixels: the scene's shapes
+// (scene_shapes.h) and ground (terrain_shapes.h), lit by the sun. Opaque shapes of the same
+// unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
+RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height);
+
+// Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps
+// the normals as they are rather than turning them into NaN.
+glm::mat3 normalMatrix(const glm::mat4& toWorld);
+
+// --- Counting -------------------------------------------------------------------------------------
+// What a frame cost the GPU side: draw calls and triangles, summed over cameras and passes.
+struct FrameStats {
+  int drawCalls = 0;
+  int64_t triangles = 0;
+  int instances = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// shader_source.h - one GLSL source for desktop OpenGL 3.3 core and OpenGL ES 3.0 / WebGL2.
+//
+// Shader bodies are written once in the common subset of GLSL 3.30 and GLSL ES 3.00 (in/out,
+// layout locations, texture()); the version line and default precision are the only lines that
+// differ, and they are chosen here alone. Bodies start after those lines.
+#pragma once
+#include <string>
+
+namespace platform {
+
+enum class GlslDialect { Desktop330, Es300 };
+enum class ShaderStage { Vertex, Fragment };
+
+// "OpenGL ES 3.0 Mesa ..." (an ES or WebGL context) -> Es300; anything else -> Desktop330.
+GlslDialect dialectForVersionString(const std::string& glVersion);
+
+// The version line and precision for the dialect and stage, then `body`.
+std::string composeShader(GlslDialect dialect, ShaderStage stage, const std::string& body);
+
+// --- The game's shaders ---------------------------------------------------------------------------
+// Surfaces lit by the sun plus ambient light, coloured by material times instance, optionally
+// textured. Attributes: 0 position, 1 normal, 2 uv, 3..6 model matrix columns, 7..9 normal
+// matrix columns, 10 instance colour (per-instance attributes; constant when not instanced).
+extern const char* const kLitVertexBody;
+extern const char* const kLitFragmentBody;
+// A full-screen triangle at the far plane in one colour (the sky until the sky dome).
+extern const char* const kSkyVertexBody;
+extern const char* const kSkyFragmentBody;
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The render list a camera's frame is drawn from: passes, instanced batches, back-to-front
+// order of see-through things, materials and the sun; and the shader dialect lines.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_shape.h"
+#include "platform/render/render_list.h"
+#include "platform/render/shader_source.h"
+
+namespace {
+
+using platform::RenderPass;
+
+platform::MeshShape* shape(eng::Engine& e, const char* name, const char* kind, glm::vec3 at, float alpha = 1.0f) {
+  eng::GameObject* o = e.createObject(name);
+  o->setLocalPosition(at);
+  auto* s = o->addComponent<platform::MeshShape>();
+  s->shape = kind;
+  s->color = {0.5f, 0.5f, 0.5f, alpha};
+  return s;
+}
+
+const platform::Camera& cameraAtOrigin(eng::Engine& e) {
+  return *e.createObject("Camera")->addComponent<platform::Camera>();
+}
+
+std::string nameOf(eng::Engine& e, eng::Handle h) {
+  eng::GameObject* o = eng::resolveObject(h);
+  (void)e;
+  return o ? o->name() : "?";
+}
+
+TEST(RenderList, OpaqueShapesShareOneInstancedBatchPerMesh) {
+  eng::Engine e;
+  const auto& cam = cameraAtOrigin(e);
+  for (int i = 0; i < 50; ++i) shape(e, "Crate", "box", {static_cast<float>(i), 0, 10});
+  shape(e, "Ball", "sphere", {0, 0, 5});
+  shape(e, "Rock", "box", {1, 0, 5});
+  shape(e, "Hidden", "box", {2, 0, 5})->object().setActive(false);
+  auto* ground = e.createObject("Ground")->addComponent<platform::TerrainCollider>();
+  ground->points = {{0, 0, 0}, {0, 0, 10}};
+  ground->width = 4;
+
+  const platform::RenderList list = platform::gatherRenderList(e, cam, 320, 180);
+  const auto& opaque = list.pass(RenderPass::Opaque);
+  ASSERT_EQ(opaque.size(), 3u) << "ground, boxes, spheres";
+  EXPECT_EQ(opaque[0].mesh.kind, platform::MeshKey::Kind::Ground);
+  EXPECT_EQ(opaque[0].mesh.ground, ground);
+  EXPECT_EQ(opaque[1].mesh.shape, platform::ShapeKind::Box);
+  EXPECT_EQ(opaque[1].instances.size(), 51u) << "every active box, the inactive one left out";
+  EXPECT_EQ(opaque[2].mesh.shape, platform::ShapeKind::Sphere);
+  EXPECT_EQ(opaque[2].instances.size(), 1u);
+  EXPECT_TRUE(list.pass(RenderPass::Transparent).empty());
+  EXPECT_TRUE(list.pass(RenderPass::ShadowDepth).empty());
+  EXPECT_TRUE(list.pass(RenderPass::Particles).empty());
+  ASSERT_EQ(list.materials.size(), 1u);
+  EXPECT_FALSE(list.materials[0].transparent);
+  ASSERT_EQ(list.lights.size(), 1u);
+  EXPECT_EQ(list.lights[0].kind, platform::RenderLight::Kind::Directional);
+  EXPECT_LT(list.lights[0].direction.y, 0.0f) << "the sun shines down";
+  EXPECT_EQ(list.view.width, 320);
+  EXPECT_FLOAT_EQ(list.view.background.b, cam.background.b);
+}
+
+TEST(RenderList, SeeThroughShapesAreSortedFarthestFirstWithTheirOwnMaterial) {
+  eng::Engine e;
+  const auto& cam = cameraAtOrigin(e);
+  shape(e, "Near", "sphere", {0, 0, 3}, 0.6f);
+  shape(e, "Far", "box", {0, 0, 30}, 0.6f);
+  shape(e, "Middle", "sphere", {0, 0, 12}, 0.3f);
+  shape(e, "Solid", "box", {0, 0, 8});
+  const platform::RenderList list = platform::gatherRenderList(e, cam, 64, 64);
+  const auto& t = list.pass(RenderPass::Transparent);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(nameOf(e, t[0].instances[0].object), "Far");
+  EXPECT_EQ(nameOf(e, t[1].instances[0].object), "Middle");
+  EXPECT_EQ(nameOf(e, t[2].instances[0].object), "Near");
+  EXPECT_GT(t[0].viewDepth, t[1].viewDepth);
+  EXPECT_TRUE(list.materials.at(static_cast<size_t>(t[0].material)).transparent);
+  ASSERT_EQ(list.pass(RenderPass::Opaque).size(), 1u);
+  EXPECT_FALSE(list.materials.at(static_cast<size_t>(list.pass(RenderPass::Opaque)[0].material)).transparent);
+}
+
+TEST(RenderList, MaterialsAreSharedWhenEqual) {
+  platform::RenderList list;
+  platform::Material a, b;
+  b.color = {1, 0, 0, 1};
+  EXPECT_EQ(list.materialIndex(a), 0);
+  EXPECT_EQ(list.materialIndex(b), 1);
+  EXPECT_EQ(list.materialIndex(a), 0);
+  platform::Material textured = a;
+  textured.texture = std::make_shared<platform::Texture>(4, 4, platform::TextureFormat::RGBA32, true);
+  EXPECT_EQ(list.materialIndex(textured), 2);
+  EXPECT_EQ(textured.texture->pixels.size(), 64u) << "four bytes a pixel";
+}
+
+TEST(ShaderSource, VersionAndPrecisionFollowTheContext) {
+  using platform::GlslDialect;
+  using platform::ShaderStage;
+  EXPECT_EQ(platform::dialectForVersionString("4.5 (Core Profile) Mesa 22.3.6"), GlslDialect::Desktop330);
+  EXPECT_EQ(platform::dialectForVersionString("OpenGL ES 3.0 Mesa 22.3.6"), GlslDialect::Es300);
+  EXPECT_EQ(platform::dialectForVersionString("OpenGL ES 3.0 (WebGL 2.0)"), GlslDialect::Es300);
+  EXPECT_EQ(platform::dialectForVersionString(""), GlslDialect::Desktop330);
+
+  const std::string desktop = platform::composeShader(GlslDialect::Desktop330, ShaderStage::Fragment, "void main(){}");
+  EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
+  EXPECT_EQ(desktop.find("precision"), std::string::npos);
+  for (ShaderStage stage : {ShaderStage::Vertex, ShaderStage::Fragment}) {
+    const std::string es = platform::composeShader(GlslDialect::Es300, stage, "void main(){}");
+    EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u) << es;
+    EXPECT_NE(es.find("void main(){}"), std::string::npos);
+  }
+  // The bodies carry no version line of their own: the dialect decides it.
+  for (const char* body : {platform::kLitVertexBody, platform::kLitFragmentBody, platform::kSkyVertexBody,
+                           platform::kSkyFragmentBody})
+    EXPECT_EQ(std::string(body).find("#version"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// Each scene of the game, run by a script in a real window (off screen, the system's GL) and
+// pictured by `shot`: the picture has real content and the key panels are where they belong.
+// Suite GlScreenshot: these need a GL context and skip, saying why, where none opens.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "support/gl_required.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Where a panel's colour must show, in 0..1 of the picture from its top-left corner.
+struct Probe {
+  const char* what;
+  float x, y;
+  bool (*looks)(Rgb);
+};
+
+bool yellowBanner(Rgb p) { return p.r > 200 && p.g > 180 && p.b < 140; }
+bool orangeButton(Rgb p) { return p.r > 180 && p.g > 100 && p.g < 170 && p.b < 80; }
+bool darkPanel(Rgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
+bool sky(Rgb p) { return p.b > 150 && p.b > p.r + 30; }
+bool ground(Rgb p) { return p.b < p.g && p.b < 120; }
+bool redBody(Rgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
+
+struct SceneCase {
+  const char* scene;
+  std::vector<Probe> probes;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class GlScreenshot : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(GlScreenshot, TheSceneShowsItsPanels) {
+  const char* runner = std::getenv("OFFROAD_RUNNER");
+  if (!runner) GTEST_SKIP() << "OFFROAD_RUNNER is not set (run through ctest)";
+  const SceneCase& c = GetParam();
+  const fs::path dir = fs::temp_directory_path() / ("offroad-scene-shot-" + std::to_string(getpid()) + c.scene);
+  fs::create_directories(dir);
+  const fs::path shot = dir / "scene.png", script = dir / "s.script", err = dir / "stderr.txt";
+  std::ofstream(script) << "frames 20\nshot " << shot.string() << "\n";
+  const std::string cmd = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(runner) +
+                          "' --scene " + c.scene + " --prefs :memory: --screen 320x180 --script '" + script.string() +
+                          "' 2>'" + err.string() + "'";
+  const int raw = std::system(cmd.c_str());
+  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const std::string errors = readFile(err);
+  if (status == 1 && errors.find("cannot start the window") != std::string::npos) {
+    fs::remove_all(dir);
+    GL_UNAVAILABLE() << errors;
+  }
+  ASSERT_EQ(status, 0) << errors;
+  int w = 0, h = 0, n = 0;
+  unsigned char* png = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(png, nullptr) << "the shot is a PNG";
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 180);
+  auto at = [&](float fx, float fy) {
+    const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
+    const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  std::set<int> colours;
+  for (int y = 0; y < h; y += 4)
+    for (int x = 0; x < w; x += 4) {
+      const Rgb p = at(static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1));
+      colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
+    }
+  EXPECT_GE(colours.size(), 6u) << "not a blank picture";
+  for (const Probe& p : c.probes) {
+    const Rgb seen = at(p.x, p.y);
+    EXPECT_TRUE(p.looks(seen)) << p.what << " at " << p.x << "," << p.y << ": " << seen.r << "," << seen.g << ","
+                               << seen.b;
+  }
+  stbi_image_free(png);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, GlScreenshot,
+    testing::Values(SceneCase{"MainMenu",
+                              {{"top-left banner", 0.05f, 0.03f, yellowBanner},
+                               {"top-right banner", 0.95f, 0.03f, yellowBanner},
+                               {"driver panel in the middle", 0.25f, 0.5f, darkPanel},
+                               {"sky above the panel", 0.5f, 0.1f, sky},
+                               {"ground below it", 0.5f, 0.95f, ground}}},
+                    SceneCase{"OverView",
+                              {{"top-left banner", 0.05f, 0.03f, yellowBanner},
+                               {"sky", 0.5f, 0.15f, sky},
+                               {"hills", 0.3f, 0.6f, ground},
+                               {"skip button", 0.92f, 0.93f, orangeButton}}},
+                    SceneCase{"GamePlay",
+                              {{"top-left banner", 0.05f, 0.03f, yellowBanner},
+                               {"sky between the banners", 0.4f, 0.04f, sky},
+                               {"the player's vehicle ahead of the camera", 0.44f, 0.67f, redBody},
+                               {"track", 0.1f, 0.9f, ground},
+                               {"pause button", 0.93f, 0.13f, orangeButton},
+                               {"skip button", 0.92f, 0.93f, orangeButton}}}),
+    [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.scene); });
+
+}  // namespace

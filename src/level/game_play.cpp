@@ -182,6 +182,7 @@ OFFROAD_COMPONENT(GamePlay) {
   t.field("thankuScene", &GamePlay::thankuScene);
   t.field("SkipBtn", &GamePlay::SkipBtn);
   t.field("AdNotAvailblePanel", &GamePlay::AdNotAvailblePanel);
+  t.field("IntroOverPanel", &GamePlay::IntroOverPanel);
   t.field("internetpanel", &GamePlay::internetpanel);
   t.field("nullObj", &GamePlay::nullObj);
   t.field("jeeps", &GamePlay::jeeps);

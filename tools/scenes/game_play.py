@@ -259,6 +259,7 @@ def canvas():
             button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
         ]),
         *failure_and_loading_panels("AdLoading", "Loading"),
+        notice("IntroOverPanel", "The intro had already ended"),
     ])
 
 
@@ -283,7 +284,8 @@ def build(out_dir):
         "lowfuel": C + "LowFuel", "gasAndBrake": C + "Controls/GasAndBrake", "ArmedSnow": "SetPieces/ArmedSnow",
         "snowArea": "SetPieces/SnowArea", "respwanBtn": C + "Controls/RespawnBtn", "loading": C + "Loading",
         "adLoaging": C + "AdLoading", "thankuScene": C + "ThankYou", "SkipBtn": C + "SkipBtn",
-        "AdNotAvailblePanel": C + "AdNotAvailblePanel", "internetpanel": C + "internetpanel", "nullObj": "nullObj",
+        "AdNotAvailblePanel": C + "AdNotAvailblePanel", "internetpanel": C + "internetpanel",
+        "IntroOverPanel": C + "IntroOverPanel", "nullObj": "nullObj",
         "jeeps": [f"Jeeps/Jeep{i}" for i in range(3)],
         "Levels": [f"Levels/Level{n + 1}" for n in range(5)],
         "cutScenes": [f"CutScenes/Intro{n + 1}" for n in range(4)],

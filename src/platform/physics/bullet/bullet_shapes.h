@@ -16,6 +16,7 @@ struct TerrainMap;
 namespace platform {
 class Collider;
 class TerrainCollider;
+class SceneryCollider;
 }
 
 namespace platform::bullet {
@@ -35,6 +36,10 @@ std::unique_ptr<btCollisionShape> makeColliderShape(const Collider& collider, co
 
 // The terrain's ground; false (and an empty shape) when its fields describe no valid form.
 bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, OwnedShape& out);
+
+// One compound of every solid part of the scenery's items (world/scenery_list.h); false when
+// the file gave no list or no item is solid.
+bool makeSceneryShape(const SceneryCollider& scenery, const glm::vec3& scale, OwnedShape& out);
 
 // An empty compound to which parts are added with addPart.
 OwnedShape makeCompound();

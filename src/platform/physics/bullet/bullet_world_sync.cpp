@@ -11,6 +11,7 @@
 #include "platform/physics/bullet/bullet_world_parts.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/scenery_collider.h"
 #include "platform/physics/terrain_collider.h"
 
 namespace platform::bullet {
@@ -219,6 +220,8 @@ void BulletWorld::createStatic(const ScannedStatic& scanned) {
   if (auto* terrain = dynamic_cast<TerrainCollider*>(c)) {
     if (!makeTerrainShape(*terrain, worldScale(*obj), s->shape)) return;  // reported when it woke
     friction = terrain->friction;
+  } else if (auto* scenery = dynamic_cast<SceneryCollider*>(c)) {
+    if (!makeSceneryShape(*scenery, worldScale(*obj), s->shape)) return;  // nothing solid, or reported when it woke
   } else if (auto* col = dynamic_cast<Collider*>(c)) {
     s->shape.root = makeColliderShape(*col, worldScale(*obj));
     if (!s->shape.root) return;

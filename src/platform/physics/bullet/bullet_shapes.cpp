@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/physics/bullet/bullet_convert.h"
 #include "platform/physics/colliders.h"
@@ -82,11 +83,12 @@ bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, Ow
   return false;
 }
 
-bool makeSceneryShape(const SceneryCollider& scenery, const glm::vec3& scale, OwnedShape& out) {
-  out = {};
+std::vector<OwnedShape> makeSceneryShapes(const SceneryCollider& scenery, const glm::vec3& scale) {
+  constexpr float kTile = 32.0f;
+  std::vector<OwnedShape> out;
   const world::SceneryList* list = scenery.list();
-  if (!list) return false;
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(list->items.size()));
+  if (!list) return out;
+  std::map<std::pair<int, int>, size_t> tiles;  // ordered, so the shapes come in the same order every run
   for (const world::SceneryItem& item : list->items)
     for (const world::SceneryBlock& b : world::sceneryBlocks(item)) {
       const btVector3 half(usable(b.halfX * scale.x, 0.1f), usable(b.halfY * scale.y, 0.1f),
@@ -98,12 +100,12 @@ bool makeSceneryShape(const SceneryCollider& scenery, const glm::vec3& scale, Ow
         case world::SceneryBlock::Shape::Box: part = std::make_unique<btBoxShape>(half); break;
       }
       btTransform where(btQuaternion(btVector3(0, 1, 0), b.yaw), btVector3(b.x * scale.x, b.y * scale.y, b.z * scale.z));
-      compound->addChildShape(where, part.get());
-      out.children.push_back(std::move(part));
+      const std::pair<int, int> key(static_cast<int>(std::floor(item.x / kTile)), static_cast<int>(std::floor(item.z / kTile)));
+      auto [at, added] = tiles.emplace(key, out.size());
+      if (added) out.push_back(makeCompound());
+      addPart(out[at->second], std::move(part), where);
     }
-  if (out.children.empty()) return false;
-  out.root = std::move(compound);
-  return true;
+  return out;
 }
 
 OwnedShape makeCompound() {

@@ -221,7 +221,15 @@ void BulletWorld::createStatic(const ScannedStatic& scanned) {
     if (!makeTerrainShape(*terrain, worldScale(*obj), s->shape)) return;  // reported when it woke
     friction = terrain->friction;
   } else if (auto* scenery = dynamic_cast<SceneryCollider*>(c)) {
-    if (!makeSceneryShape(*scenery, worldScale(*obj), s->shape)) return;  // nothing solid, or reported when it woke
+    // One static a tile of solid parts, all under the one collider.
+    for (OwnedShape& tile : makeSceneryShapes(*scenery, worldScale(*obj))) {
+      auto part = std::make_unique<Static>();
+      part->collider = scanned.collider;
+      part->object = scanned.object;
+      part->shape = std::move(tile);
+      addStatic(std::move(part), *obj, 0.6f);
+    }
+    return;
   } else if (auto* col = dynamic_cast<Collider*>(c)) {
     s->shape.root = makeColliderShape(*col, worldScale(*obj));
     if (!s->shape.root) return;
@@ -230,16 +238,20 @@ void BulletWorld::createStatic(const ScannedStatic& scanned) {
   } else {
     return;
   }
+  addStatic(std::move(s), *obj, friction);
+}
+
+void BulletWorld::addStatic(std::unique_ptr<Static> s, const eng::GameObject& obj, float friction) {
   s->co = std::make_unique<btCollisionObject>();
   s->co->setCollisionShape(s->shape.root.get());
-  s->co->setWorldTransform(objectPose(*obj) * s->shape.offset);
+  s->co->setWorldTransform(objectPose(obj) * s->shape.offset);
   s->co->setFriction(friction);
   s->co->setRestitution(0);
   s->co->setUserPointer(s.get());
   s->co->setUserIndex(kTagStatic);
   s->co->forceActivationState(ISLAND_SLEEPING);
   dynamics_->addCollisionObject(s->co.get(), kStaticGroup, kStaticMask);
-  s->poseVersion = chainVersion(*obj);
+  s->poseVersion = chainVersion(obj);
   statics_.push_back(std::move(s));
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "physics_fixture.h"
+#include "support/physics_fixture.h"
 #include "platform/physics/scenery_collider.h"
 #include "world/scenery_list.h"
 

@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/scene_shapes.h"
+#include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 
 namespace platform {
@@ -113,6 +114,20 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
     b.material = opaqueMaterial;
     b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
     opaque.push_back(std::move(b));
+  }
+
+  // Scenery: thousands of trees and rocks, one batch a mesh.
+  for (const SceneryField& f : collectScenery(engine)) {
+    const auto& batches = sceneryRenderInstances(f);
+    for (int m = 0; m < kSceneryMeshCount; ++m) {
+      if (batches[static_cast<size_t>(m)].empty()) continue;
+      RenderBatch b;
+      b.mesh.kind = MeshKey::Kind::Scenery;
+      b.mesh.scenery = m;
+      b.material = opaqueMaterial;
+      b.instances = batches[static_cast<size_t>(m)];
+      opaque.push_back(std::move(b));
+    }
   }
 
   // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.

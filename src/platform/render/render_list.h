@@ -39,10 +39,12 @@ inline constexpr int kRenderPassCount = 6;
 const char* renderPassName(RenderPass pass);
 
 // --- Meshes ------------------------------------------------------------------------------------
-// A mesh the backend keeps on the GPU: a unit shape, or the ground of one terrain component
-// (one mesh a surface of its map; rebuilt whenever its signature changes).
+// A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), or the
+// ground of one terrain component (one mesh a surface of its map; rebuilt whenever its
+// signature changes).
 struct MeshKey {
-  enum class Kind { Unit, Ground } kind = Kind::Unit;
+  enum class Kind { Unit, Ground, Scenery } kind = Kind::Unit;
+  int scenery = 0;                // Scenery: a SceneryMesh
   ShapeKind shape = ShapeKind::Box;
   eng::Handle terrain;            // Ground: the TerrainCollider component
   uint64_t signature = 0;         // Ground: changes whenever the terrain's shape does
@@ -50,7 +52,7 @@ struct MeshKey {
   int surface = -1;               // Ground: one surface of a terrain file's map; -1 the whole ground
   bool operator==(const MeshKey& o) const {
     return kind == o.kind && shape == o.shape && terrain == o.terrain && signature == o.signature &&
-           surface == o.surface;
+           surface == o.surface && scenery == o.scenery;
   }
 };
 
@@ -118,7 +120,8 @@ struct RenderList {
 
 // --- Gathering ------------------------------------------------------------------------------------
 // What `camera` sees of `engine` in a target of width x height pixels: the scene's shapes
-// (scene_shapes.h) and ground (terrain_shapes.h), lit by the sun. Opaque shapes of the same
+// (scene_shapes.h), ground (terrain_shapes.h) and scenery (scenery_shapes.h, one instanced
+// batch a scenery mesh), lit by the sun. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height);
 

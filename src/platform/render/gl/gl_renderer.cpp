@@ -12,6 +12,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
 
@@ -175,6 +176,10 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
     const std::vector<MeshVertex> vertices = unitMesh(kind);
     fillMesh(meshes_[static_cast<int>(kind)], vertices.data(), vertices.size());
   }
+  for (int m = 0; m < kSceneryMeshCount; ++m) {
+    const std::vector<MeshVertex> vertices = sceneryMesh(static_cast<SceneryMesh>(m));
+    fillMesh(sceneryMeshes_[m], vertices.data(), vertices.size());
+  }
   glBindVertexArray(0);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
@@ -210,6 +215,7 @@ void GlRenderer::freeMesh(Mesh& m) {
 
 const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
   if (key.kind == MeshKey::Kind::Unit) return meshes_[static_cast<int>(key.shape)];
+  if (key.kind == MeshKey::Kind::Scenery) return sceneryMeshes_[std::clamp(key.scenery, 0, kSceneryMeshCount - 1)];
   GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp, key.surface}];
   if ((!g.mesh.vao || g.signature != key.signature) && key.ground) {
     const std::vector<MeshVertex> vertices = terrainTriangles(*key.ground, key.surface);
@@ -237,6 +243,7 @@ GlRenderer::~GlRenderer() {
   freeFramebuffer(scratch_);
   for (unsigned t : textures_) glDeleteTextures(1, &t);
   for (Mesh& m : meshes_) freeMesh(m);
+  for (Mesh& m : sceneryMeshes_) freeMesh(m);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);

@@ -23,6 +23,7 @@
 
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scenery_shapes.h"
 #include "platform/render/shader_source.h"
 
 namespace eng {
@@ -151,6 +152,7 @@ class GlRenderer : public Renderer {
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // instances the buffer holds
   Mesh meshes_[4];
+  Mesh sceneryMeshes_[kSceneryMeshCount];
   std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;

@@ -91,6 +91,12 @@ TEST(ScriptParse, EachCommandReadsItsArguments) {
 
   c = parseOne("key escape");
   EXPECT_EQ(c.key, platform::Key::Escape);
+  c = parseOne("hold right");
+  EXPECT_EQ(c.kind, CommandKind::Hold);
+  EXPECT_EQ(c.key, platform::Key::Right);
+  c = parseOne("release right");
+  EXPECT_EQ(c.kind, CommandKind::Release);
+  EXPECT_EQ(c.key, platform::Key::Right);
 
   c = parseOne("ads rewarded close");
   EXPECT_EQ(c.kind, CommandKind::AdsRewarded);
@@ -172,6 +178,9 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"frames 1.5", "whole number of frames"},
       {"frames -2", "whole number of frames"},
       {"key f13", "unknown key \"f13\""},
+      {"hold", "expected hold NAME"},
+      {"release up down", "expected release NAME"},
+      {"hold f13", "unknown key \"f13\""},
       {"network maybe", "expected on or off"},
       {"ads rewarded later", "expected ready, none, complete, close or fail"},
       {"ads banner ready", "expected ads rewarded"},

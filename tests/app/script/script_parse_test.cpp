@@ -284,7 +284,7 @@ TEST(ScriptCommandTable, EveryCommandIsReadByItsOwnEntry) {
     for (std::string w; words >> w;) {
       const auto sample = samples.find(w);
       std::string value = sample != samples.end() ? sample->second : w.substr(0, w.find('|'));
-      if (line == "key") value = "escape";
+      if (line == "key" || line == "hold" || line == "release") value = "escape";
       line += (line.empty() ? "" : " ") + value;
     }
     std::vector<std::string> errors;

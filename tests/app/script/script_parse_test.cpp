@@ -91,6 +91,12 @@ TEST(ScriptParse, EachCommandReadsItsArguments) {
 
   c = parseOne("key escape");
   EXPECT_EQ(c.key, platform::Key::Escape);
+  c = parseOne("hold right");
+  EXPECT_EQ(c.kind, CommandKind::Hold);
+  EXPECT_EQ(c.key, platform::Key::Right);
+  c = parseOne("release right");
+  EXPECT_EQ(c.kind, CommandKind::Release);
+  EXPECT_EQ(c.key, platform::Key::Right);
 
   c = parseOne("ads rewarded close");
   EXPECT_EQ(c.kind, CommandKind::AdsRewarded);
@@ -172,6 +178,9 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"frames 1.5", "whole number of frames"},
       {"frames -2", "whole number of frames"},
       {"key f13", "unknown key \"f13\""},
+      {"hold", "expected hold NAME"},
+      {"release up down", "expected release NAME"},
+      {"hold f13", "unknown key \"f13\""},
       {"network maybe", "expected on or off"},
       {"ads rewarded later", "expected ready, none, complete, close or fail"},
       {"ads banner ready", "expected ads rewarded"},
@@ -275,7 +284,7 @@ TEST(ScriptCommandTable, EveryCommandIsReadByItsOwnEntry) {
     for (std::string w; words >> w;) {
       const auto sample = samples.find(w);
       std::string value = sample != samples.end() ? sample->second : w.substr(0, w.find('|'));
-      if (line == "key") value = "escape";
+      if (line == "key" || line == "hold" || line == "release") value = "escape";
       line += (line.empty() ? "" : " ") + value;
     }
     std::vector<std::string> errors;

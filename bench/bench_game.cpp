@@ -31,6 +31,7 @@
 #include "run/headless_runner.h"
 #include "platform/physics/install_physics.h"
 #include "run/service_setup.h"
+#include "world/scenery_list.h"
 #include "world/terrain_map.h"
 
 extern char** environ;
@@ -271,6 +272,7 @@ void BM_GamePlayLoad(benchmark::State& state) {
     state.PauseTiming();
     if (firstRead) {
       world::forgetTerrainMaps();
+      world::forgetSceneryLists();
       library = std::make_shared<content::SceneLibrary>(kScenes);
       engine.setSceneBuilder(content::makeSceneBuilder(library));
     }

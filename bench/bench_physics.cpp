@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/physics/scenery_collider.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/install_physics.h"
 #include "platform/physics/rigid_body.h"
@@ -86,7 +87,8 @@ void BM_PhysicsFrameOneVehicleOnTerrain(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrameOneVehicleOnTerrain)->Unit(benchmark::kMicrosecond);
 
-// Level 1 as its scene file places it: the terrain file and every trigger zone.
+// Level 1 as its scene file places it: the terrain file, the scenery colliders and every
+// trigger zone.
 bool buildLevelOne(eng::Engine& engine, std::string& problem) {
   const std::string dir = std::string(OFFROAD_SOURCE_DIR) + "/scenes/gameplay/";
   std::ifstream in(dir + "level1.json");
@@ -101,6 +103,10 @@ bool buildLevelOne(eng::Engine& engine, std::string& problem) {
       auto* ground = engine.createObject("Terrain")->addComponent<platform::TerrainCollider>();
       ground->heightmap = dir + child["components"][0]["heightmap"].get<std::string>();
       ground->object().setLocalPosition(vec(child["position"]));
+    }
+    if (child["name"] == "Scenery") {
+      auto* scenery = engine.createObject("Scenery")->addComponent<platform::SceneryCollider>();
+      scenery->file = dir + child["components"][0]["file"].get<std::string>();
     }
     if (child["name"] != "Zones") continue;
     for (const auto& zone : child["children"]) {

@@ -11,6 +11,7 @@
 #include "autopilot/controller_fields.h"
 #include "run/demo_report.h"
 #include "engine/engine.h"
+#include "engine/refs.h"
 #include "game/progress_keys.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/ui_elements.h"
@@ -114,8 +115,15 @@ class CareerDemo {
     return true;
   }
 
+  // Kept by handle between frames: looking it up walks every object, which cost the career
+  // a sixth of its time when done each frame. A controller that went with its scene no longer
+  // resolves and is looked up afresh.
   eng::Component* controller() const {
-    eng::Component* gp = engine_.findComponent(kController);
+    eng::Component* gp = eng::resolveComponent(controller_);
+    if (!gp) {
+      gp = engine_.findComponent(kController);
+      controller_ = gp ? gp->handle() : eng::Handle{};
+    }
     // During the frame that applies a reload the old controller may still be found.
     return gp && !engine_.loadPending() ? gp : nullptr;
   }
@@ -171,6 +179,7 @@ class CareerDemo {
   }
 
   eng::Engine& engine_;
+  mutable eng::Handle controller_;  // the level controller last found
   double dt_;
   std::ostream& out_;
   std::ostream& errors_;

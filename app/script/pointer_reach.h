@@ -22,7 +22,9 @@ std::string pointerBlockedReason();
 // --- Covering --------------------------------------------------------------------------------------
 // Why a tap at the centre of `element` would not reach it ("" when it would): it is not a shown
 // UI element (not under an active Canvas), its centre is off the window, or another box that
-// takes touches lies on top of it there ("covered by Canvas/AdCover").
+// takes touches lies on top of it there ("covered by Canvas/AdCover"). A box without a UiRect
+// of its own has no place on screen and covers nothing (logic fixtures leave every button at
+// its parent's centre).
 std::string uiCoverReason(const eng::Engine& engine, const eng::GameObject& element);
 
 // Whether `object` sits under a root named "Canvas" (a UI element, not a world object).

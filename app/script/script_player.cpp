@@ -129,10 +129,17 @@ void ScriptPlayer::press(const Command& cmd) {
     // Nothing to look up: no tap reaches the game.
   } else if (cmd.target.kind == Target::Kind::Operation) {
     // The player taps whichever bound button is in reach.
-    button = findBoundButton(engine_, cmd.target, why);
+    button = findBoundButton(engine_, cmd.target, why, [this](platform::Button& b, std::string& notReached) {
+      if (isUiElement(b.object())) notReached = uiCoverReason(engine_, b.object());
+      return notReached.empty();
+    });
   } else if (eng::GameObject* o = resolveObject(engine_, cmd.target, why)) {
     button = o->getComponent<platform::Button>();
     if (!button) why = o->path() + " has no button";
+    // A button that cannot take a tap at all is left to trace itself as not taken; one on the
+    // UI that could must also be in the pointer's reach (buttons on world objects are fixture
+    // switches no pointer reaches in the window).
+    else if (button->pressable() && isUiElement(*o)) why = uiCoverReason(engine_, *o);
     if (!why.empty()) button = nullptr;
   }
   if (!button) {
@@ -151,6 +158,8 @@ void ScriptPlayer::slide(const Command& cmd) {
   if (slider && !o->activeInHierarchy()) {
     why = o->path() + " is " + activeState(*o);
     slider = nullptr;
+  } else if (slider && isUiElement(*o)) {
+    why = uiCoverReason(engine_, *o);
   }
   if (!why.empty()) slider = nullptr;
   if (!slider) {
@@ -163,6 +172,8 @@ void ScriptPlayer::slide(const Command& cmd) {
 void ScriptPlayer::click(const Command& cmd) {
   std::string why = pointerBlockedReason();
   eng::GameObject* o = why.empty() ? resolveObject(engine_, cmd.target, why) : nullptr;
+  // A click on the UI lands where the window's pointer would send it.
+  if (o && isUiElement(*o)) why = uiCoverReason(engine_, *o);
   if (!why.empty()) o = nullptr;
   if (!o) {
     eng::trace().event("clickIgnored", {{"target", cmd.target.text}, {"reason", why}});

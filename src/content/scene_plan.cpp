@@ -301,6 +301,10 @@ class SceneReader {
           fault(file, obj.path, fp.label, problem);
           continue;
         }
+        if (fp.label == "SceneryCollider.file" && !resolveSceneryFile(fs::path(file), rootKey_, fp.value, problem)) {
+          fault(file, obj.path, fp.label, problem);
+          continue;
+        }
         plan.fields.push_back(std::move(fp));
       }
       obj.components.push_back(std::move(plan));

@@ -3,6 +3,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "world/scenery_list.h"
 #include "world/terrain_map.h"
 #include "engine/quoted_text.h"
 
@@ -59,10 +60,14 @@ void checkSiblings(const std::vector<ObjectPlan>& siblings, std::vector<std::str
 
 }  // namespace
 
-bool resolveTerrainFile(const fs::path& sceneFile, const std::string& rootKey, nlohmann::json& value,
-                        std::string& problem) {
+namespace {
+
+// Resolves a data file's name and reads it with `read` (false with its problem).
+template <typename Read>
+bool resolveDataFile(const fs::path& sceneFile, const std::string& rootKey, nlohmann::json& value, const char* what,
+                     std::string& problem, Read read) {
   if (!value.is_string() || value.get<std::string>().empty()) {
-    problem = "expected the name of a terrain file, relative to this file";
+    problem = std::string("expected the name of a ") + what + " file, relative to this file";
     return false;
   }
   const std::string name = value.get<std::string>();
@@ -73,12 +78,28 @@ bool resolveTerrainFile(const fs::path& sceneFile, const std::string& rootKey, n
     return false;
   }
   std::string why;
-  if (!world::loadTerrainMap(path, why)) {
+  if (!read(path, why)) {
     problem = (sceneFile.parent_path() / name).lexically_normal().string() + ": " + why;
     return false;
   }
   value = path;
   return true;
+}
+
+}  // namespace
+
+bool resolveTerrainFile(const fs::path& sceneFile, const std::string& rootKey, nlohmann::json& value,
+                        std::string& problem) {
+  return resolveDataFile(sceneFile, rootKey, value, "terrain", problem, [](const std::string& path, std::string& why) {
+    return world::loadTerrainMap(path, why) != nullptr;
+  });
+}
+
+bool resolveSceneryFile(const fs::path& sceneFile, const std::string& rootKey, nlohmann::json& value,
+                        std::string& problem) {
+  return resolveDataFile(sceneFile, rootKey, value, "scenery", problem, [](const std::string& path, std::string& why) {
+    return world::loadSceneryList(path, why) != nullptr;
+  });
 }
 
 void checkRoutesOnTerrain(const ScenePlan& plan, std::vector<std::string>& errors) {

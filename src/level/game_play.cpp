@@ -11,6 +11,7 @@
 #include "level/drive_package.h"
 #include "level/zone_events.h"
 #include "level/list_entry.h"
+#include "level/weather.h"
 #include "platform/ads/ad_service.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
@@ -38,6 +39,10 @@ void GamePlay::start() {
 
   selectedJeep = frame::readIndexClamped(store, frame::kSelectedIndex, static_cast<int>(jeeps.size()));
   level::setEntryActive(jeeps, selectedJeep, true, "GamePlay.jeeps");
+  // The weather the player chose in the menu or the overview lights this world until it ends;
+  // the chosen vehicle carries the headlights.
+  const bool hasJeep = selectedJeep >= 0 && selectedJeep < static_cast<int>(jeeps.size());
+  level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
 
   const int levelIndex = storedLevelIndex();
   LevelNo = levelIndex + 1;
@@ -62,6 +67,8 @@ void GamePlay::start() {
   ads.ShowBannerTopLeft();
   ads.ShowBannerTopRight();
 }
+
+void GamePlay::onDestroy() { platform::clearWorldAtmosphere(); }
 
 void GamePlay::EngineStart() {
   level::startPlayerEngine();
@@ -175,6 +182,7 @@ OFFROAD_COMPONENT(GamePlay) {
   t.field("thankuScene", &GamePlay::thankuScene);
   t.field("SkipBtn", &GamePlay::SkipBtn);
   t.field("AdNotAvailblePanel", &GamePlay::AdNotAvailblePanel);
+  t.field("IntroOverPanel", &GamePlay::IntroOverPanel);
   t.field("internetpanel", &GamePlay::internetpanel);
   t.field("nullObj", &GamePlay::nullObj);
   t.field("jeeps", &GamePlay::jeeps);

@@ -61,6 +61,7 @@ class GamePlay : public eng::Component {
   eng::ObjRef SkipBtn;
   eng::ObjRef AdNotAvailblePanel;
   eng::ObjRef internetpanel;
+  eng::ObjRef IntroOverPanel;  // "The intro had already ended": a skip paid for too late
   eng::ObjRef nullObj;  // inert placeholder stored into references that must go dead
   static eng::Slot<GamePlay> Instance;
   std::vector<eng::ObjRef> jeeps;   // one per garage index, all inactive in the scene
@@ -92,6 +93,7 @@ class GamePlay : public eng::Component {
   using eng::Component::start;
   void awake() override;
   void start() override;
+  void onDestroy() override;  // the world's weather ends with the level
 
   // --- Level screen buttons --------------------------------------------------------------------
   void EngineStart();  // engine on, controls shown, StartMusic in 0.5 s, enginestartBtn -> nullObj
@@ -120,7 +122,9 @@ class GamePlay : public eng::Component {
   // --- Intro cut scene and its rewarded skip --------------------------------------------------
   eng::Task CareerLevels();
   void OnSkipTrue();         // the rewarded gate, raising isSkipCutScene
-  void SkipLevelCutScene();  // the payout: starts WaitToSkip
+  // The payout: starts WaitToSkip while the intro still runs. A video that ends after the
+  // intro has is refused: the skip does nothing and IntroOverPanel shows for 2 s.
+  void SkipLevelCutScene();
   eng::Task WaitToSkip();
   eng::Task NoInternetPanelOff();
   eng::Task RewardNotAvailablePanelOff();
@@ -138,6 +142,7 @@ class GamePlay : public eng::Component {
   void introEnd(int k);
   void stopIntroMusic(int k);  // level 2 (k = 1) has its own intro music
   int storedLevelIndex() const;
+  bool introOver_ = false;  // the intro has ended, by its own end or by a skip
   std::vector<std::optional<level::DriveFigures>> ownFigures_;  // per jeeps entry, read at start
   level::VehicleHold pauseHold_;  // the player vehicle, held from the Pause press until Resume
 };

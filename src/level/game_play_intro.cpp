@@ -3,7 +3,8 @@
 // All waits here are scaled. The intro's wait always runs to its end; after a skip its end
 // block finds `skiped` set and does nothing. A skip shows what the intro's end shows (the
 // level's checkpoint markers, level 2's cut-scene music stopped), so a paid skip never leaves
-// the level without its markers or with the intro's music looping under it.
+// the level without its markers or with the intro's music looping under it. A video that is
+// still playing when the intro ends pays for nothing: its payout is refused with a notice.
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/rewarded_gate.h"
@@ -74,10 +75,12 @@ eng::Task GamePlay::CareerLevels() {
     enginestartBtn.setActive(true);
     level::setEntryActive(checkpoints, 4, true, "GamePlay.checkpoints");
     SkipBtn.setActive(false);
+    introOver_ = true;
   }
 }
 
 void GamePlay::introEnd(int k) {
+  introOver_ = true;
   if (skiped) return;
   mainCam.setActive(true);
   showPassenger();
@@ -101,7 +104,17 @@ eng::Task GamePlay::RewardNotAvailablePanelOff() {
   return frame::hidePanelAfter(AdNotAvailblePanel, frame::kFailurePanelSeconds);
 }
 
-void GamePlay::SkipLevelCutScene() { start(WaitToSkip()); }
+void GamePlay::SkipLevelCutScene() {
+  if (!introOver_) {
+    start(WaitToSkip());
+    return;
+  }
+  // The video outlasted the intro: there is nothing left to skip, so the payout buys nothing
+  // and the player is told why rather than seeing the skip's steps replayed on a running level.
+  isSkipCutScene = false;
+  IntroOverPanel.setActive(true);
+  start(frame::hidePanelAfter(IntroOverPanel, frame::kFailurePanelSeconds));
+}
 
 eng::Task GamePlay::WaitToSkip() {
   const bool hasIntro = LevelNo >= 1 && LevelNo <= 4;
@@ -120,4 +133,5 @@ eng::Task GamePlay::WaitToSkip() {
   if (hasIntro) level::setEntryActive(checkpoints, k, true, "GamePlay.checkpoints");
   SkipBtn.setActive(false);
   isSkipCutScene = false;
+  introOver_ = true;
 }

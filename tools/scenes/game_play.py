@@ -6,6 +6,8 @@ of the level's story, placed by distance along the road.
 """
 import os
 
+import scenery
+import set_pieces
 import terrain as T
 from routes import Route
 from scenelib import *
@@ -119,7 +121,7 @@ def level_route(n, spec):
     return Route(spec, spec["seed"])
 
 
-def level_root(n, spec, route, terrain_file):
+def level_root(n, spec, route, terrain_file, extra=()):
     root = f"Levels/Level{n + 1}/"
     zones = []
     for i, (s, tag) in enumerate(level_zones(spec, route)):
@@ -155,7 +157,7 @@ def level_root(n, spec, route, terrain_file):
             active=False),
         obj("Zones", [], zones),
         birds, bird,
-    ]
+    ] + list(extra)
     return obj(f"Level{n + 1}", [], children, active=False)
 
 
@@ -259,6 +261,7 @@ def canvas():
             button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
         ]),
         *failure_and_loading_panels("AdLoading", "Loading"),
+        notice("IntroOverPanel", "The intro had already ended"),
     ])
 
 
@@ -271,19 +274,26 @@ def build(out_dir):
         starts.append(((start[0], start[1], start[2]), heading))
         last, heading = route.at(level_zones(spec, route)[-1][0])
         endings.append(((last[0], last[1], last[2]), heading))
+        scenery.raise_rim(route.terrain)
         route.terrain.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.terrain"))
+        props, taken = set_pieces.place_props(route, level_zones(spec, route), route.terrain.natural_at)
+        items = scenery.place(route, spec, taken)
+        scenery.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.scenery"), items)
+        extra = [obj("Scenery", [comp("SceneryCollider", file=f"level{n + 1}.scenery")]),
+                 obj("EpisodeProps", [], props)]
         write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"),
-                   level_root(n, spec, route, f"level{n + 1}.terrain"))
+                   level_root(n, spec, route, f"level{n + 1}.terrain", extra))
         print(f"level {n + 1} ({spec['character']}): route {route.length:.0f} m, relief "
               f"{route.terrain.relief():.1f} m, steepest {100 * route.max_grade:.0f} %, surfaces "
-              f"{', '.join(route.terrain.surfaces_used())}")
+              f"{', '.join(route.terrain.surfaces_used())}; {len(items)} scenery items ({scenery.counts(items)})")
     field = {
         "CompletePanel": C + "CompletePanel", "PausePanel": C + "PausePanel", "controls": C + "Controls",
         "mainCam": "MainCam", "enginestartBtn": C + "EngineStartBtn", "fadeOut": C + "FadeOut", "env": "Env",
         "lowfuel": C + "LowFuel", "gasAndBrake": C + "Controls/GasAndBrake", "ArmedSnow": "SetPieces/ArmedSnow",
         "snowArea": "SetPieces/SnowArea", "respwanBtn": C + "Controls/RespawnBtn", "loading": C + "Loading",
         "adLoaging": C + "AdLoading", "thankuScene": C + "ThankYou", "SkipBtn": C + "SkipBtn",
-        "AdNotAvailblePanel": C + "AdNotAvailblePanel", "internetpanel": C + "internetpanel", "nullObj": "nullObj",
+        "AdNotAvailblePanel": C + "AdNotAvailblePanel", "internetpanel": C + "internetpanel",
+        "IntroOverPanel": C + "IntroOverPanel", "nullObj": "nullObj",
         "jeeps": [f"Jeeps/Jeep{i}" for i in range(3)],
         "Levels": [f"Levels/Level{n + 1}" for n in range(5)],
         "cutScenes": [f"CutScenes/Intro{n + 1}" for n in range(4)],

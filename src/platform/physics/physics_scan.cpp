@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/scenery_collider.h"
 #include "platform/physics/terrain_collider.h"
 
 namespace platform {
@@ -28,6 +29,8 @@ void visit(eng::GameObject& o, int owner, PhysicsScene& scene) {
         scene.statics.push_back({col->handle(), o.handle()});
     } else if (auto* terrain = dynamic_cast<TerrainCollider*>(c.get())) {
       if (owner < 0) scene.statics.push_back({terrain->handle(), o.handle()});
+    } else if (auto* scenery = dynamic_cast<SceneryCollider*>(c.get())) {
+      if (owner < 0) scene.statics.push_back({scenery->handle(), o.handle()});
     }
   }
   if (!zone.colliders.empty()) scene.zones.push_back(std::move(zone));

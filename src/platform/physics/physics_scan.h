@@ -22,7 +22,7 @@ struct ScannedBody {
 };
 
 struct ScannedStatic {
-  eng::Handle collider;  // BoxCollider, SphereCollider or TerrainCollider
+  eng::Handle collider;  // BoxCollider, SphereCollider, TerrainCollider or SceneryCollider
   eng::Handle object;
 };
 

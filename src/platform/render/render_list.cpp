@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/scene_shapes.h"
+#include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 
 namespace platform {
@@ -24,6 +25,26 @@ glm::mat3 shapeNormalMatrix(const ShapeInstance& s) {
   for (int i = 0; i < 3; ++i)
     if (std::abs(size[i]) < 1e-6f) size[i] = 1.0f;
   return normalMatrix(glm::scale(s.objectToWorld, size));
+}
+
+// Two spots ahead of the carrier's nose, aimed a little down the road.
+void addHeadlights(const eng::Engine& engine, RenderList& list) {
+  const Atmosphere& a = list.atmosphere;
+  if (!a.active || a.headlights <= 0.0f) return;
+  const eng::GameObject* car = engine.get(a.headlightCarrier);
+  if (!car || !car->activeInHierarchy()) return;
+  const glm::quat turn = car->rotation();
+  const glm::vec3 forward = turn * glm::vec3(0, 0, 1), up = turn * glm::vec3(0, 1, 0),
+                  right = turn * glm::vec3(1, 0, 0);
+  for (float side : {-0.7f, 0.7f}) {
+    RenderLight spot;
+    spot.kind = RenderLight::Kind::Spot;
+    spot.position = car->position() + forward * 2.2f + up * 0.9f + right * side;
+    spot.direction = glm::normalize(forward - 0.12f * up);
+    spot.color = eng::Color{1.0f, 0.9f, 0.72f, 1.0f};
+    spot.intensity = a.headlights;
+    list.lights.push_back(spot);
+  }
 }
 
 }  // namespace
@@ -66,7 +87,15 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   RenderLight sun;
   sun.direction = kSunDirection;
   sun.ambient = kAmbient;
+  list.atmosphere = worldAtmosphere();
+  if (list.atmosphere.active) {
+    // The world's weather lights it; the clear colour is the horizon the fog fades into.
+    sun.direction = list.atmosphere.sunDirection;
+    const glm::vec3& h = list.atmosphere.skyHorizon;
+    list.view.background = eng::Color{h.r, h.g, h.b, 1.0f};
+  }
   list.lights.push_back(sun);
+  addHeadlights(engine, list);
 
   Material lit;
   const int opaqueMaterial = list.materialIndex(lit);
@@ -85,6 +114,20 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
     b.material = opaqueMaterial;
     b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
     opaque.push_back(std::move(b));
+  }
+
+  // Scenery: thousands of trees and rocks, one batch a mesh.
+  for (const SceneryField& f : collectScenery(engine)) {
+    const auto& batches = sceneryRenderInstances(f);
+    for (int m = 0; m < kSceneryMeshCount; ++m) {
+      if (batches[static_cast<size_t>(m)].empty()) continue;
+      RenderBatch b;
+      b.mesh.kind = MeshKey::Kind::Scenery;
+      b.mesh.scenery = m;
+      b.material = opaqueMaterial;
+      b.instances = batches[static_cast<size_t>(m)];
+      opaque.push_back(std::move(b));
+    }
   }
 
   // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.

@@ -21,6 +21,7 @@
 
 #include "engine/handle.h"
 #include "engine/values.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/mesh_shape.h"
 #include "platform/render/render_types.h"
 
@@ -38,10 +39,12 @@ inline constexpr int kRenderPassCount = 6;
 const char* renderPassName(RenderPass pass);
 
 // --- Meshes ------------------------------------------------------------------------------------
-// A mesh the backend keeps on the GPU: a unit shape, or the ground of one terrain component
-// (one mesh a surface of its map; rebuilt whenever its signature changes).
+// A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), or the
+// ground of one terrain component (one mesh a surface of its map; rebuilt whenever its
+// signature changes).
 struct MeshKey {
-  enum class Kind { Unit, Ground } kind = Kind::Unit;
+  enum class Kind { Unit, Ground, Scenery } kind = Kind::Unit;
+  int scenery = 0;                // Scenery: a SceneryMesh
   ShapeKind shape = ShapeKind::Box;
   eng::Handle terrain;            // Ground: the TerrainCollider component
   uint64_t signature = 0;         // Ground: changes whenever the terrain's shape does
@@ -49,7 +52,7 @@ struct MeshKey {
   int surface = -1;               // Ground: one surface of a terrain file's map; -1 the whole ground
   bool operator==(const MeshKey& o) const {
     return kind == o.kind && shape == o.shape && terrain == o.terrain && signature == o.signature &&
-           surface == o.surface;
+           surface == o.surface && scenery == o.scenery;
   }
 };
 
@@ -106,6 +109,7 @@ struct RenderList {
   RenderView view;
   std::vector<RenderLight> lights;
   std::vector<Material> materials;
+  Atmosphere atmosphere;  // sky, fog and light colours; inactive: the flat look
   std::vector<RenderBatch> passes[kRenderPassCount];
 
   std::vector<RenderBatch>& pass(RenderPass p) { return passes[static_cast<int>(p)]; }
@@ -116,7 +120,8 @@ struct RenderList {
 
 // --- Gathering ------------------------------------------------------------------------------------
 // What `camera` sees of `engine` in a target of width x height pixels: the scene's shapes
-// (scene_shapes.h) and ground (terrain_shapes.h), lit by the sun. Opaque shapes of the same
+// (scene_shapes.h), ground (terrain_shapes.h) and scenery (scenery_shapes.h, one instanced
+// batch a scenery mesh), lit by the sun. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height);
 

@@ -49,6 +49,10 @@ void main() {
 
 // A face seen from behind (a plane from below) is lit as if it faced the viewer. Textures are
 // mapped by the mesh's uv, or on the world's ground plane where a mesh has none.
+// With uToneMap set, colours are lit in linear light (sun plus sky fill, wet surfaces darker and
+// glossy), tone mapped, brought back to display gamma and then fogged into the sky's horizon
+// colour, which is a display colour, so far land meets the sky exactly. Without it the flat
+// look of bare scenes: ambient plus white sun, no fog.
 const char* const kLitFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -61,31 +65,126 @@ uniform vec3 uEye;
 uniform int uTextured;
 uniform float uTextureScale;
 uniform sampler2D uTexture;
+uniform int uToneMap;
+uniform vec3 uSunColor;
+uniform vec3 uFillColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uWetness;
+uniform float uExposure;
+uniform int uSpotCount;
+uniform vec3 uSpotPosition[2];
+uniform vec3 uSpotDirection[2];
+uniform vec3 uSpotColor[2];
 out vec4 fragColor;
+vec3 toneMap(vec3 x) {
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 void main() {
   vec3 n = normalize(vNormal);
-  if (dot(n, uEye - vWorld) < 0.0) n = -n;
+  vec3 toEye = uEye - vWorld;
+  if (dot(n, toEye) < 0.0) n = -n;
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec4 base = uMaterialColor * vColor;
   if (uTextured != 0) {
     vec2 uv = (vUv == vec2(0.0)) ? vWorld.xz * uTextureScale : vUv;
     base *= texture(uTexture, uv);
   }
-  fragColor = vec4(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.a);
+  if (uToneMap == 0) {
+    fragColor = vec4(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.a);
+    return;
+  }
+  vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
+  float upward = max(n.y, 0.0);
+  albedo *= 1.0 - 0.4 * uWetness * (0.5 + 0.5 * upward);
+  vec3 light = uFillColor * (0.6 + 0.4 * upward) + uSunColor * diffuse;
+  for (int i = 0; i < 2; ++i) {
+    if (i >= uSpotCount) break;
+    vec3 toLight = uSpotPosition[i] - vWorld;
+    float d = length(toLight);
+    vec3 l = toLight / max(d, 1e-3);
+    float cone = smoothstep(0.80, 0.94, dot(-l, uSpotDirection[i]));
+    light += uSpotColor[i] * cone * max(dot(n, l), 0.0) * 60.0 / (d * d + 6.0);
+  }
+  vec3 color = albedo * light;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  float gloss = mix(16.0, 80.0, uWetness);
+  vec3 h = normalize(v - uLightDirection);
+  color += uSunColor * pow(max(dot(n, h), 0.0), gloss) * (0.04 + 0.5 * uWetness) * diffuse;
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  color += pow(uFogColor, vec3(2.2)) * fresnel * 0.5 * uWetness * upward;
+  vec3 display = pow(toneMap(color * uExposure), vec3(1.0 / 2.2));
+  float fog = 1.0 - exp(-uFogDensity * dist);
+  fragColor = vec4(mix(display, uFogColor, fog), base.a);
 }
 )";
 
 const char* const kSkyVertexBody = R"(
+out vec2 vNdc;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+  vNdc = corner * 2.0 - 1.0;
+  gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
+// uSkyMode 0: the flat colour. 1: a dome from the horizon colour up to the zenith, with the sun's
+// disc and glow, drifting value-noise clouds and, at night, stars; all in display colours.
 const char* const kSkyFragmentBody = R"(
+in vec2 vNdc;
 uniform vec4 uSkyColor;
+uniform int uSkyMode;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSunDirection;
+uniform float uSunDisc;
+uniform float uCloudCover;
+uniform float uStars;
 out vec4 fragColor;
-void main() { fragColor = uSkyColor; }
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = hash(vec3(i, 1.0));
+  float b = hash(vec3(i + vec2(1.0, 0.0), 1.0));
+  float c = hash(vec3(i + vec2(0.0, 1.0), 1.0));
+  float d = hash(vec3(i + vec2(1.0, 1.0), 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+void main() {
+  if (uSkyMode == 0) {
+    fragColor = uSkyColor;
+    return;
+  }
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uSkyEye);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+  float toSun = max(dot(dir, -uSunDirection), 0.0);
+  color += uSunDisc * (vec3(1.0, 0.85, 0.6) * pow(toSun, 24.0) * 0.35 +
+                       vec3(1.0, 0.97, 0.88) * smoothstep(0.9990, 0.9995, toSun));
+  if (uStars > 0.0) {
+    vec3 cell = floor(dir * 260.0);
+    float star = step(0.9975, hash(cell)) * smoothstep(0.02, 0.2, up);
+    color += vec3(0.9, 0.92, 1.0) * star * uStars * (0.5 + 0.5 * hash(cell + 7.0));
+  }
+  if (uCloudCover > 0.0 && dir.y > 0.0) {
+    vec2 uv = dir.xz / (dir.y + 0.12) * 2.0;
+    float n = 0.5 * noise(uv) + 0.25 * noise(uv * 2.1) + 0.125 * noise(uv * 4.3) + 0.0625 * noise(uv * 8.7);
+    float cover = smoothstep(1.0 - uCloudCover * 0.9 - 0.1, 1.05 - uCloudCover * 0.6, n);
+    vec3 cloud = mix(uHorizon, vec3(1.0), 0.55) * mix(1.0, 0.78, uCloudCover) * (0.85 + 0.25 * n);
+    color = mix(color, cloud, cover * smoothstep(0.0, 0.25, dir.y) * 0.9);
+  }
+  fragColor = vec4(color, 1.0);
+}
 )";
 
 }  // namespace platform

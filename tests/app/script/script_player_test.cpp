@@ -58,6 +58,29 @@ TEST(ScriptPlayer, PressesReachButtonsByPathFieldAndOperation) {
   EXPECT_EQ(w.engine.frame(), 0u) << "presses act between frames";
 }
 
+// The window's pointer decides: a panel that takes touches hides what lies under it, one that
+// does not lets the touch through, and closing the panel brings the button back in reach.
+TEST(ScriptPlayer, PointerInputHonoursWhatCoversTheTarget) {
+  TestWorld w("Covers");
+  Played p = play(w,
+                  "press Canvas/Under\n"             // under the cover: ignored
+                  "press RunnerProbe.Pick(1)\n"      // its only bound button is covered
+                  "slide Canvas/Volume 0.5\n"        // a slider under the cover
+                  "click Canvas/Under\n"
+                  "press Canvas/Open\n"              // under a panel that takes no touches
+                  "press Canvas/Cover/CloseBtn\n"    // the button on the cover itself
+                  "press Canvas/Under\n"
+                  "slide Canvas/Volume 0.5\n");
+  EXPECT_EQ(p.status, RunStatus::Ok) << p.errors;
+  EXPECT_EQ(probe(w).calls, (std::vector<std::string>{"Pick 2", "Pick 1"}));
+  EXPECT_EQ(w.traced({"\"ev\":\"pressIgnored\"", "Canvas/Under is covered by Canvas/Cover"}).size(), 2u);
+  EXPECT_EQ(w.traced({"\"ev\":\"slideIgnored\"", "Canvas/Volume is covered by Canvas/Cover"}).size(), 1u);
+  EXPECT_EQ(w.traced({"\"ev\":\"clickIgnored\"", "Canvas/Under is covered by Canvas/Cover"}).size(), 1u);
+  EXPECT_EQ(w.traced({"\"ev\":\"press\"", "\"taken\":true"}).size(), 3u);
+  EXPECT_FALSE(w.engine.find("Canvas/Cover")->activeInHierarchy());
+  EXPECT_FLOAT_EQ(w.engine.find("Canvas/Volume")->getComponent<platform::Slider>()->value, 0.5f);
+}
+
 TEST(ScriptPlayer, FailedChecksAreReportedAndTheScriptGoesOn) {
   TestWorld w;
   Played p = play(w,

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_shape.h"
 #include "platform/render/render_list.h"
@@ -95,6 +96,44 @@ TEST(RenderList, MaterialsAreSharedWhenEqual) {
   textured.texture = std::make_shared<platform::Texture>(4, 4, platform::TextureFormat::RGBA32, true);
   EXPECT_EQ(list.materialIndex(textured), 2);
   EXPECT_EQ(textured.texture->pixels.size(), 64u) << "four bytes a pixel";
+}
+
+// The world's weather reaches every camera's list as data: its sky colour as the clear colour,
+// its sun, and at night two headlights on the carrier, none once it is hidden or gone.
+TEST(RenderList, TheWorldsAtmosphereLightsTheListAndNightAddsHeadlights) {
+  eng::Engine e;
+  const auto& cam = cameraAtOrigin(e);
+  eng::GameObject* car = e.createObject("Car");
+  car->setLocalPosition({0, 0, 10});
+  struct Case {
+    const char* name;
+    platform::Atmosphere look;
+    size_t spots;
+  };
+  for (const Case& c : {Case{"day", platform::sunnyDayAtmosphere(), 0}, Case{"night", platform::starryNightAtmosphere(), 2},
+                        Case{"rain", platform::overcastRainAtmosphere(), 0}}) {
+    platform::Atmosphere look = c.look;
+    look.headlightCarrier = car->handle();
+    platform::setWorldAtmosphere(look);
+    const platform::RenderList list = platform::gatherRenderList(e, cam, 64, 64);
+    EXPECT_TRUE(list.atmosphere.active) << c.name;
+    EXPECT_FLOAT_EQ(list.view.background.g, look.skyHorizon.g) << c.name << ": the fog's colour is the sky's";
+    EXPECT_EQ(list.lights[0].direction, look.sunDirection) << c.name;
+    size_t spots = 0;
+    for (const auto& l : list.lights)
+      if (l.kind == platform::RenderLight::Kind::Spot) {
+        ++spots;
+        EXPECT_GT(l.position.z, 10.0f) << c.name << ": ahead of the car's nose";
+        EXPECT_GT(l.direction.z, 0.9f) << c.name << ": aimed where it drives";
+      }
+    EXPECT_EQ(spots, c.spots) << c.name;
+  }
+  car->setActive(false);
+  EXPECT_EQ(platform::gatherRenderList(e, cam, 64, 64).lights.size(), 1u) << "a hidden car lights nothing";
+  platform::clearWorldAtmosphere();
+  const platform::RenderList flat = platform::gatherRenderList(e, cam, 64, 64);
+  EXPECT_FALSE(flat.atmosphere.active);
+  EXPECT_FLOAT_EQ(flat.view.background.b, cam.background.b) << "no weather: the camera's own background";
 }
 
 TEST(ShaderSource, VersionAndPrecisionFollowTheContext) {

@@ -3,17 +3,22 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/physics/bullet/bullet_convert.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/scenery_collider.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/physics/terrain_geometry.h"
+#include "world/scenery_list.h"
 #include "world/terrain_map.h"
 
 namespace platform::bullet {
@@ -76,6 +81,31 @@ bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, Ow
     }
   }
   return false;
+}
+
+std::vector<OwnedShape> makeSceneryShapes(const SceneryCollider& scenery, const glm::vec3& scale) {
+  constexpr float kTile = 32.0f;
+  std::vector<OwnedShape> out;
+  const world::SceneryList* list = scenery.list();
+  if (!list) return out;
+  std::map<std::pair<int, int>, size_t> tiles;  // ordered, so the shapes come in the same order every run
+  for (const world::SceneryItem& item : list->items)
+    for (const world::SceneryBlock& b : world::sceneryBlocks(item)) {
+      const btVector3 half(usable(b.halfX * scale.x, 0.1f), usable(b.halfY * scale.y, 0.1f),
+                           usable(b.halfZ * scale.z, 0.1f));
+      std::unique_ptr<btCollisionShape> part;
+      switch (b.shape) {
+        case world::SceneryBlock::Shape::Cylinder: part = std::make_unique<btCylinderShape>(half); break;
+        case world::SceneryBlock::Shape::Sphere: part = std::make_unique<btSphereShape>(half.x()); break;
+        case world::SceneryBlock::Shape::Box: part = std::make_unique<btBoxShape>(half); break;
+      }
+      btTransform where(btQuaternion(btVector3(0, 1, 0), b.yaw), btVector3(b.x * scale.x, b.y * scale.y, b.z * scale.z));
+      const std::pair<int, int> key(static_cast<int>(std::floor(item.x / kTile)), static_cast<int>(std::floor(item.z / kTile)));
+      auto [at, added] = tiles.emplace(key, out.size());
+      if (added) out.push_back(makeCompound());
+      addPart(out[at->second], std::move(part), where);
+    }
+  return out;
 }
 
 OwnedShape makeCompound() {

@@ -16,6 +16,7 @@ struct TerrainMap;
 namespace platform {
 class Collider;
 class TerrainCollider;
+class SceneryCollider;
 }
 
 namespace platform::bullet {
@@ -35,6 +36,11 @@ std::unique_ptr<btCollisionShape> makeColliderShape(const Collider& collider, co
 
 // The terrain's ground; false (and an empty shape) when its fields describe no valid form.
 bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, OwnedShape& out);
+
+// The solid parts of the scenery's items (world/scenery_list.h) as one compound a 32 m tile
+// that holds any: a body then meets a few small compounds, not one with thousands of children
+// that Bullet walks whole every step. Empty when the file gave no list or nothing is solid.
+std::vector<OwnedShape> makeSceneryShapes(const SceneryCollider& scenery, const glm::vec3& scale);
 
 // An empty compound to which parts are added with addPart.
 OwnedShape makeCompound();

@@ -35,6 +35,7 @@ class btSequentialImpulseConstraintSolver;
 
 namespace eng {
 class Engine;
+class GameObject;
 }
 
 namespace platform::bullet {
@@ -114,6 +115,7 @@ class BulletWorld : public PhysicsWorld {
   void applyBodySettings(Body& body, const RigidBody& component);
   void removeBody(Body& body);
   void createStatic(const ScannedStatic& scanned);
+  void addStatic(std::unique_ptr<Static> s, const eng::GameObject& obj, float friction);
   void removeStatic(Static& s);
   void createZone(const ScannedZone& scanned);
   void buildZoneShape(Zone& zone);

@@ -31,10 +31,16 @@ void BulletWorld::pushChangedPoses() {
     b->rb->setWorldTransform(pose);
     if (!b->kinematic) b->rb->setInterpolationWorldTransform(pose);
   }
+  // A scenery field's tiles share one object and follow each other: look it up once.
+  unsigned long long lastKey = 0, v = 0;
+  eng::GameObject* obj = nullptr;
   for (auto& s : statics_) {
-    eng::GameObject* obj = engine_.get(s->object);
+    if (const unsigned long long key = handleKey(s->object); key != lastKey || !obj) {
+      lastKey = key;
+      obj = engine_.get(s->object);
+      if (obj) v = chainVersion(*obj);
+    }
     if (!obj) continue;
-    unsigned long long v = chainVersion(*obj);
     if (v == s->poseVersion) continue;
     s->poseVersion = v;
     s->co->setWorldTransform(objectPose(*obj) * s->shape.offset);

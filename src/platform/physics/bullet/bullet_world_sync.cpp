@@ -11,6 +11,7 @@
 #include "platform/physics/bullet/bullet_world_parts.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/scenery_collider.h"
 #include "platform/physics/terrain_collider.h"
 
 namespace platform::bullet {
@@ -219,6 +220,16 @@ void BulletWorld::createStatic(const ScannedStatic& scanned) {
   if (auto* terrain = dynamic_cast<TerrainCollider*>(c)) {
     if (!makeTerrainShape(*terrain, worldScale(*obj), s->shape)) return;  // reported when it woke
     friction = terrain->friction;
+  } else if (auto* scenery = dynamic_cast<SceneryCollider*>(c)) {
+    // One static a tile of solid parts, all under the one collider.
+    for (OwnedShape& tile : makeSceneryShapes(*scenery, worldScale(*obj))) {
+      auto part = std::make_unique<Static>();
+      part->collider = scanned.collider;
+      part->object = scanned.object;
+      part->shape = std::move(tile);
+      addStatic(std::move(part), *obj, 0.6f);
+    }
+    return;
   } else if (auto* col = dynamic_cast<Collider*>(c)) {
     s->shape.root = makeColliderShape(*col, worldScale(*obj));
     if (!s->shape.root) return;
@@ -227,16 +238,20 @@ void BulletWorld::createStatic(const ScannedStatic& scanned) {
   } else {
     return;
   }
+  addStatic(std::move(s), *obj, friction);
+}
+
+void BulletWorld::addStatic(std::unique_ptr<Static> s, const eng::GameObject& obj, float friction) {
   s->co = std::make_unique<btCollisionObject>();
   s->co->setCollisionShape(s->shape.root.get());
-  s->co->setWorldTransform(objectPose(*obj) * s->shape.offset);
+  s->co->setWorldTransform(objectPose(obj) * s->shape.offset);
   s->co->setFriction(friction);
   s->co->setRestitution(0);
   s->co->setUserPointer(s.get());
   s->co->setUserIndex(kTagStatic);
   s->co->forceActivationState(ISLAND_SLEEPING);
   dynamics_->addCollisionObject(s->co.get(), kStaticGroup, kStaticMask);
-  s->poseVersion = chainVersion(*obj);
+  s->poseVersion = chainVersion(obj);
   statics_.push_back(std::move(s));
 }
 

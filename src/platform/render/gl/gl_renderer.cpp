@@ -12,6 +12,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
 
@@ -137,10 +138,32 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   lit_.textured = glGetUniformLocation(lit_.id, "uTextured");
   lit_.textureScale = glGetUniformLocation(lit_.id, "uTextureScale");
   lit_.texture = glGetUniformLocation(lit_.id, "uTexture");
+  lit_.toneMap = glGetUniformLocation(lit_.id, "uToneMap");
+  lit_.sunColor = glGetUniformLocation(lit_.id, "uSunColor");
+  lit_.fillColor = glGetUniformLocation(lit_.id, "uFillColor");
+  lit_.fogColor = glGetUniformLocation(lit_.id, "uFogColor");
+  lit_.fogDensity = glGetUniformLocation(lit_.id, "uFogDensity");
+  lit_.wetness = glGetUniformLocation(lit_.id, "uWetness");
+  lit_.exposure = glGetUniformLocation(lit_.id, "uExposure");
+  lit_.spotCount = glGetUniformLocation(lit_.id, "uSpotCount");
+  lit_.spotPosition = glGetUniformLocation(lit_.id, "uSpotPosition");
+  lit_.spotDirection = glGetUniformLocation(lit_.id, "uSpotDirection");
+  lit_.spotColor = glGetUniformLocation(lit_.id, "uSpotColor");
 
   skyProgram_ = buildProgram(kSkyVertexBody, kSkyFragmentBody, why);
   if (!skyProgram_) eng::warn("renderer: the sky shader does not build (" + why + "); the sky is the clear colour");
-  uSkyColor_ = skyProgram_ ? glGetUniformLocation(skyProgram_, "uSkyColor") : -1;
+  if (skyProgram_) {
+    sky_.color = glGetUniformLocation(skyProgram_, "uSkyColor");
+    sky_.mode = glGetUniformLocation(skyProgram_, "uSkyMode");
+    sky_.inverseViewProjection = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
+    sky_.eye = glGetUniformLocation(skyProgram_, "uSkyEye");
+    sky_.zenith = glGetUniformLocation(skyProgram_, "uZenith");
+    sky_.horizon = glGetUniformLocation(skyProgram_, "uHorizon");
+    sky_.sunDirection = glGetUniformLocation(skyProgram_, "uSunDirection");
+    sky_.sunDisc = glGetUniformLocation(skyProgram_, "uSunDisc");
+    sky_.cloudCover = glGetUniformLocation(skyProgram_, "uCloudCover");
+    sky_.stars = glGetUniformLocation(skyProgram_, "uStars");
+  }
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceBuffer_);
 
@@ -152,6 +175,10 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   for (ShapeKind kind : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Plane, ShapeKind::Cylinder}) {
     const std::vector<MeshVertex> vertices = unitMesh(kind);
     fillMesh(meshes_[static_cast<int>(kind)], vertices.data(), vertices.size());
+  }
+  for (int m = 0; m < kSceneryMeshCount; ++m) {
+    const std::vector<MeshVertex> vertices = sceneryMesh(static_cast<SceneryMesh>(m));
+    fillMesh(sceneryMeshes_[m], vertices.data(), vertices.size());
   }
   glBindVertexArray(0);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -188,6 +215,7 @@ void GlRenderer::freeMesh(Mesh& m) {
 
 const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
   if (key.kind == MeshKey::Kind::Unit) return meshes_[static_cast<int>(key.shape)];
+  if (key.kind == MeshKey::Kind::Scenery) return sceneryMeshes_[std::clamp(key.scenery, 0, kSceneryMeshCount - 1)];
   GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp, key.surface}];
   if ((!g.mesh.vao || g.signature != key.signature) && key.ground) {
     const std::vector<MeshVertex> vertices = terrainTriangles(*key.ground, key.surface);
@@ -215,6 +243,7 @@ GlRenderer::~GlRenderer() {
   freeFramebuffer(scratch_);
   for (unsigned t : textures_) glDeleteTextures(1, &t);
   for (Mesh& m : meshes_) freeMesh(m);
+  for (Mesh& m : sceneryMeshes_) freeMesh(m);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -358,7 +387,20 @@ void GlRenderer::skyPass(const RenderList& list) {
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   const eng::Color& c = list.view.background;
-  glUniform4f(uSkyColor_, c.r, c.g, c.b, 1.0f);
+  glUniform4f(sky_.color, c.r, c.g, c.b, 1.0f);
+  const Atmosphere& a = list.atmosphere;
+  glUniform1i(sky_.mode, a.active ? 1 : 0);
+  if (a.active) {
+    const glm::mat4 inverse = glm::inverse(list.view.projection * list.view.view);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.eye, 1, glm::value_ptr(list.view.eye));
+    glUniform3fv(sky_.zenith, 1, glm::value_ptr(a.skyZenith));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(a.skyHorizon));
+    glUniform3fv(sky_.sunDirection, 1, glm::value_ptr(a.sunDirection));
+    glUniform1f(sky_.sunDisc, a.sunDisc);
+    glUniform1f(sky_.cloudCover, a.cloudCover);
+    glUniform1f(sky_.stars, a.stars);
+  }
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -399,6 +441,31 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
   const glm::vec3 sunDirection = sun ? sun->direction : glm::vec3(0, -1, 0);
   glUniform3fv(lit_.light, 1, glm::value_ptr(sunDirection));
   glUniform1f(lit_.ambient, sun ? sun->ambient : 1.0f);
+  const Atmosphere& a = list.atmosphere;
+  glUniform1i(lit_.toneMap, a.active ? 1 : 0);
+  if (a.active) {
+    glUniform3fv(lit_.sunColor, 1, glm::value_ptr(a.sunColor));
+    glUniform3fv(lit_.fillColor, 1, glm::value_ptr(a.fillColor));
+    glUniform3fv(lit_.fogColor, 1, glm::value_ptr(a.skyHorizon));
+    glUniform1f(lit_.fogDensity, a.fogDensity);
+    glUniform1f(lit_.wetness, a.wetness);
+    glUniform1f(lit_.exposure, a.exposure);
+    glm::vec3 position[2], direction[2], color[2];
+    int spots = 0;
+    for (const RenderLight& l : list.lights)
+      if (l.kind == RenderLight::Kind::Spot && spots < 2) {
+        position[spots] = l.position;
+        direction[spots] = l.direction;
+        color[spots] = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        ++spots;
+      }
+    glUniform1i(lit_.spotCount, spots);
+    if (spots > 0) {
+      glUniform3fv(lit_.spotPosition, spots, glm::value_ptr(position[0]));
+      glUniform3fv(lit_.spotDirection, spots, glm::value_ptr(direction[0]));
+      glUniform3fv(lit_.spotColor, spots, glm::value_ptr(color[0]));
+    }
+  }
   int current = -1;
   for (const RenderBatch& b : batches) {
     if (b.instances.empty()) continue;

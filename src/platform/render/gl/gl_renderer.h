@@ -23,6 +23,7 @@
 
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scenery_shapes.h"
 #include "platform/render/shader_source.h"
 
 namespace eng {
@@ -103,7 +104,13 @@ class GlRenderer : public Renderer {
   struct LitProgram {
     unsigned id = 0;
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
-        textureScale = -1, texture = -1;
+        textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
+        fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
+        spotColor = -1;
+  };
+  struct SkyUniforms {
+    int color = -1, mode = -1, inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1,
+        sunDirection = -1, sunDisc = -1, cloudCover = -1, stars = -1;
   };
 
   explicit GlRenderer(SizeQuery screenSize);
@@ -141,10 +148,11 @@ class GlRenderer : public Renderer {
   GlFeatureSwitches features_;
   LitProgram lit_;
   unsigned skyProgram_ = 0, skyVao_ = 0;
-  int uSkyColor_ = -1;
+  SkyUniforms sky_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // instances the buffer holds
   Mesh meshes_[4];
+  Mesh sceneryMeshes_[kSceneryMeshCount];
   std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;

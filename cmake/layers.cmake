@@ -13,7 +13,8 @@
 
 # --- The engine and the scene data ---
 offroad_layer(engine LIBS nlohmann_json::nlohmann_json glm::glm Threads::Threads)
-offroad_layer(content USES engine)
+offroad_layer(world)  # terrain maps: plain data, shared by content, physics and rendering
+offroad_layer(content USES engine world)
 
 # --- Platform interfaces: what the game calls; no third-party library headers ---
 offroad_layer(platform)  # the service table
@@ -23,9 +24,9 @@ offroad_layer(platform/analytics USES engine)
 offroad_layer(platform/anim USES engine)
 offroad_layer(platform/device USES engine)
 offroad_layer(platform/input USES engine platform)
-offroad_layer(platform/physics USES engine)
+offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform content)
-offroad_layer(platform/render USES engine platform platform/physics LIBS offroad::stb)
+offroad_layer(platform/render USES engine world platform platform/physics LIBS offroad::stb)
 offroad_layer(platform/ui USES engine
   INCLUDES platform/vehicle)  # goes with the widget table: the vehicle widgets' drawing types
 offroad_layer(platform/vehicle USES engine platform platform/input platform/physics platform/ui)
@@ -36,9 +37,9 @@ offroad_layer(platform/store/sqlite BACKEND USES engine platform/store LIBS SQLi
 offroad_layer(platform/audio/sdl_mixer BACKEND USES engine content platform/audio
   LIBS PkgConfig::SDL2_MIXER SDL2::SDL2)
 offroad_layer(platform/device/sdl BACKEND USES engine platform/device LIBS SDL2::SDL2)
-offroad_layer(platform/physics/bullet BACKEND USES engine platform/physics LIBS PkgConfig::BULLET)
+offroad_layer(platform/physics/bullet BACKEND USES engine world platform/physics LIBS PkgConfig::BULLET)
 offroad_layer(platform/vehicle/bullet BACKEND
-  USES engine platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
+  USES engine world platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
 offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
 offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
   INCLUDES platform/vehicle  # goes with the widget table, as platform/ui
@@ -59,7 +60,7 @@ offroad_layer(overview USES engine game platform platform/ads platform/audio pla
 offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
 
 # --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---
-offroad_layer(app USES engine content game level menu overview props platform platform/store
+offroad_layer(app USES engine world content game level menu overview props platform platform/store
   platform/ads platform/analytics platform/anim platform/audio platform/device platform/input
   platform/physics platform/render platform/ui platform/vehicle platform/window
   platform/store/sqlite platform/audio/sdl_mixer platform/device/sdl platform/physics/bullet

@@ -21,7 +21,7 @@ offroad_layer(platform)  # the service table
 offroad_layer(platform/store)
 offroad_layer(platform/ads USES engine)
 offroad_layer(platform/analytics USES engine)
-offroad_layer(platform/anim USES engine)
+offroad_layer(platform/anim USES engine content)
 offroad_layer(platform/device USES engine)
 offroad_layer(platform/input USES engine platform)
 offroad_layer(platform/physics USES engine world)

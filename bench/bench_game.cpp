@@ -29,7 +29,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "run/headless_runner.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "run/service_setup.h"
 #include "world/scenery_list.h"
 #include "world/terrain_map.h"

@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "platform/physics/scenery_collider.h"
 #include "platform/physics/colliders.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -15,7 +15,7 @@ jobs=${FUZZ_JOBS:-1}
 
 seeds_for() {
   case $1 in
-    scene) echo "$root/scenes $root/tests/content/fixtures" ;;
+    scene) echo "$root/scenes $root/tests/fixtures/content" ;;
     script) echo "$root/tests/scenarios" ;;
     settings) echo "$root/settings" ;;
     store) echo "$root/fuzz/corpus/store" ;;

@@ -23,7 +23,6 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
@@ -34,6 +33,17 @@ else
   exit 1
 fi
 
+# apt and dpkg print pages on a first install: they go to a log, and one line says how it went.
+log=${OFFROAD_SETUP_LOG:-${TMPDIR:-/tmp}/offroad-setup.log}
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq || echo "setup: apt-get update failed, trying the cached package lists" >&2
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+{
+  "${SUDO[@]}" apt-get update -qq || echo "setup: apt-get update failed, trying the cached package lists"
+  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+} >"$log" 2>&1 && status=0 || status=$?
+if [ "$status" -eq 0 ]; then
+  echo "setup: installed ${#missing[@]} package(s): ${missing[*]} (log: $log)"
+else
+  echo "setup: installing ${missing[*]} failed (exit $status); see $log" >&2
+  tail -n 5 "$log" >&2
+  exit "$status"
+fi

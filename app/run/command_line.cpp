@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 #include "run/window_runner.h"
 #include "script/script_commands.h"
 

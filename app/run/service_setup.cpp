@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "game/game_settings.h"
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 #include "platform/ui/ui_focus.h"
 #include "run/traced_store.h"
 

@@ -18,7 +18,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"

@@ -35,8 +35,9 @@
 namespace runner {
 
 enum class CommandKind {
-  Wait, Frames, Press, Slide, Key, Pad, Click, Enter, EnterTag, ForceEnter, Network, AdsRewarded, AdsInterstitial,
-  Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectAbsent, ExpectScene, ExpectText, Dump, Shot
+  Wait, Frames, Press, Slide, Key, Hold, Release, Pad, Click, Enter, EnterTag, ForceEnter, Network, AdsRewarded,
+  AdsInterstitial, Pref, Load, Drive, ExpectActive, AwaitActive, AwaitScene, ExpectPref, ExpectAbsent, ExpectScene,
+  ExpectText, Dump, Shot
 };
 
 enum class RewardedSetting { Ready, None, Complete, Close, Fail };

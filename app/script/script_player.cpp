@@ -98,6 +98,11 @@ void ScriptPlayer::run(const Command& cmd) {
     case CommandKind::Press: press(cmd); break;
     case CommandKind::Slide: slide(cmd); break;
     case CommandKind::Key: platform::input().pressKey(cmd.key); break;
+    case CommandKind::Hold:
+      platform::input().pressKey(cmd.key);  // as the window does for a key going down
+      platform::input().holdKey(cmd.key, true);
+      break;
+    case CommandKind::Release: platform::input().holdKey(cmd.key, false); break;
     case CommandKind::Pad: {
       platform::Input& in = platform::input();
       in.setPad(cmd.name == "steer" ? cmd.number : in.padSteer(), cmd.name == "gas" ? cmd.number : in.padGas(),

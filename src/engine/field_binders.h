@@ -151,7 +151,7 @@ struct FieldBinder<ClipRef> : ScalarBinderBase<ClipRef> {
 
 template <>
 struct FieldBinder<Bindings> : ScalarBinderBase<Bindings> {
-  static constexpr FieldKind kind = FieldKind::Bindings;
+  static constexpr FieldKind kind = FieldKind::BindingTable;
   static bool bind(Bindings& out, const nlohmann::json& j, BindContext& ctx) { return bindActions(out, j, ctx); }
   static nlohmann::json dump(const Bindings& b) { return dumpActions(b); }
 };

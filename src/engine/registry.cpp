@@ -34,7 +34,7 @@ const char* fieldKindName(FieldKind k) {
     case FieldKind::Object: return "object reference";
     case FieldKind::Component: return "component reference";
     case FieldKind::Clip: return "audio clip";
-    case FieldKind::Bindings: return "bindings";
+    case FieldKind::BindingTable: return "bindings";
     case FieldKind::Array: return "array";
   }
   return "?";

@@ -50,7 +50,7 @@ struct BindContext {
   void error(const std::string& message) const;
 };
 
-enum class FieldKind { Int, Float, Bool, String, Vec3, Quat, Color, Object, Component, Clip, Bindings, Array };
+enum class FieldKind { Int, Float, Bool, String, Vec3, Quat, Color, Object, Component, Clip, BindingTable, Array };
 const char* fieldKindName(FieldKind k);
 
 struct FieldInfo {

@@ -45,7 +45,7 @@ class Reader {
     out = v;
   }
 
-  void outcome(const std::string& key, platform::TestAdNetwork::Outcome& out) {
+  void outcome(const std::string& key, platform::RewardedOutcome& out) {
     if (!file_.has(key)) return;
     const size_t before = file_.errors().size();
     const std::string name = file_.getString(key, "");

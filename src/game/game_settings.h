@@ -1,5 +1,5 @@
 // game_settings.h - the game settings file (settings/game.json): the addresses opened by the
-// link buttons and the test-advert network's settings.
+// link buttons and the advert network's settings.
 //
 //   {
 //     "links": { "privacy", "moreGames", "rateUs", "share", "menuAd", "modeSelection",
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ads/test_ad_network.h"
+#include "platform/ads/ad_settings.h"
 
 namespace frame {
 
@@ -39,7 +39,7 @@ struct GameLinks {
 
 struct GameSettings {
   GameLinks links;
-  platform::TestAdNetwork::Settings ads;
+  platform::AdSettings ads;
 
   // --- Reading: never throws; problems are appended to `errors` ---
   static GameSettings load(const std::string& path, std::vector<std::string>& errors);

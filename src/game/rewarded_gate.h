@@ -12,6 +12,7 @@
 #pragma once
 #include "engine/refs.h"
 #include "engine/task.h"
+#include "game/payout_dispatch.h"
 #include "platform/ads/ad_service.h"
 #include "platform/device/device_service.h"
 #include "platform/services.h"
@@ -19,9 +20,6 @@
 namespace frame {
 
 constexpr double kFailurePanelSeconds = 2.0;
-
-// The payout callback handed to every rewarded video (payout_dispatch.cpp).
-void OnRewardEarned(const platform::Reward& reward);
 
 // Body of NoInternetPanelOff / RewardNotAvailablePanelOff: scaled wait, then hide the panel.
 inline eng::Task hidePanelAfter(eng::ObjRef panel, double seconds) {

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "game/payout_dispatch.h"
 #include "game/progress_keys.h"
 #include "level/drive_package.h"
 #include "level/zone_events.h"
@@ -226,3 +227,16 @@ OFFROAD_COMPONENT(GamePlay) {
   t.op("Oncomplete", &GamePlay::Oncomplete);
   t.op("NextBtn", &GamePlay::NextBtn);
 }
+
+// Rewarded payouts: a raised request skips the level's cut-scene.
+namespace {
+const bool kPayoutHandlerRegistered = [] {
+  frame::RegisterPayoutHandler(frame::PayoutRank::GamePlay, [] {
+    GamePlay* level = GamePlay::Instance.get();
+    if (!level || !level->isSkipCutScene) return false;
+    level->SkipLevelCutScene();
+    return true;
+  });
+  return true;
+}();
+}  // namespace

@@ -1,4 +1,4 @@
-// zone_events.cpp - JeepCollisions start-up, zone dispatch, respawn, shared step words and
+// zone_events.cpp - JeepCollisions start-up, zone dispatch, shared step words and
 // registration.
 #include "level/zone_events.h"
 
@@ -51,12 +51,6 @@ eng::Task JeepCollisions::sequenceFor(eng::ObjRef zone) {
   if (tagIs("Memories")) return memoriesZone(zone);
   if (tagIs("Final")) return finalZone(zone);
   return {};
-}
-
-void JeepCollisions::SetPos() {
-  // The physics notices the transform change and moves the body there, keeping its velocity.
-  object().setPosition(Pos);
-  object().setRotation(Ros);
 }
 
 // --- Step words ---------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 // zone. Sequences are never cancelled by one another; they end with the vehicle or the scene.
 // The sequences reach the level controller through GamePlay::Instance; with no live controller
 // the steps that need it are skipped with a warning. A missing zone child skips its step.
-// Sources: zone_events.cpp (start-up, dispatch, respawn), zone_event_sequences.cpp (the
+// Sources: zone_events.cpp (start-up, dispatch), zone_events_respawn.cpp (respawn and bounds), zone_event_sequences.cpp (the
 // fifteen tags), zone_camera_effects.cpp (CameraBack, CameraBackReset, CaptureScreenshot).
 #pragma once
 #include <glm/glm.hpp>
@@ -43,8 +43,21 @@ class JeepCollisions : public eng::Component {
   void awake() override;
   void onTriggerEnter(eng::GameObject& zone) override;
 
-  // --- Respawn: world position Pos, then world rotation Ros; velocity and drag untouched -------
+  // --- Respawn: world position Pos, then world rotation Ros, at rest ---------------------------
+  // The vehicle's body (and a body it tows) stops dead: a respawn that kept the velocity would
+  // fire a falling vehicle into the ground. Drag is untouched. Traced.
   void SetPos();
+  // Each frame of game time, the vehicle is put back with SetPos() when it is more than
+  // kOutsideMargin outside the box of the world's static ground sideways, more than kFallDepth
+  // below that box or kSunkDepth below the ground surface under it (sunk through it), or lies
+  // on its side or roof (its up axis below kTippedUp) for kTippedSeconds. A kinematic vehicle
+  // (held by an episode) is left alone.
+  static constexpr float kOutsideMargin = 5.0f;
+  static constexpr float kFallDepth = 5.0f;
+  static constexpr float kSunkDepth = 0.5f;
+  static constexpr float kTippedUp = 0.25f;
+  static constexpr float kTippedSeconds = 3.0f;
+  void update() override;
 
   // --- Effects, each run as its own sequence of this component --------------------------------
   // Follow camera 7.5/2.38 -> 14/3.1 over about 2 s (t += 0.5 * scaled frame time each frame,
@@ -92,4 +105,7 @@ class JeepCollisions : public eng::Component {
   void playLevelSound(eng::CompRef<platform::AudioSource> GamePlay::*field);
   static void clearTag(const eng::ObjRef& zone);
   void setFollowCamera(float distance, float height);
+  void respawn(const char* reason);
+
+  float tippedFor_ = 0.0f;  // game seconds the vehicle has lain on its side or roof
 };

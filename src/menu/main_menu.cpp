@@ -9,9 +9,10 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "game/advert_break.h"
+#include "game/payout_dispatch.h"
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
-#include "menu/menu_links.h"
+#include "game/menu_links.h"
 #include "platform/device/url_policy.h"
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
@@ -358,3 +359,23 @@ OFFROAD_COMPONENT(MainMenu) {
   t.op("Play", &MainMenu::Play);
   t.op("HandOff", &MainMenu::HandOff);
 }
+
+// Rewarded payouts: the coins request wins over a jeep unlock.
+namespace {
+const bool kPayoutHandlerRegistered = [] {
+  frame::RegisterPayoutHandler(frame::PayoutRank::MainMenu, [] {
+    MainMenu* menu = MainMenu::instance.get();
+    if (!menu) return false;
+    if (menu->IsReward) {
+      menu->GiveReward();
+      return true;
+    }
+    if (menu->isRewardToUnlockJeep) {
+      menu->ShowAdToUnlockJeep();
+      return true;
+    }
+    return false;
+  });
+  return true;
+}();
+}  // namespace

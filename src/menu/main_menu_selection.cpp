@@ -4,7 +4,7 @@
 #include "game/advert_break.h"
 #include "game/progress_keys.h"
 #include "game/scene_table.h"
-#include "menu/level_buttons.h"
+#include "game/level_buttons.h"
 #include "menu/main_menu.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"

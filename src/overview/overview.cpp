@@ -5,11 +5,12 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "game/advert_break.h"
+#include "game/payout_dispatch.h"
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
 #include "game/scene_table.h"
-#include "menu/level_buttons.h"
-#include "menu/menu_links.h"
+#include "game/level_buttons.h"
+#include "game/menu_links.h"
 #include "platform/ads/ad_service.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
@@ -155,3 +156,16 @@ OFFROAD_COMPONENT(OverViewScript) {
   t.op("ModeBackBtn", &OverViewScript::ModeBackBtn);
   t.op("ModeSelectionLink", &OverViewScript::ModeSelectionLink);
 }
+
+// Rewarded payouts: a raised skip request skips the mode's first level.
+namespace {
+const bool kPayoutHandlerRegistered = [] {
+  frame::RegisterPayoutHandler(frame::PayoutRank::Overview, [] {
+    OverViewScript* overview = OverViewScript::instance.get();
+    if (!overview || !overview->isSkipMode) return false;
+    overview->DoSkip();
+    return true;
+  });
+  return true;
+}();
+}  // namespace

@@ -1,11 +1,7 @@
-// services.cpp - the service table and its inert fallbacks.
+// services.cpp - the service table and the accessors of the services that must be installed.
 #include "platform/services.h"
 
 #include <cassert>
-
-#include "platform/audio/audio_output.h"
-#include "platform/input/input.h"
-#include "platform/render/renderer.h"
 
 namespace platform {
 
@@ -14,19 +10,8 @@ Services& services() {
   return s;
 }
 
-// Audio, rendering and input have harmless inert forms; the others must be installed.
-AudioOutput& audio() {
-  static NullAudioOutput fallback;
-  return services().audio ? *services().audio : fallback;
-}
-Renderer& renderer() {
-  static NullRenderer fallback(1280, 720);
-  return services().renderer ? *services().renderer : fallback;
-}
-Input& input() {
-  static Input fallback;
-  return services().input ? *services().input : fallback;
-}
+// Audio, rendering and input have harmless inert forms, defined with their interfaces
+// (audio_source.cpp, renderer.cpp, input.cpp); the others must be installed.
 PrefStore& prefs() {
   assert(services().store && "no store installed");
   return *services().store;

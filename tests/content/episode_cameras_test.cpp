@@ -66,8 +66,8 @@ TEST_P(EpisodeCameras, AnUnfilmedEpisodeIsOneFaultNamingFileAndObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EpisodeCameras, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n = info.param.title;
+                         [](const auto& tested) {
+                           std::string n = tested.param.title;
                            for (char& ch : n)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;

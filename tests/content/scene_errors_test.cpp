@@ -161,9 +161,9 @@ TEST_P(BrokenScene, ReportsOneMessageNamingFileObjectAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenScene, ::testing::ValuesIn(kBroken),
-                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                         [](const ::testing::TestParamInfo<BrokenCase>& tested) {
                            std::string name;
-                           for (const char* p = info.param.title; *p; ++p)
+                           for (const char* p = tested.param.title; *p; ++p)
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });

@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenery{"no position", sceneryBytes({kThree[0], {1, 0, 0, NAN, 0, 0, 1}}),
                                "item 1: its position is not a finite number"},
                     BadScenery{"zero scale", sceneryBytes({{1, 0, 0, 0, 0, 0, 0}}), "item 0: its scale must lie"}),
-    [](const auto& info) {
-      std::string n = info.param.title;
+    [](const auto& param_info) {
+      std::string n = param_info.param.title;
       for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadTerrain{"data too long", terrainBytes(4, 3) + "xx", "wrong size: 66 bytes"},
                     BadTerrain{"unknown surface", withByte(terrainBytes(4, 3), 63, 9),
                                "surface id 9 at column 3, row 2 is unknown"}),
-    [](const auto& info) {
-      std::string n = info.param.title;
+    [](const auto& tested) {
+      std::string n = tested.param.title;
       for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

@@ -391,6 +391,6 @@ TEST_P(AwaitEnding, AwaitAfterTheOwnerEndedDoesNotStartTheAwaited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, AwaitEnding, ::testing::Values(Ending::Deactivate, Ending::Destroy),
-                         [](const auto& info) { return info.param == Ending::Deactivate ? "Deactivate" : "Destroy"; });
+                         [](const auto& tested) { return tested.param == Ending::Deactivate ? "Deactivate" : "Destroy"; });
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(GameSettings, ValuesAreRead) {
   EXPECT_FALSE(s.ads.rewardedReadyAtStart);
   EXPECT_DOUBLE_EQ(s.ads.rewardedLoadSeconds, 2.5);
   EXPECT_DOUBLE_EQ(s.ads.rewardedVideoSeconds, 0.0);
-  EXPECT_EQ(s.ads.rewardedOutcome, platform::TestAdNetwork::Outcome::Close);
+  EXPECT_EQ(s.ads.rewardedOutcome, platform::RewardedOutcome::Close);
   EXPECT_FALSE(s.ads.interstitialFill);
   EXPECT_TRUE(s.ads.interstitialReadyAtStart) << "absent keys keep their defaults";
   EXPECT_DOUBLE_EQ(s.ads.interstitialLoadSeconds, 4.0);

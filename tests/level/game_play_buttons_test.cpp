@@ -129,21 +129,22 @@ TEST(GamePlayButtons, RespawnMovesTheVehicleToTheStoredPose) {
   EXPECT_NEAR(glm::dot(w.jeep(0)->rotation(), jc->Ros), 1.0f, 1e-5f);
 }
 
-TEST(GamePlayButtons, RespawnAtSpeedKeepsTheSpeed) {
+TEST(GamePlayButtons, RespawnAtSpeedStopsTheVehicleDead) {
   LevelWorld w({.physics = true});
   auto* body = w.jeep(0)->getComponent<platform::RigidBody>();
   body->useGravity = false;  // no ground in this world
   w.step();
-  body->setVelocity({0.0f, 0.0f, 12.0f});
+  body->setVelocity({0.0f, -15.0f, 12.0f});  // falling and driving on
+  body->setAngularVelocity({2.0f, 0.0f, 1.0f});
   w.step(3);
   JeepCollisions* jc = w.collisions(0);
   jc->Pos = {-20.0f, 3.0f, 40.0f};
   jc->Ros = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
   w.gp->OnRespwan();
   w.step();
-  EXPECT_NEAR(glm::length(body->velocity() - glm::vec3(0, 0, 12)), 0.0f, 1e-3f) << "still moving as before";
-  EXPECT_NEAR(glm::length(w.jeep(0)->position() - (jc->Pos + glm::vec3(0, 0, 12 * kDt))), 0.0f, 0.05f)
-      << "moved on from the respawn pose, not from where it was";
+  EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-4f) << "a kept velocity fires a falling vehicle into the ground";
+  EXPECT_NEAR(glm::length(body->angularVelocity()), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(w.jeep(0)->position() - jc->Pos), 0.0f, 1e-3f) << "stays on the respawn pose";
   EXPECT_EQ(dragOf(*w.jeep(0)), 0.0f) << "drag untouched";
 }
 

@@ -17,7 +17,7 @@
 #include "level/zone_events.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/device/headless_device.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"

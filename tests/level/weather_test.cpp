@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WeatherCase{"Unknown", StoredValue{std::string("Foggy")}, level::Weather::Day, 1},
                     WeatherCase{"WrongCase", StoredValue{std::string("night")}, level::Weather::Day, 1},
                     WeatherCase{"Number", StoredValue{int32_t{2}}, level::Weather::Day, 1}),
-    [](const testing::TestParamInfo<WeatherCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WeatherCase>& param_info) { return std::string(param_info.param.name); });
 
 // The looks differ as a player sees them: night far darker than day, rain greyer and wet.
 TEST(WeatherLooks, NightIsDarkAndRainIsGreyAndWet) {

@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/trace.h"
 #include "platform/physics/colliders.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -4,10 +4,13 @@
 
 namespace window_test {
 
-inline SDL_Event keyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
+// A key event with no scancode unless one is given (a real keyboard always gives one).
+inline SDL_Event keyEvent(Uint32 type, SDL_Keycode key, bool repeat = false,
+                          SDL_Scancode position = SDL_SCANCODE_UNKNOWN) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = key;
+  e.key.keysym.scancode = position;
   e.key.repeat = repeat ? 1 : 0;
   return e;
 }

@@ -16,7 +16,6 @@ import vehicles as V
 C = "Canvas/"
 GP = "GamePlay."
 VEHICLE_COLORS = V.COLORS
-VEHICLE_SPECS = V.SPECS  # torque, top speed (km/h), mass: the garage shows the same
 
 # Each level: its character, the serpentine of its route (span along +Z, amplitude, waves,
 # sway; routes.py), the grade limit, the stretches (metres along the route) with bumps,
@@ -161,20 +160,22 @@ def level_root(n, spec, route, terrain_file, extra=()):
     return obj(f"Level{n + 1}", [], children, active=False)
 
 
-def wheel(name, x, z):
-    return obj(name, [comp("WheelCollider", radius=0.42, suspensionDistance=0.18, suspensionStiffness=30.0,
-                           suspensionDamper=4.0, frictionSlip=2.0),
+def wheel(name, x, z, spec):
+    return obj(name, [comp("WheelCollider", radius=0.42, suspensionDistance=spec["travel"],
+                           suspensionStiffness=spec["stiffness"], suspensionDamper=spec["damper"],
+                           frictionSlip=spec["grip"]),
                       mesh("cylinder", (0.84, 0.35, 0.84), (0.1, 0.1, 0.1, 1))], pos=(x, -0.15, z),
                euler=(0, 0, 90))
 
 
 def vehicle(i):
-    torque, speed, mass = VEHICLE_SPECS[i]
+    spec = V.VEHICLES[i]
     path = f"Jeeps/Jeep{i}/"
     return obj(f"Jeep{i}", [
-        comp("RigidBody", mass=float(mass), drag=0.05, angularDrag=0.5, centerOfMass=[0.0, -0.45, 0.0]),
+        comp("RigidBody", mass=spec["mass"], drag=0.05, angularDrag=0.5, centerOfMass=[0.0, -0.45, 0.0]),
         comp("BoxCollider", size=[1.9, 1.0, 4.0], center=[0.0, 0.35, 0.0]),
-        comp("VehicleController", maxEngineTorque=float(torque), maxSpeed=float(speed), maxSteerAngle=32.0,
+        comp("VehicleController", maxEngineTorque=spec["torque"], maxSpeed=spec["top_speed"],
+             maxSteerAngle=spec["steer"],
              brakeTorque=2500.0, wheelFL=path + "WheelFL", wheelFR=path + "WheelFR", wheelRL=path + "WheelRL",
              wheelRR=path + "WheelRR"),
         comp("JeepCollisions", Smoke=path + "Smoke", Passanger=path + "Passanger", dummyJeep=path + "DummyJeep",
@@ -182,8 +183,8 @@ def vehicle(i):
              stars=path + "Stars"),
         mesh("box", (1.9, 1.0, 4.0), VEHICLE_COLORS[i]),
     ], [
-        wheel("WheelFL", -0.85, 1.35), wheel("WheelFR", 0.85, 1.35),
-        wheel("WheelRL", -0.85, -1.35), wheel("WheelRR", 0.85, -1.35),
+        wheel("WheelFL", -0.85, 1.35, spec), wheel("WheelFR", 0.85, 1.35, spec),
+        wheel("WheelRL", -0.85, -1.35, spec), wheel("WheelRR", 0.85, -1.35, spec),
         obj("Smoke", [comp("ParticleSystem"), mesh("sphere", (0.5, 0.5, 0.5), (0.6, 0.6, 0.6, 0.6))],
             pos=(0.6, 0.2, -2.2), active=False),
         obj("Passanger", [mesh("cylinder", (0.4, 0.8, 0.4), (0.9, 0.7, 0.5, 1))], pos=(0.4, 1.1, -0.2)),

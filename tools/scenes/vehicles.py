@@ -1,10 +1,25 @@
 """The three vehicles, shared by the garage (MainMenu) and the level (GamePlay): the garage
-shows the same names and figures the level drives with."""
+shows the same names and figures the level drives with.
+
+Each vehicle is better at something a player feels:
+  Ridge Runner  light and firm, the tightest lock; the weakest pull
+  Mud Hauler    heavy, soft long-travel springs and the most grip; pulls hard, not fast
+  Summit King   the best pull for its weight and the highest top speed
+Every one of them climbs every grade of the career (the autopilot drives each level with each).
+"""
 
 NAMES = ["Ridge Runner", "Mud Hauler", "Summit King"]
 COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.3, 0.6, 0.2, 1)]
+
+# torque N m at each wheel, top speed km/h, mass kg, grip (tyre friction slip), suspension
+# stiffness and damping (per kg of the vehicle), travel m, steering lock degrees at walking pace
+VEHICLES = [
+    dict(torque=900.0, top_speed=45.0, mass=1200.0, grip=1.7, stiffness=34.0, damper=4.2, travel=0.18, steer=34.0),
+    dict(torque=1400.0, top_speed=48.0, mass=1650.0, grip=2.1, stiffness=26.0, damper=4.0, travel=0.24, steer=30.0),
+    dict(torque=1350.0, top_speed=58.0, mass=1450.0, grip=1.9, stiffness=30.0, damper=4.2, travel=0.20, steer=32.0),
+]
 # torque (N m), top speed (km/h), mass (kg)
-SPECS = [(900, 45, 1200), (1100, 50, 1400), (1300, 55, 1500)]
+SPECS = [(int(v["torque"]), int(v["top_speed"]), int(v["mass"])) for v in VEHICLES]
 
 
 def figures(i):

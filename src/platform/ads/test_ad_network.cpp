@@ -14,25 +14,6 @@ uint64_t currentFrame() { return eng::Engine::hasCurrent() ? eng::Engine::curren
 
 }  // namespace
 
-const char* outcomeName(TestAdNetwork::Outcome outcome) {
-  switch (outcome) {
-    case TestAdNetwork::Outcome::Complete: return "complete";
-    case TestAdNetwork::Outcome::Close: return "close";
-    case TestAdNetwork::Outcome::Fail: return "fail";
-  }
-  return "?";
-}
-
-bool outcomeFromName(std::string_view name, TestAdNetwork::Outcome& out) {
-  for (auto o : {TestAdNetwork::Outcome::Complete, TestAdNetwork::Outcome::Close, TestAdNetwork::Outcome::Fail}) {
-    if (name == outcomeName(o)) {
-      out = o;
-      return true;
-    }
-  }
-  return false;
-}
-
 const char* bannerName(TestAdNetwork::Banner banner) {
   switch (banner) {
     case TestAdNetwork::Banner::TopLeft: return "topLeft";

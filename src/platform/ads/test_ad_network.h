@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/ads/ad_settings.h"
 
 namespace eng {
 class Engine;
@@ -32,19 +33,9 @@ namespace platform {
 
 class TestAdNetwork : public AdService {
  public:
-  enum class Outcome { Complete, Close, Fail };
+  using Outcome = RewardedOutcome;
   enum class Banner { TopLeft, TopRight, RectangleBottomLeft };
-
-  struct Settings {
-    bool rewardedFill = true;          // loads fill (else nothing is ever ready)
-    bool rewardedReadyAtStart = true;  // a video is loaded before the first request (with fill)
-    double rewardedLoadSeconds = 1.0;
-    double rewardedVideoSeconds = 5.0;
-    Outcome rewardedOutcome = Outcome::Complete;
-    bool interstitialFill = true;
-    bool interstitialReadyAtStart = true;
-    double interstitialLoadSeconds = 1.0;
-  };
+  using Settings = AdSettings;
 
   TestAdNetwork() : TestAdNetwork(Settings{}) {}
   explicit TestAdNetwork(const Settings& settings);
@@ -129,9 +120,6 @@ class TestAdNetwork : public AdService {
   std::shared_ptr<TestAdNetwork*> self_;
 };
 
-// Names as the settings file and the script write them: "complete", "close", "fail".
-const char* outcomeName(TestAdNetwork::Outcome outcome);
-bool outcomeFromName(std::string_view name, TestAdNetwork::Outcome& out);
 const char* bannerName(TestAdNetwork::Banner banner);
 
 }  // namespace platform

@@ -54,3 +54,13 @@ OFFROAD_COMPONENT(AudioSource) {
   t.field("loop", &AudioSource::loop);
   t.field("playOnAwake", &AudioSource::playOnAwake);
 }
+
+namespace platform {
+
+// The service table's audio: the installed output, else one that plays nothing.
+AudioOutput& audio() {
+  static NullAudioOutput fallback;
+  return services().audio ? *services().audio : fallback;
+}
+
+}  // namespace platform

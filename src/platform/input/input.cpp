@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -53,6 +54,12 @@ void Input::beginFrame(eng::Engine& engine) {
 
 void Input::install(eng::Engine& engine) {
   engine.addSystem(eng::Phase::Input, [this, &engine] { beginFrame(engine); });
+}
+
+// The service table's input: the installed one, else an idle one.
+Input& input() {
+  static Input fallback;
+  return services().input ? *services().input : fallback;
 }
 
 }  // namespace platform

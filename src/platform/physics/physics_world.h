@@ -55,6 +55,14 @@ class PhysicsWorld {
   // Re-applies mass, kinematic flag and gravity flag of the body at once.
   virtual void bodySettingsChanged(const RigidBody& body) = 0;
 
+  // --- The ground (used by game code to keep vehicles inside the world) ----------------------
+  // The world-space box around every static solid collider (terrain, ground, walls, props) as
+  // last simulated; false when the world has none.
+  virtual bool staticBounds(glm::vec3& lo, glm::vec3& hi) const = 0;
+  // The height of the highest static solid surface straight above or below (x, z): what a
+  // vehicle there should stand on. False where there is none.
+  virtual bool groundHeight(float x, float z, float& y) const = 0;
+
  protected:
   // Installation makes a world current; the previous one comes back when it goes.
   friend class PhysicsInstallation;

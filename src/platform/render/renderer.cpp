@@ -59,3 +59,13 @@ OFFROAD_COMPONENT(Camera) {
   t.field("background", &Camera::background);
   t.field("depth", &Camera::depth);
 }
+
+namespace platform {
+
+// The service table's renderer: the installed one, else one that draws nothing.
+Renderer& renderer() {
+  static NullRenderer fallback(1280, 720);
+  return services().renderer ? *services().renderer : fallback;
+}
+
+}  // namespace platform

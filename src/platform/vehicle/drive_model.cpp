@@ -14,6 +14,22 @@ float nonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
 }  // namespace
 
+float steerLockShare(float forwardKmh) {
+  const float v = std::isfinite(forwardKmh) ? std::fabs(forwardKmh) : 0.0f;
+  const float t = std::clamp((v - kFullLockKmh) / (kNarrowLockKmh - kFullLockKmh), 0.0f, 1.0f);
+  return 1.0f + (kHighSpeedLockShare - 1.0f) * t;
+}
+
+float followSteerKey(float current, float request, float dt) {
+  const float from = std::isfinite(current) ? std::clamp(current, -1.0f, 1.0f) : 0.0f;
+  const float to = std::isfinite(request) ? std::clamp(request, -1.0f, 1.0f) : 0.0f;
+  const float step = std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
+  // Moving away from the centre turns in; anything else (letting go, changing sides) comes back.
+  const bool turningIn = from * to >= 0.0f && std::fabs(to) > std::fabs(from);
+  const float move = (turningIn ? kSteerInRate : kSteerOutRate) * step;
+  return to > from ? std::min(from + move, to) : std::max(from - move, to);
+}
+
 DriveCommand computeDrive(const DriveSetup& setup, const VehicleInput& rawInput, float forwardKmh,
                           const std::array<float, kWheelSlots>& radius, float dt) {
   const VehicleInput in = rawInput.sanitized();
@@ -42,7 +58,7 @@ DriveCommand computeDrive(const DriveSetup& setup, const VehicleInput& rawInput,
   const float torque = nonNegative(setup.maxEngineTorque);
   const float brakeTorque = nonNegative(setup.brakeTorque);
   const float rolling = nonNegative(setup.rollingResistance) * nonNegative(setup.loadPerWheel) * dt;
-  const float steer = in.steer * nonNegative(setup.maxSteerAngleDeg) * kDegToRad;
+  const float steer = in.steer * nonNegative(setup.maxSteerAngleDeg) * steerLockShare(v) * kDegToRad;
 
   DriveCommand cmd;
   for (int i = 0; i < kWheelSlots; ++i) {

@@ -25,8 +25,8 @@ void PedalButton::apply(float value) const {
   VehicleInput& in = VehicleInput::shared();
   if (axis == "gas") in.gas = value;
   if (axis == "brake") in.brake = value;
-  if (axis == "left") in.steer = -value;
-  if (axis == "right") in.steer = value;
+  if (axis == "left") in.steerKey = -value;
+  if (axis == "right") in.steerKey = value;
 }
 
 bool PedalButton::setHeld(bool held) {

@@ -2,7 +2,7 @@
 // steering button.
 //
 // While held it writes its axis into VehicleInput::shared() ("gas", "brake": 0..1 pedal;
-// "left", "right": steering); letting go returns the axis to rest. `onDown` and `onUp` run when
+// "left", "right": a steering request the vehicle follows at a rate); letting go returns the axis to rest. `onDown` and `onUp` run when
 // the hold begins and ends (the level binds its smoke to the gas pedal this way). A control
 // can only be held while its object is active in hierarchy and its image takes touches; when
 // it is hidden mid-hold it lets go, as a finger does when the control vanishes.

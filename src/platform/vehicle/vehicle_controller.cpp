@@ -78,6 +78,14 @@ VehicleInput VehicleController::effectiveInput() const {
   return combineInputs(combineInputs(input_, VehicleInput::shared()), keyboardVehicleInput());
 }
 
+VehicleInput VehicleController::stepInput(float dt) {
+  VehicleInput in = effectiveInput();
+  keySteer_ = followSteerKey(keySteer_, in.steerKey, dt);
+  in.steer = std::clamp(in.steer + keySteer_, -1.0f, 1.0f);
+  in.steerKey = 0.0f;
+  return in;
+}
+
 DriveSetup VehicleController::driveSetup(int wheels) const {
   DriveSetup s;
   s.maxEngineTorque = maxEngineTorque;

@@ -55,6 +55,9 @@ class VehicleController : public PhysicsComponent {
   // What drives it in the next step: its own input, and for the active vehicle also the
   // shared input and the keyboard (vehicle_input.h).
   VehicleInput effectiveInput() const;
+  // The input the backend drives one step of `dt` seconds with: effectiveInput(), its key and
+  // button steering followed at its rate (followSteerKey) and added to the analogue steering.
+  VehicleInput stepInput(float dt);
   // The drive settings for a vehicle simulated with `wheels` wheels.
   DriveSetup driveSetup(int wheels) const;
   // Speed along the vehicle's heading, km/h (negative when reversing).
@@ -73,6 +76,7 @@ class VehicleController : public PhysicsComponent {
   bool engineRunning_ = false;
   bool warnedWheels_ = false;
   VehicleInput input_;
+  float keySteer_ = 0.0f;  // where the keys and buttons have turned the wheel so far
 };
 
 }  // namespace platform

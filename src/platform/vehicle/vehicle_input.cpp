@@ -18,20 +18,21 @@ VehicleInput& VehicleInput::shared() {
 }
 
 VehicleInput VehicleInput::sanitized() const {
-  return {clean(steer, -1.0f, 1.0f), clean(gas, 0.0f, 1.0f), clean(brake, 0.0f, 1.0f), handbrake};
+  return {clean(steer, -1.0f, 1.0f), clean(gas, 0.0f, 1.0f), clean(brake, 0.0f, 1.0f), handbrake,
+          clean(steerKey, -1.0f, 1.0f)};
 }
 
 VehicleInput combineInputs(const VehicleInput& a, const VehicleInput& b) {
   VehicleInput x = a.sanitized(), y = b.sanitized();
   return {std::clamp(x.steer + y.steer, -1.0f, 1.0f), std::max(x.gas, y.gas), std::max(x.brake, y.brake),
-          x.handbrake || y.handbrake};
+          x.handbrake || y.handbrake, std::clamp(x.steerKey + y.steerKey, -1.0f, 1.0f)};
 }
 
 VehicleInput keyboardVehicleInput() {
   Input& in = input();
   auto held = [&](Key a, Key b) { return in.keyHeld(a) || in.keyHeld(b); };
   VehicleInput v;
-  v.steer = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
+  v.steerKey = (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
   v.gas = held(Key::Up, Key::W) ? 1.0f : 0.0f;
   v.brake = held(Key::Down, Key::S) ? 1.0f : 0.0f;
   v.handbrake = in.keyHeld(Key::Space);

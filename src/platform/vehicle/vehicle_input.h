@@ -7,6 +7,9 @@
 //     and the driving game controller's stick and triggers (Input::padSteer/padGas/padBrake),
 //   - the vehicle's own setInput() values.
 // Steering adds up (then is clamped), pedals take the strongest, the handbrake any.
+// Two kinds of steering: `steer` is an analogue position (wheel, autopilot) taken as it is;
+// `steerKey` is an on/off request (keys, touch buttons) that the vehicle follows at a rate
+// (drive_model.h), so a held key turns the wheel in instead of snapping it to full lock.
 #pragma once
 
 namespace platform {
@@ -16,6 +19,7 @@ struct VehicleInput {
   float gas = 0.0f;    // 0 .. 1
   float brake = 0.0f;  // 0 .. 1; brakes while rolling forward, reverses once stopped
   bool handbrake = false;
+  float steerKey = 0.0f;  // -1 left .. 1 right, held keys and buttons
 
   static VehicleInput& shared();
   void clear() { *this = VehicleInput{}; }

@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/values.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/vehicle/pedal_button.h"
 #include "platform/vehicle/vehicle_controller.h"

@@ -12,6 +12,7 @@ namespace runner_test {
 void RunnerProbe::update() {
   const uint64_t frame = object().engine().frame();
   if (platform::input().keyDown(platform::Key::Escape)) escapeFrames.push_back(frame);
+  if (platform::input().keyHeld(platform::Key::Escape)) escapeHeldFrames.push_back(frame);
   if (platform::input().mouseButtonDown(0)) mouseFrames.push_back(frame);
 }
 

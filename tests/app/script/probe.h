@@ -22,6 +22,8 @@ class RunnerProbe : public eng::Component {
   // Frames (engine frame numbers) in which the escape key / primary button was down, and in
   // which the pointer rested over this object.
   std::vector<uint64_t> escapeFrames, mouseFrames, hoverFrames;
+  // Frames in which the escape key was held (down counts as held).
+  std::vector<uint64_t> escapeHeldFrames;
   // Paths of the trigger zones entered, in order.
   std::vector<std::string> entered;
 

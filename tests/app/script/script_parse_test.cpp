@@ -91,6 +91,12 @@ TEST(ScriptParse, EachCommandReadsItsArguments) {
 
   c = parseOne("key escape");
   EXPECT_EQ(c.key, platform::Key::Escape);
+  c = parseOne("hold right");
+  EXPECT_EQ(c.kind, CommandKind::Hold);
+  EXPECT_EQ(c.key, platform::Key::Right);
+  c = parseOne("release right");
+  EXPECT_EQ(c.kind, CommandKind::Release);
+  EXPECT_EQ(c.key, platform::Key::Right);
 
   c = parseOne("ads rewarded close");
   EXPECT_EQ(c.kind, CommandKind::AdsRewarded);
@@ -172,6 +178,9 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"frames 1.5", "whole number of frames"},
       {"frames -2", "whole number of frames"},
       {"key f13", "unknown key \"f13\""},
+      {"hold", "expected hold NAME"},
+      {"release up down", "expected release NAME"},
+      {"hold f13", "unknown key \"f13\""},
       {"pad steer -1.5", "the steer value \"-1.5\" is outside -1..1"},
       {"pad gas -0.1", "the gas value \"-0.1\" is outside 0..1"},
       {"pad brake full", "expected a slider value (a number)"},
@@ -279,7 +288,7 @@ TEST(ScriptCommandTable, EveryCommandIsReadByItsOwnEntry) {
     for (std::string w; words >> w;) {
       const auto sample = samples.find(w);
       std::string value = sample != samples.end() ? sample->second : w.substr(0, w.find('|'));
-      if (line == "key") value = "escape";
+      if (line == "key" || line == "hold" || line == "release") value = "escape";
       line += (line.empty() ? "" : " ") + value;
     }
     std::vector<std::string> errors;

@@ -160,6 +160,15 @@ TEST(ScriptPlayer, KeysAndClicksAreSeenByTheNextFrameOnly) {
   EXPECT_EQ(w.traced({"\"ev\":\"clickIgnored\"", "Canvas/Nope"}).size(), 1u);
 }
 
+TEST(ScriptPlayer, AHeldKeyStaysDownUntilReleased) {
+  TestWorld w;
+  EXPECT_EQ(play(w, "frames 1\nhold escape\nframes 3\nrelease escape\nframes 2\nkey escape\nframes 1\n").status,
+            RunStatus::Ok);
+  // Down once, in the first held frame, as a key pressed in the window; held until the release.
+  EXPECT_EQ(probe(w).escapeFrames, (std::vector<uint64_t>{2, 7}));
+  EXPECT_EQ(probe(w).escapeHeldFrames, (std::vector<uint64_t>{2, 3, 4, 7}));
+}
+
 TEST(ScriptPlayer, AwaitsStopAsSoonAsTheyHoldAndFailAfterTheirTime) {
   TestWorld w;
   probe(w).invoke("ShowPanel", 0.5);

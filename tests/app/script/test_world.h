@@ -12,7 +12,7 @@
 #include "platform/analytics/file_analytics.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
 

@@ -120,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {"track", 0.1f, 0.9f, ground},
                                {"pause button", 0.93f, 0.13f, orangeButton},
                                {"skip button", 0.92f, 0.93f, orangeButton}}}),
-    [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.scene); });
+    [](const testing::TestParamInfo<SceneCase>& tested) { return std::string(tested.param.scene); });
 
 }  // namespace

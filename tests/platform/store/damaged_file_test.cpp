@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/store/memory_store.h"
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "support/store_test_support.h"
 
@@ -132,7 +132,7 @@ TEST_P(DamagedStoreFile, IsKeptAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreFile, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DamageCase>& tested) { return std::string(tested.param.name); });
 
 TEST(DamagedStoreFileNames, AnOlderKeptCopyIsNeverOverwritten) {
   TempDir dir;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/store/memory_store.h"
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 #include "support/store_test_support.h"
 
 namespace {

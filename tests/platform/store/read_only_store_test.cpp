@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 #include "support/store_test_support.h"
 
 namespace {

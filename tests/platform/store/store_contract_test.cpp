@@ -187,6 +187,6 @@ TEST_P(StoreContract, KeysAndTextsAreStoredVerbatim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, ::testing::ValuesIn(kBackends),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Backend>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

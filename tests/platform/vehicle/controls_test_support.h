@@ -43,7 +43,8 @@ class ControlsTest : public ::testing::Test {
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.step(kFrame);
   }
-  float steer() const { return platform::VehicleInput::shared().steer; }
+  // Steering asked of the vehicle, by either kind of control.
+  float steer() const { return platform::VehicleInput::shared().steer + platform::VehicleInput::shared().steerKey; }
   bool anyWarningContains(const std::string& part) const {
     for (const auto& w : warnings)
       if (w.find(part) != std::string::npos) return true;

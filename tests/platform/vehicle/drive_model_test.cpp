@@ -81,6 +81,46 @@ TEST(DriveModel, InputsAreClampedAndNonFiniteValuesReadAsZero) {
   EXPECT_GE(cmd[0].engineForce, -400 / 0.4f - 1e-3f);
 }
 
+TEST(DriveModel, TheSteeringLockNarrowsWithSpeed) {
+  const float fullLock = 30 * 3.14159265f / 180;
+  struct Case {
+    float kmh, share;
+  };
+  const Case cases[] = {{0, 1}, {10, 1}, {-10, 1}, {35, 0.675f}, {-35, 0.675f}, {60, 0.35f}, {120, 0.35f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kmh);
+    EXPECT_NEAR(platform::steerLockShare(c.kmh), c.share, 1e-5f);
+    auto cmd = computeDrive(setup(), VehicleInput{1, 0, 0, false}, c.kmh, kRadius, kDt);
+    EXPECT_NEAR(cmd[platform::kFrontLeft].steer, fullLock * c.share, 1e-5f);
+  }
+  EXPECT_EQ(platform::steerLockShare(std::nanf("")), 1.0f);
+}
+
+TEST(DriveModel, KeySteeringTurnsInAtARateAndComesBackFaster) {
+  using platform::followSteerKey;
+  // Held from the centre: full lock after 0.4 s, not in one step.
+  float s = 0;
+  for (int i = 0; i < 12; ++i) s = followSteerKey(s, 1, kDt);
+  EXPECT_NEAR(s, 0.5f, 1e-5f);
+  for (int i = 0; i < 12; ++i) s = followSteerKey(s, 1, kDt);
+  EXPECT_FLOAT_EQ(s, 1.0f);
+  EXPECT_FLOAT_EQ(followSteerKey(s, 1, kDt), 1.0f) << "stays at full lock";
+  // Let go: back to the centre twice as fast, and no further.
+  for (int i = 0; i < 6; ++i) s = followSteerKey(s, 0, kDt);
+  EXPECT_NEAR(s, 0.5f, 1e-5f);
+  for (int i = 0; i < 7; ++i) s = followSteerKey(s, 0, kDt);
+  EXPECT_FLOAT_EQ(s, 0.0f);
+  // The other side: back through the centre at the fast rate.
+  EXPECT_NEAR(followSteerKey(0.5f, -1, kDt), 0.5f - 5 * kDt, 1e-5f);
+  EXPECT_NEAR(followSteerKey(-0.2f, -1, kDt), -0.2f - 2.5f * kDt, 1e-5f);
+  // A tap of a tenth of a second turns the wheel a quarter of the way.
+  s = 0;
+  for (int i = 0; i < 6; ++i) s = followSteerKey(s, -1, kDt);
+  EXPECT_NEAR(s, -0.25f, 1e-5f);
+  EXPECT_EQ(followSteerKey(std::nanf(""), std::nanf(""), kDt), 0.0f);
+  EXPECT_EQ(followSteerKey(0.3f, 1, -1), 0.3f) << "no time, no move";
+}
+
 TEST(VehicleInputs, CombineAddsSteeringAndTakesTheStrongestPedal) {
   VehicleInput touch{0.7f, 0.3f, 0.0f, false};
   VehicleInput keys{0.6f, 1.0f, 0.2f, true};
@@ -91,6 +131,11 @@ TEST(VehicleInputs, CombineAddsSteeringAndTakesTheStrongestPedal) {
   EXPECT_TRUE(both.handbrake);
   VehicleInput opposite = platform::combineInputs(VehicleInput{-1, 0, 0, false}, VehicleInput{1, 0, 0, false});
   EXPECT_EQ(opposite.steer, 0.0f);
+  // Key steering adds up on its own, apart from the analogue steering.
+  VehicleInput keysBoth = platform::combineInputs(VehicleInput{0.2f, 0, 0, false, -1}, VehicleInput{0, 0, 0, false, -1});
+  EXPECT_EQ(keysBoth.steerKey, -1.0f);
+  EXPECT_EQ(keysBoth.steer, 0.2f);
+  EXPECT_EQ((VehicleInput{0, 0, 0, false, std::nanf("")}.sanitized().steerKey), 0.0f);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class EventMapping : public ::testing::Test {
   eng::GameObject* canvas = nullptr;
 };
 
-TEST_F(EventMapping, KeysMapByName) {
+TEST_F(EventMapping, KeysWithoutScancodeMapByTheirUsPosition) {
   const std::pair<SDL_Keycode, Key> table[] = {
       {SDLK_1, Key::Digit1}, {SDLK_2, Key::Digit2}, {SDLK_3, Key::Digit3}, {SDLK_ESCAPE, Key::Escape},
       {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_UP, Key::Up},
@@ -92,7 +92,40 @@ TEST_F(EventMapping, KeysMapByName) {
       {SDLK_a, Key::A}, {SDLK_s, Key::S}, {SDLK_d, Key::D}, {SDLK_r, Key::R}, {SDLK_p, Key::P},
       {SDLK_TAB, Key::Tab}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_F12, Key::F12},
       {SDLK_KP_1, Key::Count}, {SDLK_q, Key::Count}, {SDLK_F1, Key::Count}};
-  for (auto [sdl, key] : table) EXPECT_EQ(platform::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+  for (auto [sdl, key] : table) {
+    SDL_Keysym keysym{};
+    keysym.sym = sdl;
+    EXPECT_EQ(platform::keyFromSdl(keysym), key) << SDL_GetKeyName(sdl);
+  }
+}
+
+// An AZERTY keyboard: the key under QWERTY's W types 'z', under A types 'q', the digit row types
+// '&', 'é', '"'. Driving keys and digits go by position; R, P and the named keys by character.
+TEST_F(EventMapping, AzertyKeysMapByPosition) {
+  struct Case {
+    SDL_Scancode position;
+    SDL_Keycode types;
+    Key expected;
+  };
+  const Case table[] = {
+      {SDL_SCANCODE_W, SDLK_z, Key::W},         {SDL_SCANCODE_A, SDLK_q, Key::A},
+      {SDL_SCANCODE_S, SDLK_s, Key::S},         {SDL_SCANCODE_D, SDLK_d, Key::D},
+      {SDL_SCANCODE_Z, SDLK_w, Key::Count},     {SDL_SCANCODE_Q, SDLK_a, Key::Count},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, Key::Digit1}, {SDL_SCANCODE_2, 0xE9, Key::Digit2},
+      {SDL_SCANCODE_3, SDLK_QUOTEDBL, Key::Digit3},  {SDL_SCANCODE_UP, SDLK_UP, Key::Up},
+      {SDL_SCANCODE_R, SDLK_r, Key::R},         {SDL_SCANCODE_P, SDLK_p, Key::P},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Key::Escape}, {SDL_SCANCODE_SEMICOLON, SDLK_m, Key::Count}};
+  for (const Case& c : table) {
+    SDL_Keysym keysym{};
+    keysym.scancode = c.position;
+    keysym.sym = c.types;
+    EXPECT_EQ(platform::keyFromSdl(keysym), c.expected) << SDL_GetScancodeName(c.position);
+  }
+  // Through the mapper: the key under W (typing 'z') holds W, and the key under Z does nothing.
+  deliver({keyEvent(SDL_KEYDOWN, SDLK_z, false, SDL_SCANCODE_W), keyEvent(SDL_KEYDOWN, SDLK_w, false, SDL_SCANCODE_Z)});
+  EXPECT_TRUE(input.keyHeld(Key::W));
+  deliver({keyEvent(SDL_KEYUP, SDLK_z, false, SDL_SCANCODE_W)});
+  EXPECT_FALSE(input.keyHeld(Key::W));
 }
 
 TEST_F(EventMapping, KeyGoesDownForOneFrameAndStaysHeldUntilReleased) {

@@ -24,6 +24,9 @@
 namespace platform::bullet {
 namespace {
 
+// How far the walls under a road ribbon's edges reach down.
+constexpr float kRoadSkirtDepth = 5.0f;
+
 // Shapes never get a zero or non-finite extent, whatever the fields say.
 float usable(float v, float fallback) { return std::isfinite(v) && std::fabs(v) > 1e-3f ? std::fabs(v) : fallback; }
 
@@ -57,6 +60,14 @@ bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, Ow
       auto vertex = [&](int i) { return toBt(mesh.vertices[static_cast<size_t>(i)] * scale); };
       for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         tris->addTriangle(vertex(mesh.indices[i]), vertex(mesh.indices[i + 1]), vertex(mesh.indices[i + 2]));
+      // A ribbon alone has no sides: a vehicle that leaves it could drive in under it and stick
+      // there, hidden by the road. Walls hang from both edges down past the ground below.
+      const btVector3 down(0, -kRoadSkirtDepth * scale.y, 0);
+      for (size_t e = 0; e + 2 < mesh.vertices.size(); ++e) {  // e and e + 2: one edge, one segment
+        const btVector3 a = vertex(static_cast<int>(e)), b = vertex(static_cast<int>(e + 2));
+        tris->addTriangle(a, b, a + down);
+        tris->addTriangle(b, b + down, a + down);
+      }
       out.root = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
       out.mesh = std::move(tris);
       return true;

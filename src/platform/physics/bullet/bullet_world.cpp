@@ -110,4 +110,30 @@ void BulletWorld::bodySettingsChanged(const RigidBody& component) {
   if (Body* b = findBody(component.handle())) applyBodySettings(*b, component);
 }
 
+bool BulletWorld::staticBounds(glm::vec3& lo, glm::vec3& hi) const {
+  if (statics_.empty()) return false;
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  for (const auto& s : statics_) {
+    btVector3 a, b;
+    s->co->getCollisionShape()->getAabb(s->co->getWorldTransform(), a, b);
+    low.setMin(a);
+    high.setMax(b);
+  }
+  lo = toGlm(low);
+  hi = toGlm(high);
+  return true;
+}
+
+bool BulletWorld::groundHeight(float x, float z, float& y) const {
+  glm::vec3 lo, hi;
+  if (!staticBounds(lo, hi)) return false;
+  const btVector3 from(x, hi.y + 1.0f, z), to(x, lo.y - 1.0f, z);
+  btCollisionWorld::ClosestRayResultCallback hit(from, to);
+  hit.m_collisionFilterMask = kStaticGroup;  // the ground only: no bodies, no zones
+  dynamics_->rayTest(from, to, hit);
+  if (!hit.hasHit()) return false;
+  y = hit.m_hitPointWorld.y();
+  return true;
+}
+
 }  // namespace platform::bullet

@@ -90,6 +90,8 @@ class BulletWorld : public PhysicsWorld {
   bool velocityOf(const RigidBody& body, glm::vec3& linear, glm::vec3& angular) const override;
   bool setVelocityOf(const RigidBody& body, const glm::vec3& linear, const glm::vec3& angular) override;
   void bodySettingsChanged(const RigidBody& body) override;
+  bool staticBounds(glm::vec3& lo, glm::vec3& hi) const override;
+  bool groundHeight(float x, float z, float& y) const override;
 
   // --- For the vehicle package --------------------------------------------------------------
   eng::Engine& engine() const { return engine_; }

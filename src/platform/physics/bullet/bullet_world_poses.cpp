@@ -47,12 +47,12 @@ void BulletWorld::pushChangedPoses() {
     dynamics_->updateSingleAabb(s->co.get());
   }
   for (auto& z : zones_) {
-    eng::GameObject* obj = engine_.get(z->object);
-    if (!obj) continue;
-    unsigned long long v = chainVersion(*obj);
-    if (v == z->poseVersion) continue;
-    z->poseVersion = v;
-    z->co->setWorldTransform(objectPose(*obj));
+    eng::GameObject* zoneObj = engine_.get(z->object);
+    if (!zoneObj) continue;
+    const unsigned long long zoneVersion = chainVersion(*zoneObj);
+    if (zoneVersion == z->poseVersion) continue;
+    z->poseVersion = zoneVersion;
+    z->co->setWorldTransform(objectPose(*zoneObj));
     dynamics_->updateSingleAabb(z->co.get());
   }
 }

@@ -162,7 +162,7 @@ void BulletVehicles::beforeStep(float dt) {
     const btVector3 forward = v->chassis->getWorldTransform().getBasis().getColumn(2);
     const float kmh = 3.6f * forward.dot(v->chassis->getLinearVelocity());
     DriveCommand cmd =
-        computeDrive(controller->driveSetup(v->vehicle->getNumWheels()), controller->effectiveInput(), kmh, radius, dt);
+        computeDrive(controller->driveSetup(v->vehicle->getNumWheels()), controller->stepInput(dt), kmh, radius, dt);
     for (size_t slot = 0; slot < kWheelSlots; ++slot) {
       int i = v->wheelIndex[slot];
       if (i < 0) continue;

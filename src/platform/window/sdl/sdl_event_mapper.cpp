@@ -12,15 +12,51 @@
 
 namespace platform {
 
-Key keyFromSdl(SDL_Keycode key) {
+namespace {
+
+// Keys the game uses for where they sit (WASD, the digit row, the arrows): by scancode, so they
+// stay in place on any keyboard layout.
+Key keyAtPosition(SDL_Scancode position) {
+  switch (position) {
+    case SDL_SCANCODE_1: return Key::Digit1;
+    case SDL_SCANCODE_2: return Key::Digit2;
+    case SDL_SCANCODE_3: return Key::Digit3;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    default: return Key::Count;
+  }
+}
+
+// Keys the game uses for what they say (Escape, Space, Enter, R for restart, P for pause, Tab and
+// Backspace for the menu focus, F12 for a screenshot).
+Key keyByName(SDL_Keycode key) {
   switch (key) {
-    case SDLK_1: return Key::Digit1;
-    case SDLK_2: return Key::Digit2;
-    case SDLK_3: return Key::Digit3;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_r: return Key::R;
+    case SDLK_p: return Key::P;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_F12: return Key::F12;
+    default: return Key::Count;
+  }
+}
+
+// A key with no scancode (a synthesised event) is taken for the position its character has on
+// a US layout.
+Key keyAtUsPosition(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_1: return Key::Digit1;
+    case SDLK_2: return Key::Digit2;
+    case SDLK_3: return Key::Digit3;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_LEFT: return Key::Left;
@@ -29,13 +65,17 @@ Key keyFromSdl(SDL_Keycode key) {
     case SDLK_a: return Key::A;
     case SDLK_s: return Key::S;
     case SDLK_d: return Key::D;
-    case SDLK_r: return Key::R;
-    case SDLK_p: return Key::P;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_F12: return Key::F12;
     default: return Key::Count;
   }
+}
+
+}  // namespace
+
+Key keyFromSdl(const SDL_Keysym& keysym) {
+  const Key named = keyByName(keysym.sym);
+  if (named != Key::Count) return named;
+  if (keysym.scancode == SDL_SCANCODE_UNKNOWN) return keyAtUsPosition(keysym.sym);
+  return keyAtPosition(keysym.scancode);
 }
 
 namespace {
@@ -247,7 +287,7 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
     case SDL_CONTROLLERBUTTONUP: controllerButton(e.cbutton, input); return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const Key k = keyFromSdl(e.key.keysym.sym);
+      const Key k = keyFromSdl(e.key.keysym);
       if (k == Key::Count) return true;
       const bool down = e.type == SDL_KEYDOWN;
       if (down && !e.key.repeat) input.pressKey(k);

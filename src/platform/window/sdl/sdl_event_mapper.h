@@ -20,8 +20,10 @@ class Engine;
 
 namespace platform {
 
-// The game key for an SDL key, or Key::Count for keys the game does not use.
-Key keyFromSdl(SDL_Keycode key);
+// The game key for an SDL key, or Key::Count for keys the game does not use. WASD, the digits
+// and the arrows go by the key's position (scancode: the keys under W, A, S, D on an AZERTY
+// keyboard drive too); Escape, Space, Enter, R and P by what the key types.
+Key keyFromSdl(const SDL_Keysym& keysym);
 
 class SdlEventMapper {
  public:

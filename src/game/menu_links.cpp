@@ -1,5 +1,5 @@
 // menu_links.cpp - opening the settings' link addresses.
-#include "menu/menu_links.h"
+#include "game/menu_links.h"
 
 #include "engine/log.h"
 #include "game/game_settings.h"

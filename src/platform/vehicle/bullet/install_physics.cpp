@@ -1,5 +1,5 @@
 // install_physics.cpp - wiring the Bullet world and the Bullet vehicle package into an engine.
-#include "platform/physics/install_physics.h"
+#include "platform/vehicle/bullet/install_physics.h"
 
 #include "engine/engine.h"
 #include "platform/physics/bullet/bullet_backend.h"

@@ -1,5 +1,5 @@
 // open_store.cpp - backend choice and the default store location.
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 
 #include <pwd.h>
 #include <unistd.h>

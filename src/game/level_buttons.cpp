@@ -1,5 +1,5 @@
 // level_buttons.cpp - opening level buttons from the progress store.
-#include "menu/level_buttons.h"
+#include "game/level_buttons.h"
 
 #include "engine/log.h"
 #include "game/progress_keys.h"

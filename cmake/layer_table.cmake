@@ -1,0 +1,32 @@
+# layer_table.cmake - reads layers.cmake into variables, for the build and the include check:
+#   OFFROAD_LAYERS                     every layer, in table order (uses come first)
+#   OFFROAD_LAYER_<id>_FOLDER          its folder from the repository root (src/..., app)
+#   OFFROAD_LAYER_<id>_USES / _INCLUDES / _LIBS / _BACKEND
+# where <id> is the layer's name with "/" as "_".
+
+function(offroad_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "BACKEND" "" "USES;INCLUDES;LIBS")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "layers.cmake: layer ${name}: unknown words ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  string(REPLACE "/" "_" id "${name}")
+  foreach(used IN LISTS arg_USES)
+    if(NOT used IN_LIST OFFROAD_LAYERS)
+      message(FATAL_ERROR "layers.cmake: layer ${name} uses ${used}, which is not listed above it")
+    endif()
+  endforeach()
+  if(name STREQUAL "app")
+    set(folder app)
+  else()
+    set(folder src/${name})
+  endif()
+  set(OFFROAD_LAYERS ${OFFROAD_LAYERS} ${name} PARENT_SCOPE)
+  set(OFFROAD_LAYER_${id}_FOLDER ${folder} PARENT_SCOPE)
+  set(OFFROAD_LAYER_${id}_USES ${arg_USES} PARENT_SCOPE)
+  set(OFFROAD_LAYER_${id}_INCLUDES ${arg_INCLUDES} PARENT_SCOPE)
+  set(OFFROAD_LAYER_${id}_LIBS ${arg_LIBS} PARENT_SCOPE)
+  set(OFFROAD_LAYER_${id}_BACKEND ${arg_BACKEND} PARENT_SCOPE)
+endfunction()
+
+set(OFFROAD_LAYERS "")
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)

@@ -1,0 +1,68 @@
+# layers.cmake - the layers of the code and what each may use: the one table both the build
+# (one object library a layer, linked by its USES) and the include check (check_layers.cmake,
+# run before anything compiles) read.
+#
+#   offroad_layer(<folder> [BACKEND] [USES <layer>...] [INCLUDES <layer>...] [LIBS <target>...])
+#
+# <folder> is under src/ (app is the folder app/). A file belongs to the deepest layer folder
+# holding it. A layer may include headers of its own folder and of the layers it USES; an
+# INCLUDES layer may be included without a link (only for an edge that would close a circle).
+# Only a BACKEND layer may include a third-party platform library's headers (SDL, GL, ImGui,
+# Bullet, SQLite); LIBS are the third-party targets it compiles and links against.
+# Uses are not transitive: list every layer a folder includes.
+
+# --- The engine and the scene data ---
+offroad_layer(engine LIBS nlohmann_json::nlohmann_json glm::glm Threads::Threads)
+offroad_layer(world)  # terrain maps: plain data, shared by content, physics and rendering
+offroad_layer(content USES engine world)
+
+# --- Platform interfaces: what the game calls; no third-party library headers ---
+offroad_layer(platform)  # the service table
+offroad_layer(platform/store)
+offroad_layer(platform/ads USES engine)
+offroad_layer(platform/analytics USES engine)
+offroad_layer(platform/anim USES engine content)
+offroad_layer(platform/device USES engine)
+offroad_layer(platform/input USES engine platform)
+offroad_layer(platform/physics USES engine world)
+offroad_layer(platform/audio USES engine platform content)
+offroad_layer(platform/render USES engine world platform platform/physics LIBS offroad::stb)
+offroad_layer(platform/ui USES engine
+  INCLUDES platform/vehicle)  # goes with the widget table: the vehicle widgets' drawing types
+offroad_layer(platform/vehicle USES engine platform platform/input platform/physics platform/ui)
+offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/ui)
+
+# --- Backends: one library each, behind an interface ---
+offroad_layer(platform/store/sqlite BACKEND USES engine platform/store LIBS SQLite::SQLite3)
+offroad_layer(platform/audio/sdl_mixer BACKEND USES engine content platform/audio
+  LIBS PkgConfig::SDL2_MIXER SDL2::SDL2)
+offroad_layer(platform/device/sdl BACKEND USES engine platform/device LIBS SDL2::SDL2)
+offroad_layer(platform/physics/bullet BACKEND USES engine world platform/physics LIBS PkgConfig::BULLET)
+offroad_layer(platform/vehicle/bullet BACKEND
+  USES engine world platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
+offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
+offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
+  INCLUDES platform/vehicle  # goes with the widget table, as platform/ui
+  LIBS offroad::imgui_opengl3)
+offroad_layer(platform/window/sdl BACKEND
+  USES engine content platform platform/ads platform/audio/sdl_mixer platform/device/sdl
+       platform/input platform/render platform/render/gl platform/ui platform/ui/imgui
+       platform/window
+  LIBS SDL2::SDL2 OpenGL::GL)
+
+# --- The game: shared game rules, then the scene controllers ---
+offroad_layer(game USES engine content platform platform/ads platform/device platform/store platform/ui)
+offroad_layer(level USES engine game platform platform/ads platform/anim platform/audio
+  platform/physics platform/render platform/store platform/ui platform/vehicle)
+offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
+  platform/audio platform/device platform/store platform/ui)
+offroad_layer(overview USES engine game platform platform/ads platform/audio platform/store)
+offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
+
+# --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---
+offroad_layer(app USES engine world content game level menu overview props platform platform/store
+  platform/ads platform/analytics platform/anim platform/audio platform/device platform/input
+  platform/physics platform/render platform/ui platform/vehicle platform/window
+  platform/store/sqlite platform/audio/sdl_mixer platform/device/sdl platform/physics/bullet
+  platform/vehicle/bullet platform/render/gl platform/ui/imgui platform/window/sdl
+  LIBS CLI11::CLI11)

@@ -1,0 +1,57 @@
+// zone_events_respawn.cpp - JeepCollisions' respawn and the bounds that call it by themselves.
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/trace.h"
+#include "level/zone_events.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace {
+
+// Every body in the vehicle's hierarchy (the vehicle and a jeep it tows) comes to rest.
+void stopBodies(eng::GameObject& o) {
+  if (auto* rb = o.getComponent<platform::RigidBody>()) {
+    rb->setVelocity(glm::vec3(0.0f));
+    rb->setAngularVelocity(glm::vec3(0.0f));
+  }
+  for (size_t i = 0; i < o.childCount(); ++i) stopBodies(*o.child(i));
+}
+
+}  // namespace
+
+void JeepCollisions::SetPos() {
+  // The physics notices the transform change and moves the body there, now at rest.
+  object().setPosition(Pos);
+  object().setRotation(Ros);
+  stopBodies(object());
+  tippedFor_ = 0.0f;
+}
+
+void JeepCollisions::respawn(const char* reason) {
+  eng::trace().event("respawn", {{"path", object().path()}, {"reason", reason}});
+  SetPos();
+}
+
+void JeepCollisions::update() {
+  const auto* body = object().getComponent<platform::RigidBody>();
+  if (!body || body->kinematic()) {
+    tippedFor_ = 0.0f;
+    return;
+  }
+  const glm::vec3 p = object().position();
+  glm::vec3 lo, hi;
+  const platform::PhysicsWorld* world = platform::PhysicsWorld::current();
+  if (world && world->staticBounds(lo, hi)) {
+    if (p.y < lo.y - kFallDepth) return respawn("fell below the ground");
+    if (p.x < lo.x - kOutsideMargin || p.x > hi.x + kOutsideMargin || p.z < lo.z - kOutsideMargin ||
+        p.z > hi.z + kOutsideMargin)
+      return respawn("left the playable area");
+    float ground = 0.0f;
+    if (world->groundHeight(p.x, p.z, ground) && p.y < ground - kSunkDepth) return respawn("sank into the ground");
+  }
+  const float up = (object().rotation() * glm::vec3(0.0f, 1.0f, 0.0f)).y;
+  tippedFor_ = up < kTippedUp ? tippedFor_ + object().engine().deltaTime() : 0.0f;
+  if (tippedFor_ >= kTippedSeconds) respawn("lay on its side or roof");
+}

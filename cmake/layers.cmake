@@ -27,10 +27,11 @@ offroad_layer(platform/input USES engine platform)
 offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform content)
 offroad_layer(platform/render USES engine world platform platform/physics LIBS offroad::stb)
-offroad_layer(platform/ui USES engine
+offroad_layer(platform/ui USES engine platform platform/input platform/render
   INCLUDES platform/vehicle)  # goes with the widget table: the vehicle widgets' drawing types
 offroad_layer(platform/vehicle USES engine platform platform/input platform/physics platform/ui)
-offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/ui)
+offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/store
+  platform/ui)
 
 # --- Backends: one library each, behind an interface ---
 offroad_layer(platform/store/sqlite BACKEND USES engine platform/store LIBS SQLite::SQLite3)

@@ -1,10 +1,11 @@
 // screenshot_file.cpp - the pictures folder and fresh file names in it.
 #include "platform/window/screenshot_file.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/store/open_store.h"
+#include "platform/store/data_folder.h"
 
 namespace platform {
 
@@ -12,7 +13,7 @@ std::string screenshotFolder() {
   const char* pictures = std::getenv("XDG_PICTURES_DIR");
   // As with the other XDG folders, a relative value is ignored.
   if (pictures && pictures[0] == '/') return (std::filesystem::path(pictures) / "offroad").string();
-  return std::filesystem::path(defaultStorePath()).parent_path().string();
+  return dataFolder();
 }
 
 std::string newScreenshotPath(const std::string& folder, std::time_t now, std::string& error) {

@@ -116,12 +116,12 @@ TEST_F(ControllerMapping, StickSteersPastADeadZoneAndTriggersWorkThePedals) {
 
 TEST_F(ControllerMapping, ButtonsAndThePushedStickArePadKeys) {
   const SDL_JoystickID pad = plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
-  const std::pair<SDL_GameControllerButton, Key> table[] = {
+  const std::pair<SDL_GameControllerButton, Key> buttons[] = {
       {SDL_CONTROLLER_BUTTON_A, Key::PadConfirm},        {SDL_CONTROLLER_BUTTON_B, Key::PadBack},
       {SDL_CONTROLLER_BUTTON_START, Key::PadStart},      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
       {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight}, {SDL_CONTROLLER_BUTTON_MISC1, Key::PadShare}};
-  for (auto [sdl, key] : table) {
+  for (auto [sdl, key] : buttons) {
     SCOPED_TRACE(platform::keyName(key));
     button(pad, sdl, true);
     EXPECT_TRUE(input.keyDown(key));

@@ -1,31 +1,14 @@
 // open_store.cpp - backend choice and the default store location.
 #include "platform/store/sqlite/open_store.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "engine/log.h"
+#include "platform/store/data_folder.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
 
 namespace platform {
 
-std::string defaultStorePath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // The XDG rules say a relative value is to be ignored.
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/offroad/prefs.db";
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && env[0] != '\0') {
-    home = env;
-  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-    home = pw->pw_dir;
-  } else {
-    home = ".";
-  }
-  return home + "/.local/share/offroad/prefs.db";
-}
+std::string defaultStorePath() { return dataFolder() + "/prefs.db"; }
 
 std::unique_ptr<PrefStore> openStore(const std::string& path, std::string* notice) {
   if (notice) notice->clear();

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-// The store in the user's data folder: $XDG_DATA_HOME/offroad/prefs.db when XDG_DATA_HOME is
-// an absolute path, else ~/.local/share/offroad/prefs.db.
+// The store in the user's data folder (data_folder.h): <data folder>/prefs.db.
 std::string defaultStorePath();
 
 // ":memory:" gives a store that keeps nothing after the process ends; any other path is the

@@ -108,6 +108,7 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
       return false;
     }
     out.surfaces[i] = id;
+    out.surfacesUsed |= 1u << id;
   }
   return true;
 }

@@ -1,7 +1,9 @@
 // input.cpp - per-frame input state and the pointer-over report.
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "platform/services.h"
@@ -35,6 +37,19 @@ void Input::holdMouse(int button, bool held) {
     mouseHeld_.insert(button);
   else
     mouseHeld_.erase(button);
+}
+
+void Input::requestRumble(float strength, int milliseconds) {
+  if (!std::isfinite(strength)) return;
+  const Rumble r{std::clamp(strength, 0.0f, 1.0f), std::clamp(milliseconds, 0, 2000)};
+  if (r.strength <= 0.0f || r.milliseconds == 0) return;
+  if (!rumble_ || r.strength > rumble_->strength) rumble_ = r;
+}
+
+std::optional<Input::Rumble> Input::takeRumble() {
+  std::optional<Rumble> r = rumble_;
+  rumble_.reset();
+  return r;
 }
 
 void Input::beginFrame(eng::Engine& engine) {

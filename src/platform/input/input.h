@@ -5,6 +5,7 @@
 // is seen by exactly one frame however long it is held.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -51,6 +52,16 @@ class Input {
   float padGas() const { return padGas_; }
   float padBrake() const { return padBrake_; }
 
+  // --- Feedback to the driving controller: the game asks, the window rumbles where it can ---
+  struct Rumble {
+    float strength = 0.0f;  // 0..1
+    int milliseconds = 0;
+  };
+  // The strongest request since the last take wins; out-of-range values are clamped.
+  void requestRumble(float strength, int milliseconds);
+  // The request waiting, if any, and none afterwards.
+  std::optional<Rumble> takeRumble();
+
   // Input phase: moves the queue into this frame and reports pointer-over to the hovered object.
   void beginFrame(eng::Engine& engine);
   // Hooks beginFrame into the engine's input phase.
@@ -62,6 +73,7 @@ class Input {
   eng::Handle hoveredNext_, hovered_;
   bool hoverSticky_ = false;
   float padSteer_ = 0.0f, padGas_ = 0.0f, padBrake_ = 0.0f;
+  std::optional<Rumble> rumble_;
 };
 
 }  // namespace platform

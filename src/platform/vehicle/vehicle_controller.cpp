@@ -9,8 +9,10 @@
 #include "engine/object.h"
 #include "engine/registry.h"
 #include "engine/trace.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/services.h"
 
 namespace platform {
 namespace {
@@ -102,6 +104,11 @@ DriveSetup VehicleController::driveSetup(int wheels) const {
 float VehicleController::speedKmh() const {
   auto* body = object().getComponent<RigidBody>();
   return body ? glm::dot(body->velocity(), object().forward()) * 3.6f : 0.0f;
+}
+
+void VehicleController::stepped(const glm::vec3& velocityBefore, const glm::vec3& velocityAfter, float dt) {
+  const float strength = impacts_.step(velocityBefore, velocityAfter, dt);
+  if (strength > 0.0f && active() == this) platform::input().requestRumble(strength, ImpactWatch::kRumbleMilliseconds);
 }
 
 std::array<WheelCollider*, kWheelSlots> VehicleController::resolveWheels() {

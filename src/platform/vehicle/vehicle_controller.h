@@ -19,6 +19,7 @@
 #include "engine/refs.h"
 #include "platform/physics/physics_component.h"
 #include "platform/vehicle/drive_model.h"
+#include "platform/vehicle/impact_watch.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/wheel_collider.h"
 
@@ -63,6 +64,11 @@ class VehicleController : public PhysicsComponent {
   // Speed along the vehicle's heading, km/h (negative when reversing).
   float speedKmh() const;
 
+  // The backend, after each simulated step of `dt`: the chassis' velocity just before and just
+  // after it. An impact on the active vehicle asks the driving controller to rumble
+  // (impact_watch.h, Input::requestRumble).
+  void stepped(const glm::vec3& velocityBefore, const glm::vec3& velocityAfter, float dt);
+
   // The wheels by slot (kFrontLeft..kRearRight), filling empty slots from the children first;
   // nullptr where there is none.
   std::array<WheelCollider*, kWheelSlots> resolveWheels();
@@ -77,6 +83,7 @@ class VehicleController : public PhysicsComponent {
   bool warnedWheels_ = false;
   VehicleInput input_;
   float keySteer_ = 0.0f;  // where the keys and buttons have turned the wheel so far
+  ImpactWatch impacts_;
 };
 
 }  // namespace platform

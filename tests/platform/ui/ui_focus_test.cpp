@@ -87,8 +87,8 @@ TEST_F(Focus, OnlyWhatAFingerCouldPressTakesTheFocus) {
   FocusPresses* yes = addButton("YesBtn", -150, 0, panel);
   addButton("NoBtn", 150, 0, panel);
   std::vector<std::string> names;
-  for (const platform::UiBox* b : UiFocus::reachable(platform::UiLayout::compute(engine, 1280, 720)))
-    names.push_back(b->object->name());
+  const platform::UiLayout layout = platform::UiLayout::compute(engine, 1280, 720);  // the boxes point into it
+  for (const platform::UiBox* b : UiFocus::reachable(layout)) names.push_back(b->object->name());
   EXPECT_EQ(names, (std::vector<std::string>{"YesBtn", "NoBtn"}));
 
   apply(UiNav::Next);

@@ -54,6 +54,7 @@ struct BulletVehicles::Vehicle {
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   bool acting = false;  // added to the Bullet world as an action
+  btVector3 velocityBefore{0, 0, 0};  // the chassis' at the start of the step, for the impact watch
 };
 
 BulletVehicles::BulletVehicles(BulletWorld& world) : BulletWorldListener(world) {}
@@ -170,19 +171,24 @@ void BulletVehicles::beforeStep(float dt) {
       v->vehicle->setBrake(cmd[slot].brakeImpulse, i);
       v->vehicle->setSteeringValue(cmd[slot].steer, i);
     }
+    v->velocityBefore = v->chassis->getLinearVelocity();
   }
 }
 
-void BulletVehicles::afterStep(float) {
+void BulletVehicles::afterStep(float dt) {
   eng::Engine& engine = world_.engine();
-  for (auto& v : vehicles_)
-    for (size_t slot = 0; slot < kWheelSlots && v->acting; ++slot) {
+  for (auto& v : vehicles_) {
+    if (!v->acting) continue;
+    for (size_t slot = 0; slot < kWheelSlots; ++slot) {
       auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
       if (!w || v->wheelIndex[slot] < 0) continue;
       const btWheelInfo& info = v->vehicle->getWheelInfo(v->wheelIndex[slot]);
       w->setState({info.m_raycastInfo.m_isInContact, info.m_raycastInfo.m_suspensionLength, info.m_rotation,
                    info.m_steering});
     }
+    if (auto* controller = dynamic_cast<VehicleController*>(engine.getComponent(v->controller)))
+      controller->stepped(toGlm(v->velocityBefore), toGlm(v->chassis->getLinearVelocity()), dt);
+  }
 }
 
 }  // namespace platform::bullet

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <optional>
 
 #include "content/clip_table.h"
 #include "engine/engine.h"
@@ -78,6 +79,7 @@ class WindowedFrame {
     engine_.step(seconds);
     ++frames_;
     if (options_.afterStep) options_.afterStep(frames_);
+    if (const std::optional<Input::Rumble> r = input_.takeRumble()) window_.rumble(r->strength, r->milliseconds);
     if (engine_.loadError() != failedBefore) {
       std::fprintf(stderr, "offroad: %s\n", engine_.loadError().c_str());
       status_ = 2;

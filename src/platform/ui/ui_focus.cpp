@@ -43,16 +43,22 @@ bool pressFirst(const UiLayout& layout, Pred accept) {
 }
 
 // The nearest candidate in a direction (dx, dy): distance along it plus twice the distance across.
+// Candidates within 45 degrees of the direction come first, so Right from a button goes to the
+// one beside it rather than to a close one below it.
 const UiBox* nearestToward(const std::vector<const UiBox*>& items, const UiBox& from, float dx, float dy) {
   const UiBox* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
+  bool bestInCone = false;
   for (const UiBox* b : items) {
     if (b == &from) continue;
     const float ox = b->rect.centerX() - from.rect.centerX(), oy = b->rect.centerY() - from.rect.centerY();
     const float along = ox * dx + oy * dy;
     if (along <= 0.5f) continue;
-    const float score = along + 2.0f * std::fabs(ox * dy - oy * dx);
-    if (score < bestScore) bestScore = score, best = b;
+    const float across = std::fabs(ox * dy - oy * dx);
+    const bool inCone = across <= along;
+    const float score = along + 2.0f * across;
+    if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore))
+      bestScore = score, best = b, bestInCone = inCone;
   }
   return best;
 }

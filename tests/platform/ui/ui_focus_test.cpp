@@ -79,6 +79,22 @@ TEST_F(Focus, ArrowsMoveToTheNearestButtonThatWay) {
   }
 }
 
+TEST_F(Focus, ARowNeighbourWinsOverACloserButtonMostlyBelow) {
+  // A garage's bottom bar: previous and select side by side, back just under previous.
+  addButton("PreviousBtn", -540, -220), addButton("SelectBtn", -100, -235), addButton("BackBtn", -520, -320);
+  apply(UiNav::Next);
+  ASSERT_EQ(focusedName(), "PreviousBtn");
+  EXPECT_TRUE(apply(UiNav::Right));
+  EXPECT_EQ(focusedName(), "SelectBtn");
+  EXPECT_TRUE(apply(UiNav::Left));
+  EXPECT_EQ(focusedName(), "PreviousBtn");
+  EXPECT_TRUE(apply(UiNav::Down));
+  EXPECT_EQ(focusedName(), "BackBtn");
+  // From back, select is up and to the right, but more to the right than up.
+  EXPECT_TRUE(apply(UiNav::Right));
+  EXPECT_EQ(focusedName(), "SelectBtn");
+}
+
 TEST_F(Focus, OnlyWhatAFingerCouldPressTakesTheFocus) {
   addButton("Below", 0, 0);
   addButton("Dimmed", 300, 0)->object().getComponent<platform::Button>()->interactable = false;

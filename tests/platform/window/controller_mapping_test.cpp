@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/trace.h"
 #include "platform/input/input.h"
 #include "platform/services.h"
 #include "platform/vehicle/vehicle_input.h"
@@ -160,11 +165,23 @@ TEST_F(ControllerMapping, UnpluggingTheDriverLetsGoAtOnceAndTheNextOneDrives) {
   EXPECT_FALSE(mapper.hasDrivingController());
 }
 
-TEST_F(ControllerMapping, AJoystickWithoutAMappingIsIgnored) {
+TEST_F(ControllerMapping, AJoystickWithoutAMappingIsIgnoredWithOneWarning) {
+  std::vector<std::string> warnings;
+  eng::setWarningsQuiet(true);
+  eng::trace().setSink([&](const std::string& line) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    if (e.value("ev", "") == "warning") warnings.push_back(e.value("message", ""));
+  });
   const SDL_JoystickID odd = plug(SDL_JOYSTICK_TYPE_UNKNOWN);
   EXPECT_FALSE(mapper.hasDrivingController());
   axis(odd, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  button(odd, SDL_CONTROLLER_BUTTON_A, true);
+  eng::trace().setSink(nullptr);
+  eng::setWarningsQuiet(false);
   EXPECT_FLOAT_EQ(input.padSteer(), 0.0f);
+  EXPECT_FALSE(input.keyDown(Key::PadConfirm));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("no controller mapping"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

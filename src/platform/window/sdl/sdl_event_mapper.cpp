@@ -276,8 +276,9 @@ bool SdlEventMapper::handle(const SDL_Event& e, eng::Engine& engine, Input& inpu
     case SDL_JOYDEVICEADDED:
       if (!SDL_IsGameController(e.jdevice.which)) {
         const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
-        eng::debugLog(std::string("controller: ignoring ") + (name ? name : "an unnamed joystick") +
-                      ": SDL has no controller mapping for it");
+        // A warning, not the developer log: it is why the player's device does nothing.
+        eng::warn(std::string("controller: ignoring ") + (name ? name : "an unnamed joystick") +
+                  ": SDL has no controller mapping for it");
       }
       return true;
     case SDL_CONTROLLERDEVICEADDED: controllerAdded(e.cdevice.which); return true;

@@ -55,7 +55,7 @@ class SdlEventMapper {
   // trigger brake; the stick pushed past kStickPush (and the d-pad) also presses Pad* keys for
   // menus. Face south = PadConfirm, east = PadBack, Start = PadStart, share (misc) = PadShare.
   // Unplugging the driving controller releases its stick, triggers and buttons at once. A
-  // joystick SDL has no controller mapping for is ignored with one log line.
+  // joystick SDL has no controller mapping for is ignored with one warning.
   static constexpr float kStickDeadZone = 0.12f;
   static constexpr float kTriggerDeadZone = 0.05f;
   static constexpr float kStickPush = 0.5f;

@@ -1,7 +1,9 @@
 // The windowed loop installs its services, loads the start scene, runs frames until the game
 // quits or the frame budget is spent, and reports failures through its exit status.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -17,6 +19,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device_service.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
@@ -175,6 +178,44 @@ TEST_F(RunWindowed, ExitStatusNamesWhatWentWrong) {
     }
   }
   eng::setWarningsQuiet(false);
+}
+
+// A virtual controller that records the rumbles it is asked for.
+struct RumbleRecorder {
+  int calls = 0;
+  Uint16 strongestLow = 0;  // SDL ends each rumble with a call of strength 0
+  static int rumble(void* self, Uint16 low, Uint16) {
+    auto* r = static_cast<RumbleRecorder*>(self);
+    ++r->calls, r->strongestLow = std::max(r->strongestLow, low);
+    return 0;
+  }
+};
+
+TEST_F(RunWindowed, ARumbleTheGameAsksForReachesThePluggedController) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  RumbleRecorder recorder;
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.userdata = &recorder;
+  desc.Rumble = &RumbleRecorder::rumble;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  options.startScene = "Demo";
+  options.maxFrames = 8;
+  // The game asks from the fourth frame on, once the window has seen the controller plugged in.
+  options.afterStep = [](uint64_t frames) {
+    if (frames >= 4) platform::input().requestRumble(0.5f, 100);
+  };
+  const int status = platform::runWindowed(engine, services, options);
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  EXPECT_GE(recorder.calls, 1) << "the request reached the controller";
+  EXPECT_NEAR(recorder.strongestLow, 32767, 2) << "at the strength asked for";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 constexpr float kSlipFloor = 0.1f;     // slides below this are the tyres working, not skidding
 constexpr float kSkidFullKmh = 15.0f;  // a slide reaches full voice at this speed
 constexpr float kDrivingAccel = 12.0f;  // m/s² of braking or pulling that is no knock
+constexpr float kTeleportMetres = 1.0f;  // a step that moves further than its speeds allow
 
 }  // namespace
 
@@ -55,6 +56,11 @@ void VehicleSoundFeed::step(float dt) {
     float impact = 0.0f, splash = 0.0f;
     auto* body = vehicle->object().getComponent<RigidBody>();
     const glm::vec3 velocity = body ? body->velocity() : glm::vec3(0.0f);
+    const glm::vec3 position = vehicle->object().position();
+    // A respawn moves the vehicle and stops it at once: that is no knock.
+    const float travelled = glm::length(position - position_);
+    if (haveVelocity_ && travelled > (glm::length(velocity_) + glm::length(velocity)) * dt + kTeleportMetres)
+      haveVelocity_ = false;
     for (size_t i = 0; i < kWheelSlots; ++i) {
       const WheelCollider* w = wheels[i];
       if (!w) continue;
@@ -78,6 +84,7 @@ void VehicleSoundFeed::step(float dt) {
     }
     if (dt > 0.0f) {
       velocity_ = velocity;
+      position_ = position;
       haveVelocity_ = body != nullptr;
     }
     if (impact > 0.0f && sinceKnock_ >= kEventGap) {

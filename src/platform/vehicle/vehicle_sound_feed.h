@@ -7,7 +7,8 @@
 // what driving does (kKnockDeltaV m/s), or a wheel touching down at more than kLandingSpeed
 // m/s; its strength grows with the change. A splash is a wheel entering water above
 // kSplashKmh. Knocks and splashes each wait kEventGap seconds before the next, so a shaking
-// body does not rattle. A step of no time (a paused game) sends the state but detects nothing.
+// body does not rattle; a vehicle moved further than its speed allows (a respawn) makes none.
+// A step of no time (a paused game) sends the state but detects nothing.
 #pragma once
 #include <array>
 
@@ -38,7 +39,7 @@ class VehicleSoundFeed {
   Gearbox gearbox_;
   eng::Handle vehicle_;
   bool haveVelocity_ = false;
-  glm::vec3 velocity_{0.0f};
+  glm::vec3 velocity_{0.0f}, position_{0.0f};
   std::array<bool, kWheelSlots> grounded_{}, inWater_{};
   float sinceKnock_ = 1e9f, sinceSplash_ = 1e9f;
   VehicleSound last_;

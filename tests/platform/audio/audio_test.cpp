@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/log.h"
+#include "support/trace_capture.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/audio/loudness.h"
 #include "platform/audio/sdl_mixer/mixer_audio_output.h"
@@ -186,6 +187,34 @@ TEST_F(MixerOutput, UnknownClipsAndOddVolumesDoNotBreakAnything) {
   out->setEffectsVolume(NAN);
   EXPECT_TRUE(out->voicePlaying(2));
   eng::setWarningsQuiet(false);
+}
+
+TEST(BrokenAudioDevice, LeavesTheGameSilentWithOneWarning) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  frametest::TraceCapture trace;
+  {
+    platform::MixerAudioOutput out([](const std::string&) { return std::optional<ClipSpec>(clip("beep", 440, 0.5f)); });
+    EXPECT_FALSE(out.ok());
+    out.preload({clip("beep", 440, 0.5f)});
+    out.play(1, "beep", 1.0f, false);
+    out.setVolume(1, 0.5f);
+    out.stop(1);
+    out.setVehicleSound({true, 3000.0f, 1.0f, 2, 0.5f, true});
+    out.soundEvent(platform::SoundEvent::Splash, 1.0f);
+    out.setRain(true);
+    out.setEffectsVolume(0.5f);
+    EXPECT_FALSE(out.voicePlaying(1));
+    EXPECT_EQ(out.synthesisedClips(), 0u) << "nothing is made for a device that is not there";
+  }
+  const auto warnings = trace.events("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].dump().find("silent"), std::string::npos) << warnings[0].dump();
+  if (before)
+    setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -72,6 +72,26 @@ TEST_F(VehicleSoundTest, TheEngineNoteFollowsTheVehicleFromStartToStop) {
   EXPECT_FALSE(audio.sounds.back().engineRunning) << "no vehicle, no engine";
 }
 
+TEST_F(VehicleSoundTest, TyresSkidInAHardTurnAndNotDrivingStraight) {
+  VehicleParts v = onFloor();
+  seconds(0.5);
+  v.controller->startEngine();
+  v.controller->setInput(0.0f, 1.0f, 0.0f);
+  audio.sounds.clear();
+  seconds(4);
+  float straight = 0.0f;
+  for (const auto& s : audio.sounds) straight = std::max(straight, s.skid);
+  EXPECT_LT(straight, 0.2f) << "pulling away straight on a grippy floor";
+  audio.sounds.clear();
+  platform::VehicleInput::shared().handbrake = true;
+  v.controller->setInput(1.0f, 1.0f, 0.0f);
+  seconds(1.5);
+  platform::VehicleInput::shared().handbrake = false;
+  float turning = 0.0f;
+  for (const auto& s : audio.sounds) turning = std::max(turning, s.skid);
+  EXPECT_GT(turning, 0.3f) << "full lock and the handbrake at " << v.controller->speedKmh() << " km/h";
+}
+
 TEST_F(VehicleSoundTest, AHardLandingKnocksAndRestingDoesNot) {
   VehicleParts v = onFloor();
   seconds(1.0);
@@ -80,6 +100,15 @@ TEST_F(VehicleSoundTest, AHardLandingKnocksAndRestingDoesNot) {
   v.body->setVelocity(glm::vec3(0, 0, 0));
   seconds(1.5);
   ASSERT_FALSE(audio.events.empty()) << "dropped from 3 m it lands with a knock";
+  const size_t knocks = audio.events.size();
+  // A respawn: put back at the start and stopped, while it was driving.
+  v.controller->startEngine();
+  v.controller->setInput(0.0f, 1.0f, 0.0f);
+  seconds(3);
+  v.root->setPosition(glm::vec3(0, 0.75f, -20));
+  v.body->setVelocity(glm::vec3(0));
+  frames(2);
+  EXPECT_EQ(audio.events.size(), knocks) << "being put back makes no knock";
   EXPECT_EQ(audio.events.front().first, platform::SoundEvent::Impact);
   EXPECT_GT(audio.events.front().second, 0.2f);
   EXPECT_LE(audio.events.front().second, 1.0f);

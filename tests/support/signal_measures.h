@@ -12,7 +12,7 @@ namespace signal_test {
 // The frequency whose period best matches the signal with itself, searched in [lo, hi] Hz.
 inline float fundamentalHz(const std::vector<float>& x, int rate, float lo, float hi) {
   const int minLag = static_cast<int>(rate / hi), maxLag = static_cast<int>(rate / lo) + 1;
-  const size_t n = x.size() - static_cast<size_t>(maxLag);
+  const size_t n = x.size() - static_cast<size_t>(maxLag) - 1;  // lags run to maxLag + 1
   std::vector<double> r(static_cast<size_t>(maxLag) + 2, 0.0);
   for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
     double sum = 0.0, e0 = 0.0, e1 = 0.0;

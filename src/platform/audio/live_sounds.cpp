@@ -116,7 +116,7 @@ void LiveSounds::renderRain(float* out, size_t frames, float gain) {
     const float level = from + (rainLevel_ - from) * static_cast<float>(i) / static_cast<float>(frames);
     const float hiss = rainLow_.step(rainFilter_.step(noise_.next()), lowCoefficient);
     const float drop = noise_.unit() < dropChance ? noise_.next() * 6.0f : 0.0f;
-    out[i] += gain * level * kClipLoudness * (3.6f * hiss + 0.8f * dropFilter_.step(drop));
+    out[i] += gain * level * kClipLoudness * (1.8f * hiss + 0.5f * dropFilter_.step(drop));
   }
 }
 

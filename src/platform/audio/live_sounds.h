@@ -9,8 +9,8 @@
 //   - Knocks: a short low thump with a little noise, its loudness by the impulse.
 //   - Splashes: a burst of noise whose band falls from bright to dull.
 //   - Rain: steady filtered noise with scattered drops, faded in and out over a second.
-// Every live sound sits at about the loudness of a clip (loudness.h) at full strength; the
-// effects volume scales them all.
+// Every live sound sits at about the loudness of a clip (loudness.h) at full strength, the
+// rain (a background) some 6 dB below; the effects volume scales them all.
 #pragma once
 #include <atomic>
 #include <cstddef>

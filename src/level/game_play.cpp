@@ -14,6 +14,7 @@
 #include "level/list_entry.h"
 #include "level/weather.h"
 #include "platform/ads/ad_service.h"
+#include "platform/audio/audio_output.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
@@ -43,7 +44,9 @@ void GamePlay::start() {
   // The weather the player chose in the menu or the overview lights this world until it ends;
   // the chosen vehicle carries the headlights.
   const bool hasJeep = selectedJeep >= 0 && selectedJeep < static_cast<int>(jeeps.size());
-  level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
+  const level::Weather weather =
+      level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
+  platform::audio().setRain(weather == level::Weather::Rainy);
 
   const int levelIndex = storedLevelIndex();
   LevelNo = levelIndex + 1;
@@ -59,6 +62,7 @@ void GamePlay::start() {
   const float sfxVolume = frame::readVolume(store, frame::kSfxVol);
   for (auto* effect : {&monkeydie, &completesound, &checkPoint, &startSound, &GearChange})
     if (platform::AudioSource* a = effect->get()) a->setVolume(sfxVolume);
+  platform::audio().setEffectsVolume(sfxVolume);  // the engine, tyres, knocks and rain
   if (platform::Text* t = levelText.get()) t->setText(std::to_string(LevelNo));
 
   start(CareerLevels());
@@ -69,7 +73,10 @@ void GamePlay::start() {
   ads.ShowBannerTopRight();
 }
 
-void GamePlay::onDestroy() { platform::clearWorldAtmosphere(); }
+void GamePlay::onDestroy() {
+  platform::clearWorldAtmosphere();
+  platform::audio().setRain(false);
+}
 
 void GamePlay::EngineStart() {
   level::startPlayerEngine();

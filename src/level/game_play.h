@@ -93,7 +93,7 @@ class GamePlay : public eng::Component {
   using eng::Component::start;
   void awake() override;
   void start() override;
-  void onDestroy() override;  // the world's weather ends with the level
+  void onDestroy() override;  // the world's weather (its look and its rain) ends with the level
 
   // --- Level screen buttons --------------------------------------------------------------------
   void EngineStart();  // engine on, controls shown, StartMusic in 0.5 s, enginestartBtn -> nullObj

@@ -346,14 +346,14 @@ def build(out_dir):
         canvas(),
     ]
     clips = {
-        "track1": {"tone": 220, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "track2": {"tone": 247, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "track3": {"tone": 262, "seconds": 8, "loop": True, "volume": 0.5, "wave": "square"},
-        "cutscene": {"tone": 175, "seconds": 10, "loop": True, "volume": 0.5, "wave": "sine"},
-        "monkey": {"tone": 660, "seconds": 0.4, "volume": 0.7, "wave": "square"},
-        "fanfare": {"tone": 523, "seconds": 1.2, "volume": 0.7, "wave": "square"},
-        "chime": {"tone": 988, "seconds": 0.3, "volume": 0.7, "wave": "sine"},
-        "coin": {"tone": 1319, "seconds": 0.15, "volume": 0.6, "wave": "square"},
-        "gear": {"tone": 110, "seconds": 0.3, "volume": 0.6, "wave": "noise"},
+        "track1": {"sound": "music", "tone": 220, "seconds": 8, "loop": True},
+        "track2": {"sound": "music", "tone": 247, "seconds": 8, "loop": True},
+        "track3": {"sound": "music", "tone": 262, "seconds": 8, "loop": True},
+        "cutscene": {"sound": "music", "tone": 175, "seconds": 10, "loop": True},
+        "monkey": {"sound": "hoot", "seconds": 0.7},
+        "fanfare": {"sound": "fanfare", "seconds": 1.4},
+        "chime": {"sound": "checkpoint", "seconds": 1.0},
+        "coin": {"sound": "coin", "seconds": 0.5},
+        "gear": {"sound": "clunk", "seconds": 0.3},
     }
     return write_scene(out_dir, "GamePlay", objects, clips)

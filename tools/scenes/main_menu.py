@@ -184,8 +184,8 @@ def build(out_dir):
         canvas(),
     ]
     clips = {
-        "menuMusic": {"tone": 196, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "click": {"tone": 880, "seconds": 0.05, "volume": 0.6, "wave": "square"},
-        "typing": {"tone": 1200, "seconds": 0.03, "loop": True, "volume": 0.3, "wave": "noise"},
+        "menuMusic": {"sound": "music", "tone": 196, "seconds": 8, "loop": True},
+        "click": {"sound": "click", "seconds": 0.06},
+        "typing": {"sound": "typing", "seconds": 0.09, "loop": True, "volume": 0.6},
     }
     return write_scene(out_dir, "MainMenu", objects, clips)

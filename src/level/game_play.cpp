@@ -25,7 +25,8 @@ void GamePlay::awake() {
 }
 
 int GamePlay::storedLevelIndex() const {
-  return frame::readIndexClamped(platform::prefs(), frame::kSelectedLevel, static_cast<int>(Levels.size()));
+  const auto& roots = parking_ ? ParkingLevels : Levels;
+  return frame::readIndexClamped(platform::prefs(), frame::kSelectedLevel, static_cast<int>(roots.size()));
 }
 
 void GamePlay::start() {
@@ -45,10 +46,18 @@ void GamePlay::start() {
   const bool hasJeep = selectedJeep >= 0 && selectedJeep < static_cast<int>(jeeps.size());
   level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
 
+  parking_ = frame::readMode(store) == frame::kModeParking;
+  if (parking_ && ParkingLevels.empty()) {
+    eng::warn("GamePlay: parking mode, but the scene has no ParkingLevels; playing the career level");
+    parking_ = false;
+  }
   const int levelIndex = storedLevelIndex();
   LevelNo = levelIndex + 1;
   Instance.set(this);
-  level::setEntryActive(Levels, levelIndex, true, "GamePlay.Levels");
+  if (parking_)
+    level::setEntryActive(ParkingLevels, levelIndex, true, "GamePlay.ParkingLevels");
+  else
+    level::setEntryActive(Levels, levelIndex, true, "GamePlay.Levels");
 
   // Every music clip follows the music volume (0 when never set, as the level always had);
   // the effects follow the effects volume (full when never set).
@@ -61,7 +70,10 @@ void GamePlay::start() {
     if (platform::AudioSource* a = effect->get()) a->setVolume(sfxVolume);
   if (platform::Text* t = levelText.get()) t->setText(std::to_string(LevelNo));
 
-  start(CareerLevels());
+  if (parking_)
+    startParking();
+  else
+    start(CareerLevels());
 
   platform::AdService& ads = platform::ads();
   ads.HideAllBanners();
@@ -188,6 +200,7 @@ OFFROAD_COMPONENT(GamePlay) {
   t.field("nullObj", &GamePlay::nullObj);
   t.field("jeeps", &GamePlay::jeeps);
   t.field("Levels", &GamePlay::Levels);
+  t.field("ParkingLevels", &GamePlay::ParkingLevels);
   t.field("cutScenes", &GamePlay::cutScenes);
   t.field("CompleteCutscenes", &GamePlay::CompleteCutscenes);
   t.field("checkpoints", &GamePlay::checkpoints);

@@ -126,7 +126,7 @@ def parking_button(i):
     """A parking level button: its challenge's name, and its best time (written by the menu)."""
     b = level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel",
                      f"{i + 1}. {parking.CHALLENGES[i]['name']}")
-    b["children"].append(label("Best", 0, 28, 150, 24, "No best time", 16))
+    b["children"].append(label("Best", 0, 4, 150, 22, "No best time", 14))
     return b
 
 

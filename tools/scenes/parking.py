@@ -46,7 +46,7 @@ CHALLENGES = [
          time=70.0, cone=5.0, wall=10.0),
     dict(name="Ramp", weave=(3.5, 36.0, 12.0, 48.0), lane=3.0, gates=[10.0], piece=("ramp", 52.0, 72.0),
          time=70.0, cone=5.0, wall=10.0),
-    dict(name="Bridge and slot", weave=(4.0, 36.0, 12.0, 48.0), lane=2.7, gates=[10.0, 50.0],
+    dict(name="Tight slot", weave=(4.0, 36.0, 12.0, 48.0), lane=2.7, gates=[10.0, 50.0],
          piece=("bridge", 54.0, 72.0), time=75.0, cone=5.0, wall="fail"),
 ]
 

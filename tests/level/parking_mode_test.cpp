@@ -5,8 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#include "level/parking_challenge.h"
 #include "level_test_support.h"
 #include "level_world.h"
+#include "platform/vehicle/vehicle_camera.h"
 
 namespace leveltest {
 namespace {
@@ -110,6 +112,42 @@ TEST(ParkingMode, NextPlaysTheFollowingChallengeAndGoesHomeAfterTheLast) {
       EXPECT_GE(w.loadRequestedAt("MainMenu"), 0.0);
     }
   }
+}
+
+
+// The challenge's own start-up: its HUD and rules, the respawn pose at its start point, the
+// respawn button open and the follow camera raised.
+TEST(ParkingMode, TheChallengeMakesItsStartTheRespawnPoseAndRaisesTheCamera) {
+  LevelWorld w({.parkingLevels = 5});
+  w.store.SetInt("Mode", 2);
+  eng::GameObject* root = w.obj("Parking/Challenge1");
+  eng::GameObject* start = w.e.createObject("StartPoint", root);
+  start->setPosition({50.0f, 2.0f, 80.0f});
+  eng::GameObject* hud = w.e.createObject("ParkingHud", w.obj("Canvas"), false);
+  auto* challenge = root->addComponent<ParkingChallenge>();
+  challenge->title = "Parking 1: Cone lane";
+  challenge->rules = "A cone +5 s.";
+  challenge->startPoint = start;
+  challenge->hud = hud;
+  challenge->rulesText = w.e.createObject("Rules", hud)->addComponent<platform::Text>();
+  challenge->timerText = w.e.createObject("Timer", hud)->addComponent<platform::Text>();
+  w.step(2);
+  EXPECT_TRUE(w.active("Canvas/ParkingHud"));
+  EXPECT_EQ(challenge->rulesText->text, "Parking 1: Cone lane  A cone +5 s.");
+  EXPECT_EQ(challenge->timerText->text, "0 s of 60 s");
+  EXPECT_EQ(challenge->state(), ParkingChallenge::State::Waiting) << "no clock before the engine runs";
+  EXPECT_TRUE(w.obj("Canvas/RespawnBtn")->getComponent<platform::Button>()->interactable);
+  auto* camera = w.gp->drvCam.get();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->getDistance(), challenge->cameraDistance);
+  EXPECT_FLOAT_EQ(camera->getHeight(), challenge->cameraHeight);
+
+  w.jeep(0)->setPosition({0.0f, 1.0f, 0.0f});
+  w.gp->OnRespwan();
+  EXPECT_EQ(w.jeep(0)->position(), glm::vec3(50.0f, 2.0f, 80.0f));
+  // Leaving the challenge takes its HUD with it.
+  root->setActive(false);
+  EXPECT_FALSE(w.active("Canvas/ParkingHud"));
 }
 
 }  // namespace

@@ -94,10 +94,12 @@ void RouteAutopilot::rememberController(eng::Component& gamePlay) {
   const char* parking = tuning_.parkingField.c_str();
   for (size_t i = 0, n = fieldLength(gamePlay, parking); i < n; ++i)
     parkingLevels_.emplace_back(fieldObject(gamePlay, parking, static_cast<int>(i)));
-  gasPedal_ = brakePedal_ = eng::ObjRef();
+  gasPedal_ = brakePedal_ = leftButton_ = rightButton_ = eng::ObjRef();
   if (eng::GameObject* controls = fieldObject(gamePlay, "controls")) {
     if (auto* p = pedalFor(*controls, "gas")) gasPedal_ = &p->object();
     if (auto* p = pedalFor(*controls, "brake")) brakePedal_ = &p->object();
+    if (auto* p = pedalFor(*controls, "left")) leftButton_ = &p->object();
+    if (auto* p = pedalFor(*controls, "right")) rightButton_ = &p->object();
   }
 }
 
@@ -116,6 +118,8 @@ RouteAutopilot::LevelParts RouteAutopilot::findLevel() {
   if (eng::GameObject* b = fieldObject(gp, "respwanBtn")) parts.respawn = b->getComponent<platform::Button>();
   if (eng::GameObject* g = gasPedal_.get()) parts.gas = g->getComponent<platform::PedalButton>();
   if (eng::GameObject* b = brakePedal_.get()) parts.brake = b->getComponent<platform::PedalButton>();
+  if (eng::GameObject* l = leftButton_.get()) parts.left = l->getComponent<platform::PedalButton>();
+  if (eng::GameObject* r = rightButton_.get()) parts.right = r->getComponent<platform::PedalButton>();
   auto findRoute = [&parts](const std::vector<eng::ObjRef>& roots) {
     for (const eng::ObjRef& level : roots) {
       eng::GameObject* root = level.get();
@@ -197,7 +201,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   if (stopping) {
     // At the end: brake down to a crawl, then hold it on the handbrake with the pedals up.
     const bool crawling = std::fabs(speed) < tuning_.crawlKmh;
-    setSteer(steer);
+    setSteer(level, steer);
     setPedals(level, false, !crawling && speed > 0.0f);
     setHandbrake(crawling);
     stuck_.reset();
@@ -208,7 +212,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   if (now < backOffUntil_) {
     // Reversing swings the nose the other way: opposite lock points it back at the route.
     status_.backingOff = true;
-    setSteer(-steer);
+    setSteer(level, -steer);
     setPedals(level, false, true);
     return;
   }
@@ -219,7 +223,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   if (speed < targetKmh - tuning_.gasBelowKmh) gas = true;
   if (speed > targetKmh + tuning_.coastAboveKmh) gas = false;
   if (speed > targetKmh + tuning_.brakeAboveKmh) brake = true;
-  setSteer(steer);
+  setSteer(level, steer);
   setPedals(level, gas, brake);
 
   const bool pushing = level.gas && level.gas->held() && car.engineRunning();
@@ -233,7 +237,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
     eng::trace().event("autopilotStuck", {{"action", "backOff"}, {"progress", progress_}});
     backOffUntil_ = now + kBackOffSeconds;
     status_.backingOff = true;
-    setSteer(-steer);
+    setSteer(level, -steer);
     setPedals(level, false, true);
   }
 }
@@ -243,7 +247,14 @@ void RouteAutopilot::setPedals(const LevelParts& level, bool gas, bool brake) {
   if (level.brake) level.brake->setHeld(brake);
 }
 
-void RouteAutopilot::setSteer(float steer) {
+void RouteAutopilot::setSteer(const LevelParts& level, float steer) {
+  status_.steer = steer;
+  if (tuning_.steering == Steering::Buttons) {
+    if (steering_) platform::VehicleInput::shared().steer = 0.0f;  // switched from analogue mid-drive
+    steering_ = false;
+    return holdSteerButtons(level, steer);
+  }
+  holdSteerButtons(level, 0.0f);  // switched from buttons: let go of them
   platform::VehicleInput::shared().steer = steer;
   steering_ = steer != 0.0f;
 }
@@ -272,11 +283,30 @@ float RouteAutopilot::remainingMetres(const glm::vec3& position) const {
   return metres;
 }
 
+// A thumb on a button: full lock while held, nothing in between. The gap between pressing and
+// letting go keeps it from chattering on a straight.
+void RouteAutopilot::holdSteerButtons(const LevelParts& level, float steer) {
+  auto wants = [&](const platform::PedalButton* button, float share) {
+    return button && (button->held() ? share > tuning_.releaseBelow : share > tuning_.pressAbove);
+  };
+  const bool left = wants(level.left, -steer), right = wants(level.right, steer);
+  // Both buttons write the one steering request: let go first, so a swap from one side to the
+  // other ends with the new side's request, not with the old side's release.
+  if (level.left && !left) level.left->setHeld(false);
+  if (level.right && !right) level.right->setHeld(false);
+  if (level.left && left) level.left->setHeld(true);
+  if (level.right && right) level.right->setHeld(true);
+}
+
 void RouteAutopilot::letGo(const LevelParts& level) {
   setPedals(level, false, false);
   setHandbrake(false);
+  holdSteerButtons(level, 0.0f);
   // Steering is a held value: write the rest position once, then leave it to other drivers.
-  if (steering_) setSteer(0.0f);
+  if (steering_) {
+    platform::VehicleInput::shared().steer = 0.0f;
+    steering_ = false;
+  }
   status_.driving = false;
   status_.backingOff = false;
   stuck_.reset();

@@ -9,8 +9,10 @@
 //   - the active player vehicle (VehicleController::active()).
 // It drives only while the controls are active in hierarchy: it holds the gas pedal's
 // PedalButton (so the level's gas bindings run as under a finger), brakes with the brake
-// pedal and steers analog through VehicleInput::shared().steer. Otherwise it lets go of all
-// of them. It presses no other button than the respawn button.
+// pedal and steers analog through VehicleInput::shared().steer, or, steering with the buttons,
+// holds the on-screen left or right button (axis "left"/"right") while the pursuit asks for
+// more than Tuning::pressAbove of lock and lets go under Tuning::releaseBelow. Otherwise it
+// lets go of all of them. It presses no other button than the respawn button.
 //
 // Steering is pure pursuit of a point a speed-dependent distance ahead on the route; progress
 // is the next waypoint ahead and never goes back, except that a vehicle moved by more than
@@ -66,6 +68,9 @@ class RouteAutopilot : public Autopilot {
     float stopDecel = 1.0f;         // m/s^2 the approach to the stop is planned with
     float stopWithinMetres = 0.3f;  // of the last waypoint: stop here
     float crawlKmh = 1.0f;          // below this, stopping, the handbrake takes over
+    Steering steering = Steering::Analogue;
+    float pressAbove = 0.12f;    // button steering: hold a button beyond this share of lock
+    float releaseBelow = 0.04f;  // and let go of it under this one
   };
 
   // What the last frame did, for the demo and for tests.
@@ -94,6 +99,7 @@ class RouteAutopilot : public Autopilot {
   bool engage(eng::Engine& engine, std::string& why) override;
   void disengage() override;
   bool engaged() const override { return engine_ != nullptr; }
+  void steerWith(Steering steering) override { tuning_.steering = steering; }
 
   const Status& status() const { return status_; }
 
@@ -110,16 +116,19 @@ class RouteAutopilot : public Autopilot {
     platform::PedalButton* gas = nullptr;
     platform::PedalButton* brake = nullptr;
     bool parking = false;  // the route belongs to a parking challenge
+    platform::PedalButton* left = nullptr;  // the steering buttons, where the controls have them
+    platform::PedalButton* right = nullptr;
   };
   LevelParts findLevel();
   bool readRoute(eng::Component* path, autopilot::Route& out) const;
   void rememberController(eng::Component& gamePlay);
   void drive(const LevelParts& level, platform::VehicleController& car);
   void setPedals(const LevelParts& level, bool gas, bool brake);
-  void setSteer(float steer);
+  void setSteer(const LevelParts& level, float steer);
   void setHandbrake(bool on);
   // Metres along the route from the vehicle to its last waypoint; negative once past it.
   float remainingMetres(const glm::vec3& position) const;
+  void holdSteerButtons(const LevelParts& level, float steer);
   void letGo(const LevelParts& level);
 
   Tuning tuning_;
@@ -131,7 +140,7 @@ class RouteAutopilot : public Autopilot {
   eng::Handle gamePlay_;
   std::vector<eng::ObjRef> levels_;
   std::vector<eng::ObjRef> parkingLevels_;
-  eng::ObjRef gasPedal_, brakePedal_;
+  eng::ObjRef gasPedal_, brakePedal_, leftButton_, rightButton_;
 
   autopilot::Route route_;
   eng::Handle routeFor_, vehicleFor_;

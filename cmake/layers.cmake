@@ -27,8 +27,7 @@ offroad_layer(platform/input USES engine platform)
 offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform content)
 offroad_layer(platform/render USES engine world platform platform/physics LIBS offroad::stb)
-offroad_layer(platform/ui USES engine
-  INCLUDES platform/vehicle)  # goes with the widget table: the vehicle widgets' drawing types
+offroad_layer(platform/ui USES engine)  # widget types register themselves in its widget table
 offroad_layer(platform/vehicle USES engine platform platform/input platform/physics platform/ui)
 offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/ui)
 
@@ -42,7 +41,6 @@ offroad_layer(platform/vehicle/bullet BACKEND
   USES engine world platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
 offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
 offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
-  INCLUDES platform/vehicle  # goes with the widget table, as platform/ui
   LIBS offroad::imgui_opengl3)
 offroad_layer(platform/window/sdl BACKEND
   USES engine content platform platform/ads platform/audio/sdl_mixer platform/device/sdl

@@ -198,69 +198,92 @@ def vehicle(i):
     ], active=False, pos=(0, 1.0, 0))
 
 
-def hold(name, x, y, w, h, text, axis, on_down=(), on_up=()):
-    return obj(name, [rect(x, y, w, h), comp("Image", color=[0.2, 0.2, 0.2, 0.7]),
-                      comp("PedalButton", axis=axis, onDown=list(on_down), onUp=list(on_up))],
-               [label("Label", 0, 0, w, h, text, 24)])
+def hold(name, x, y, w, h, axis, on_down=(), on_up=()):
+    """A driving control held by a finger; it draws itself as a pedal or an arrow button, over an
+    invisible image that takes the touches."""
+    return obj(name, [rect(x, y, w, h), comp("Image", color=[0, 0, 0, 0]),
+                      comp("PedalButton", axis=axis, onDown=list(on_down), onUp=list(on_up))])
+
+
+def hud():
+    """The readouts at the screen's edges, clear of the road in the middle and of the banners at
+    the top corners: coins and checkpoints top left, the minimap top right, speed and fuel bottom
+    right beside the pedals. A mode's own readouts go in ModeReadouts, top centre."""
+    return obj("Hud", [rect(0, 0, 1280, 720), comp("LevelHud")], [
+        obj("Coins", [rect(16, 88, 150, 56), comp("HudCounter", reading="coins")]),
+        obj("Checkpoints", [rect(176, 88, 150, 56), comp("HudCounter", reading="checkpoints")]),
+        obj("Minimap", [rect(1084, 88, 180, 180), comp("HudMinimap")]),
+        obj("Speedometer", [rect(770, 500, 190, 190), comp("HudSpeedometer")]),
+        obj("Fuel", [rect(760, 448, 210, 44), comp("HudFuelGauge")]),
+        obj("ModeReadouts", [rect(440, 160, 400, 120)]),
+    ])
 
 
 def canvas():
     return obj("Canvas", [rect(0, 0, 1280, 720)], [
-        label("LevelText", 560, 10, 160, 50, "1", 34),
+        # Between the two top banners.
+        label("LevelText", 560, 14, 160, 56, "1", 40),
         # The view shows the steering buttons or the wheel, whichever scheme is in force.
         obj("Controls", [rect(0, 0, 1280, 720),
                          comp("ControlSchemeView", touchControls=C + "Controls/Steering",
                               wheelControls=C + "Controls/Wheel")], [
+            hud(),
             obj("GasAndBrake", [rect(980, 420, 280, 280)], [
-                hold("GasBtn", 150, 0, 130, 260, "GAS", "gas", [call(GP + "OnGasDown")], [call(GP + "OnGasUp")]),
-                hold("BrakeBtn", 0, 80, 130, 180, "BRAKE", "brake"),
+                hold("GasBtn", 150, 0, 130, 260, "gas", [call(GP + "OnGasDown")], [call(GP + "OnGasUp")]),
+                hold("BrakeBtn", 0, 80, 130, 180, "brake"),
             ]),
-            obj("Steering", [rect(20, 500, 330, 200)], [
-                hold("LeftBtn", 0, 0, 150, 180, "<", "left"),
-                hold("RightBtn", 170, 0, 150, 180, ">", "right"),
+            obj("Steering", [rect(20, 520, 330, 180)], [
+                hold("LeftBtn", 0, 10, 160, 160, "left"),
+                hold("RightBtn", 170, 10, 160, 160, "right"),
             ]),
             obj("Wheel", [rect(40, 460, 240, 240), comp("SteeringWheel", maxAngle=135.0, returnSpeed=3.0)],
                 active=False),
-            button("ChangeControlsBtn", 20, 90, 140, 60, "Controls", [call(GP + "Controlchnge")]),
-            button("MusicBtn", 20, 160, 140, 60, "Music", [call(GP + "OnMusicChange")]),
-            button("RespawnBtn", 1120, 140, 140, 60, "Respawn", [call(GP + "OnRespwan")], interactable=False),
+            icon_button("ChangeControlsBtn", 16, 160, 170, 74, "Controls", [call(GP + "Controlchnge")], "controls"),
+            icon_button("MusicBtn", 16, 246, 170, 74, "Music", [call(GP + "OnMusicChange")], "music"),
+            icon_button("RespawnBtn", 1094, 368, 170, 74, "Respawn", [call(GP + "OnRespwan")], "respawn",
+                        interactable=False),
         ], active=False),
         # Outside the controls, which the long episodes hide: Pause stays reachable whenever the
-        # level runs. Below the top-right banner.
-        button("PauseBtn", 1120, 70, 140, 60, "Pause", [call(GP + "Pause")]),
-        button("EngineStartBtn", 1040, 500, 200, 120, "START", [call(GP + "EngineStart")], active=False),
-        button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(GP + "OnSkipTrue")], active=False),
+        # level runs. Below the top-right banner, beside the minimap.
+        icon_button("PauseBtn", 1094, 280, 170, 74, "Pause", [call(GP + "Pause")], "pause"),
+        button("EngineStartBtn", 1030, 490, 220, 130, "START", [call(GP + "EngineStart")], active=False, size=40),
+        icon_button("SkipBtn", 1070, 630, 194, 74, "Skip (video)", [call(GP + "OnSkipTrue")], "video", active=False),
         # Left of centre, clear of every control (Respawn and Pause on the right, the steering
         # below), and taking no touches: a photo never stands between the player and a button.
-        obj("FrameImage", [rect(180, 200, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
+        obj("FrameImage", [rect(200, 250, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
             active=False),
-        panel("LowFuel", 440, 90, 400, 80, [label("Text", 0, 10, 400, 60, "Low fuel!", 30)],
-              color=(0.8, 0.3, 0.1, 0.9)),
+        panel("LowFuel", 440, 90, 400, 70, [icon("Icon", 24, 13, 44, 44, "fuel", [1, 0.85, 0.6, 1]),
+                                            label("Text", 60, 5, 320, 60, "Low fuel!", 32)],
+              color=(0.75, 0.22, 0.08, 0.9)),
         obj("FadeOut", [rect(0, 0, 1280, 720), comp("Image", color=[0, 0, 0, 1], raycastTarget=False)], [
             obj("Overlay", [rect(0, 0, 1280, 720), comp("Image", color=[0.1, 0.1, 0.1, 1], raycastTarget=False)],
-                [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 30)], active=False),
+                [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
-        panel("ThankYou", 340, 200, 600, 200, [label("Text", 0, 70, 600, 60, "Thank you for the tow!", 30)]),
-        panel("PausePanel", 390, 160, 500, 400, [
-            label("Title", 0, 20, 500, 60, "Paused", 36),
-            button("ResumeBtn", 150, 110, 200, 60, "Resume", [call(GP + "Resume")]),
-            button("RestartBtn", 150, 190, 200, 60, "Restart", [call(GP + "Restart")]),
-            button("HomeBtn", 150, 270, 200, 60, "Home", [call(GP + "Home")]),
-        ]),
-        panel("CompletePanel", 290, 110, 700, 500, [
-            label("Title", 0, 20, 700, 60, "Level complete!", 36),
-            obj("CoinCounter", [rect(0, 100, 700, 240),
+        panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
+        # The pause and completion screens dim the whole level and hold their card on the right,
+        # so the advert rectangle of the break (bottom left) stands clear of their buttons.
+        panel("PausePanel", 0, 0, 1280, 720, [
+            card("Card", 520, 150, 480, 440),
+            label("Title", 520, 176, 480, 60, "Paused", TITLE_SIZE),
+            button("ResumeBtn", 620, 260, 280, 80, "Resume", [call(GP + "Resume")]),
+            button("RestartBtn", 620, 360, 280, 80, "Restart", [call(GP + "Restart")], color=SECONDARY),
+            button("HomeBtn", 620, 460, 280, 80, "Home", [call(GP + "Home")], color=SECONDARY),
+        ], color=SCRIM),
+        panel("CompletePanel", 0, 0, 1280, 720, [
+            card("Card", 500, 100, 700, 540),
+            label("Title", 500, 124, 700, 60, "Level complete!", TITLE_SIZE),
+            obj("CoinCounter", [rect(500, 210, 700, 240),
                                 comp("coinCounter", LevelCompleteCoins=C + "CompletePanel/CoinCounter/LevelCoins/Value",
                                      LevelBonus=C + "CompletePanel/CoinCounter/Bonus/Value",
                                      TotalCoins=C + "CompletePanel/CoinCounter/Total/Value")], [
-                obj(row, [rect(100, 70 * k, 500, 60)], [label("Caption", 0, 0, 300, 60, cap, 26),
-                                                        label("Value", 320, 0, 180, 60, "0", 30)])
+                obj(row, [rect(100, 70 * k, 500, 60)], [label("Caption", 0, 0, 300, 60, cap, 28, color=GREY),
+                                                        label("Value", 320, 0, 180, 60, "0", 34)])
                 for k, (row, cap) in enumerate([("LevelCoins", "Level reward"), ("Bonus", "Bonus"),
                                                 ("Total", "Coins")])]),
-            button("NextBtn", 480, 400, 180, 70, "Next", [call(GP + "NextBtn")]),
-            button("RestartBtn", 260, 400, 180, 70, "Restart", [call(GP + "Restart")]),
-            button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
-        ]),
+            button("NextBtn", 960, 520, 210, 84, "Next", [call(GP + "NextBtn")]),
+            button("RestartBtn", 740, 520, 200, 84, "Restart", [call(GP + "Restart")], color=SECONDARY),
+            button("HomeBtn", 530, 520, 190, 84, "Home", [call(GP + "Home")], color=SECONDARY),
+        ], color=SCRIM),
         *failure_and_loading_panels("AdLoading", "Loading"),
         notice("IntroOverPanel", "The intro had already ended"),
     ])

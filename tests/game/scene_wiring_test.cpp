@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/euler_angles.h"
+#include "platform/ui/ad_placement.h"
 
 namespace {
 
@@ -269,10 +270,14 @@ TEST(SceneWiring, ThePhotoFrameCoversNoControlAndTakesNoTouches) {
   EXPECT_GE(controls, 10u);
 }
 
-// The test network's two top banners (320 x 50 at the top corners, drawn over everything)
+// The test network's two top banners (320 x 50 dp at the top corners, drawn over everything)
 // must leave every control of every scene free.
 TEST(SceneWiring, NoControlLiesUnderTheTopBanners) {
-  const Rect banners[] = {{0, 0, 320, 50}, {960, 0, 1280, 50}};
+  auto slot = [](platform::AdSlot s) {
+    const platform::ScreenRect r = platform::adSlotRect(s, 1280, 720);
+    return Rect{r.x, r.y, r.x + r.width, r.y + r.height};
+  };
+  const Rect banners[] = {slot(platform::AdSlot::BannerTopLeft), slot(platform::AdSlot::BannerTopRight)};
   for (const char* file : {"MainMenu.json", "OverView.json", "GamePlay.json", "Structure_01.json"}) {
     const json scene = readJson(file);
     const Found canvas = at(scene, "Canvas");

@@ -45,7 +45,7 @@ class RecordingPainter : public platform::UiPainter {
   void line(platform::Point, platform::Point, platform::Rgba, float) override { ++shapes; }
   void fillConvex(const platform::Point*, int, platform::Rgba) override { ++shapes; }
   void polyline(const platform::Point*, int, platform::Rgba, float, bool) override { ++shapes; }
-  float textWidth(std::string_view text, float pixels) override {
+  float textWidth(std::string_view text, float pixels, bool = false) override {
     return 0.5f * pixels * static_cast<float>(characters(text.substr(0, text.find('\n'))));
   }
   void text(platform::Point at, std::string_view text, float pixels, platform::Rgba, bool) override {

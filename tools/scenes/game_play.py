@@ -212,7 +212,7 @@ def hud():
     return obj("Hud", [rect(0, 0, 1280, 720), comp("LevelHud")], [
         obj("Coins", [rect(16, 88, 150, 56), comp("HudCounter", reading="coins")]),
         obj("Checkpoints", [rect(176, 88, 150, 56), comp("HudCounter", reading="checkpoints")]),
-        obj("Minimap", [rect(1084, 88, 180, 180), comp("HudMinimap")]),
+        obj("Minimap", [rect(1104, 88, 160, 160), comp("HudMinimap")]),
         obj("Speedometer", [rect(770, 500, 190, 190), comp("HudSpeedometer")]),
         obj("Fuel", [rect(760, 448, 210, 44), comp("HudFuelGauge")]),
         obj("ModeReadouts", [rect(440, 160, 400, 120)]),
@@ -240,14 +240,15 @@ def canvas():
                 active=False),
             icon_button("ChangeControlsBtn", 16, 160, 170, 74, "Controls", [call(GP + "Controlchnge")], "controls"),
             icon_button("MusicBtn", 16, 246, 170, 74, "Music", [call(GP + "OnMusicChange")], "music"),
-            icon_button("RespawnBtn", 1094, 368, 170, 74, "Respawn", [call(GP + "OnRespwan")], "respawn",
+            icon_button("RespawnBtn", 1094, 338, 170, 74, "Respawn", [call(GP + "OnRespwan")], "respawn",
                         interactable=False),
         ], active=False),
         # Outside the controls, which the long episodes hide: Pause stays reachable whenever the
         # level runs. Below the top-right banner, beside the minimap.
-        icon_button("PauseBtn", 1094, 280, 170, 74, "Pause", [call(GP + "Pause")], "pause"),
+        icon_button("PauseBtn", 1094, 256, 170, 74, "Pause", [call(GP + "Pause")], "pause"),
         button("EngineStartBtn", 1030, 490, 220, 130, "START", [call(GP + "EngineStart")], active=False, size=40),
-        icon_button("SkipBtn", 1070, 630, 194, 74, "Skip (video)", [call(GP + "OnSkipTrue")], "video", active=False),
+        icon_button("SkipBtn", 1070, 630, 194, 74, "Skip (video)", [call(GP + "OnSkipTrue")], "video", active=False,
+                    color=ACCENT),
         # Left of centre, clear of every control (Respawn and Pause on the right, the steering
         # below), and taking no touches: a photo never stands between the player and a button.
         obj("FrameImage", [rect(200, 250, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],

@@ -59,7 +59,8 @@ def canvas():
                    [call(MM + "CreateBtn"), deactivate(C + "ProfilePanel"), activate(C + "PrivacyPanel")]),
         ]),
         panel("PrivacyPanel", 200, 100, 880, 520, [
-            obj("PrivacyText", [rect(40, 40, 800, 300), comp("Text", text="", fontSize=24),
+            label("Title", 0, 24, 880, 56, "Your privacy", TITLE_SIZE),
+            obj("PrivacyText", [rect(40, 110, 800, 240), comp("Text", text="", fontSize=24),
                                 comp("AudioSource", clip="typing", loop=True, volume=0.4),
                                 comp("typeforMenu", delay=0.03,
                                      # One line each: the label does not wrap.
@@ -124,7 +125,7 @@ def canvas():
             icon("Coin", 12, 8, 40, 40, "coin", [1, 1, 1, 1]),
             obj("CoinText", [rect(60, 0, 130, 56), comp("Text", text="0", fontSize=30, color=TEXT)])],
             active=False),
-        icon_button("SkipBtn", 1090, 630, 170, 76, "Skip", [call(MM + "OnSkip")], "play", active=False),
+        icon_button("SkipBtn", 1090, 630, 170, 76, "Skip", [call(MM + "OnSkip")], "play", active=False, color=ACCENT),
         notice("sucessfullyPurchase", "Vehicle unlocked!", 30),
         notice("NoCashPanel", "Not enough coins", 30),
         *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),

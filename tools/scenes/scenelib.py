@@ -99,7 +99,8 @@ def screen_cover(name, text, color, seconds=2.0):
     about the time the screen shows."""
     return panel(name, 0, 0, 1280, 720, [
         label("Text", 0, 300, 1280, 60, text, 34),
-        obj("Progress", [rect(400, 390, 480, 14), comp("UiProgress", seconds=float(seconds))]),
+        # Narrow enough to stay clear of the advert rectangle a break shows bottom left.
+        obj("Progress", [rect(490, 392, 300, 14), comp("UiProgress", seconds=float(seconds))]),
     ], color=color)
 
 

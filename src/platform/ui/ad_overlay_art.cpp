@@ -20,7 +20,7 @@ constexpr Rgba kBadge{0.98f, 0.80f, 0.10f, 1.0f};
 
 // The "Test Ad" badge in the card's top-left corner.
 void badge(UiPainter& p, float x, float y, float h) {
-  const float w = h * 2.6f;
+  const float w = p.textWidth("Test Ad", h * 0.72f, true) + h * 0.6f;
   p.fillRect({x, y, w, h}, kBadge, h * 0.2f);
   drawTextInBox(p, {x, y, w, h}, "Test Ad", h * 0.72f, kAdInk, TextAlign::Centre, true);
 }
@@ -46,7 +46,7 @@ void banner(UiPainter& p, const ScreenRect& r) {
   const float buttonW = 78.0f * dp;
   const ScreenRect cta{r.x + r.width - buttonW - pad - 14.0f * dp, r.y + 11.0f * dp, buttonW, 28.0f * dp};
   badge(p, textX, r.y + 4.0f * dp, 13.0f * dp);
-  drawTextInBox(p, {textX, r.y + 19.0f * dp, cta.x - textX - pad, 26.0f * dp}, "Nice job! This is a test banner",
+  drawTextInBox(p, {textX, r.y + 19.0f * dp, cta.x - textX - pad, 26.0f * dp}, "Nice job! Test banner",
                 14.0f * dp, kAdInk, TextAlign::Left, true);
   p.fillRect(cta, kAdBlue, 4.0f * dp);
   drawTextInBox(p, cta, "Install", 14.0f * dp, theme::kText, TextAlign::Centre, true);

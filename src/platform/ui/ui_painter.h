@@ -42,8 +42,9 @@ class UiPainter {
   virtual void polyline(const Point* points, int count, Rgba colour, float thickness, bool closed) = 0;
 
   // --- Text -----------------------------------------------------------------------------------------
-  // Width of one line of text at `pixels` height; a newline ends the measured line.
-  virtual float textWidth(std::string_view text, float pixels) = 0;
+  // Width of one line of text at `pixels` height (in the bold face with `bold`); a newline ends
+  // the measured line.
+  virtual float textWidth(std::string_view text, float pixels, bool bold = false) = 0;
   // Draws one line with its top-left corner at `at`.
   virtual void text(Point at, std::string_view text, float pixels, Rgba colour, bool bold = false) = 0;
 

@@ -17,9 +17,10 @@ enum class TextAlign { Centre, Left, Right };
 
 // --- Fitting ------------------------------------------------------------------------------------------
 // `line` cut to at most `width` pixels at `pixels` height, with an ellipsis if anything was cut.
-std::string fitLine(UiPainter& painter, std::string_view line, float width, float pixels);
+std::string fitLine(UiPainter& painter, std::string_view line, float width, float pixels, bool bold = false);
 // The lines of `text` that fit a box of that size (see above).
-std::vector<std::string> fitLines(UiPainter& painter, std::string_view text, float width, float height, float pixels);
+std::vector<std::string> fitLines(UiPainter& painter, std::string_view text, float width, float height, float pixels,
+                                  bool bold = false);
 
 // --- Drawing ------------------------------------------------------------------------------------------
 void drawTextInBox(UiPainter& painter, const ScreenRect& box, std::string_view text, float pixels, Rgba colour,

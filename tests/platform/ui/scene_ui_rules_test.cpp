@@ -1,6 +1,7 @@
 // What a player meets on a 6-inch phone, checked on the game's own scenes: every control a
 // finger can press is at least 48 dp (73 px at 1280 x 720) each way, and no live control lies
-// under an advert the screen it belongs to shows.
+// under an advert the screen it belongs to shows (the pause and completion screens keep the
+// rectangle their break leaves up) or under another live control.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +48,9 @@ TEST(SceneUiRules, EveryControlIsAtLeastATouchTargetBig) {
       EXPECT_GE(box.rect.width, kMinTouchPixels) << box.object->path();
       EXPECT_GE(box.rect.height, kMinTouchPixels) << box.object->path();
     }
-    if (std::string(scene) != "Structure_01") EXPECT_GT(controls, 5);
+    if (std::string(scene) != "Structure_01") {
+      EXPECT_GT(controls, 5);
+    }
   }
 }
 
@@ -74,8 +77,8 @@ TEST(SceneUiRules, NoLiveControlLiesUnderAnAdvertOfItsScreen) {
       {"MainMenu", {"Canvas/LevelSelectionPanel"}, banners},
       {"MainMenu", {"Canvas/SettingPanel"}, banners},
       {"MainMenu", {"Canvas/ProfilePanel"}, banners},
-      {"OverView", {"Canvas/LevelSelectionPanel"}, all},  // its break shows the rectangle
-      {"OverView", {"Canvas/WeatherPanel"}, all},
+      {"OverView", {"Canvas/LevelSelectionPanel"}, banners},
+      {"OverView", {"Canvas/WeatherPanel"}, banners},
   };
   for (const AdScreen& s : screens) {
     SCOPED_TRACE(std::string(s.scene) + " with " + s.shown.back());
@@ -90,12 +93,22 @@ TEST(SceneUiRules, NoLiveControlLiesUnderAnAdvertOfItsScreen) {
       o->setActive(true);
     }
     const UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
+    std::vector<const platform::UiBox*> live;
     for (const platform::UiBox& box : layout.boxes()) {
+      // Live: a control a finger at its centre reaches (a scrim over it takes the touch).
       if (!platform::gestureWidgetOf(*box.object).component) continue;
+      if (layout.handlerFor(layout.touchTarget(box.rect.centerX(), box.rect.centerY())) != &box) continue;
       for (AdSlot ad : s.ads)
         EXPECT_FALSE(overlaps(box.rect, platform::adSlotRect(ad, 1280, 720)))
             << box.object->path() << " lies under advert slot " << static_cast<int>(ad);
+      live.push_back(&box);
     }
+    for (size_t i = 0; i < live.size(); ++i)
+      for (size_t j = i + 1; j < live.size(); ++j) {
+        const bool nested = live[j]->object->parent() == live[i]->object || live[i]->object->parent() == live[j]->object;
+        EXPECT_TRUE(nested || !overlaps(live[i]->rect, live[j]->rect))
+            << live[i]->object->path() << " overlaps " << live[j]->object->path();
+      }
   }
 }
 

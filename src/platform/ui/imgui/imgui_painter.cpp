@@ -145,11 +145,11 @@ std::string_view ImGuiPainter::shown(std::string_view text) {
   return scratch_;
 }
 
-float ImGuiPainter::textWidth(std::string_view text, float pixels) {
+float ImGuiPainter::textWidth(std::string_view text, float pixels, bool bold) {
   if (text.empty() || !(pixels > 0.0f)) return 0.0f;
   const std::string_view t = shown(text);
   const size_t end = std::min(t.size(), t.find('\n'));
-  return fonts_.regular->CalcTextSizeA(pixels, FLT_MAX, 0.0f, t.data(), t.data() + end).x;
+  return (bold ? fonts_.bold : fonts_.regular)->CalcTextSizeA(pixels, FLT_MAX, 0.0f, t.data(), t.data() + end).x;
 }
 
 void ImGuiPainter::text(Point at, std::string_view text, float pixels, Rgba colour, bool bold) {

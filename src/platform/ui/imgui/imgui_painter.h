@@ -45,7 +45,7 @@ class ImGuiPainter : public UiPainter {
   void line(Point a, Point b, Rgba colour, float thickness) override;
   void fillConvex(const Point* points, int count, Rgba colour) override;
   void polyline(const Point* points, int count, Rgba colour, float thickness, bool closed) override;
-  float textWidth(std::string_view text, float pixels) override;
+  float textWidth(std::string_view text, float pixels, bool bold = false) override;
   void text(Point at, std::string_view text, float pixels, Rgba colour, bool bold) override;
   bool image(const ScreenRect& r, const Sprite& sprite, Rgba tint) override;
   void pushClip(const ScreenRect& r) override;

@@ -60,11 +60,15 @@ TEST(ImGuiPainter, TextCutToItsBoxFitsWithTheRealFont) {
     ImDrawList list(ImGui::GetDrawListSharedData());
     platform::ImGuiPainter painter(&list, fonts, nullptr);
     const std::string line = painter.textWidth("x", 24) > 0 ? "Adverts help us keep the hills open for free." : "";
-    for (float width : {60.0f, 140.0f, 300.0f}) {
-      const std::string cut = platform::fitLine(painter, line, width, 24);
-      EXPECT_LE(painter.textWidth(cut, 24), width) << cut;
-      EXPECT_NE(cut, line);
-      EXPECT_NE(cut.find("\xE2\x80\xA6"), std::string::npos) << cut;
+    for (bool bold : {false, true})
+      for (float width : {60.0f, 140.0f, 300.0f}) {
+        const std::string cut = platform::fitLine(painter, line, width, 24, bold);
+        EXPECT_LE(painter.textWidth(cut, 24, bold), width) << cut;
+        EXPECT_NE(cut, line);
+        EXPECT_NE(cut.find("\xE2\x80\xA6"), std::string::npos) << cut;
+      }
+    if (!fonts.builtIn) {
+      EXPECT_GT(painter.textWidth(line, 24, true), painter.textWidth(line, 24, false));
     }
     EXPECT_EQ(platform::fitLine(painter, line, 2000, 24), line);
   }

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "level/hud_widgets.h"
 #include "level/level_hud.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+#include "support/recording_painter.h"
 #include "level/waypoint_path.h"
 #include "level/level_world.h"
 
@@ -76,6 +81,31 @@ TEST_F(LevelHudWorld, CountsCoinsCollectedAndCheckpointsPassedOfAll) {
   EXPECT_EQ(hud->readings().coins, 1);
   EXPECT_EQ(hud->readings().checkpoints, 1);
   EXPECT_EQ(hud->readings().checkpointPassed, (std::vector<bool>{true, false}));
+}
+
+TEST_F(LevelHudWorld, TheReadoutsDrawWhatTheHudRead) {
+  zone("00_checkPoint", "Untagged", {0, 0, 30});  // passed
+  zone("01_checkPoint", "checkPoint", {0, 0, 40});
+  zone("02_Coins", "Coins", {0, 0, 50})->setActive(false);
+  eng::GameObject* canvas = w.e.createObject("Canvas");
+  eng::GameObject* root = w.e.createObject("Hud", canvas);
+  root->addComponent<LevelHud>();
+  auto place = [&](const char* name, float x) {
+    eng::GameObject* o = w.e.createObject(name, root);
+    auto* r = o->addComponent<platform::UiRect>();
+    r->anchor = "top-left", r->x = x, r->width = 150, r->height = 56;
+    return o;
+  };
+  place("Checkpoints", 0)->addComponent<HudCounter>()->reading = "checkpoints";
+  place("Coins", 200)->addComponent<HudCounter>()->reading = "coins";
+  place("Speed", 400)->addComponent<HudSpeedometer>();
+  w.step();
+  uitest::RecordingPainter p;
+  platform::drawUiBoxes(p, platform::UiLayout::compute(w.e, 1280, 720), {});
+  std::vector<std::string> texts;  // the level's own canvas draws first; the readouts come last
+  for (const auto& t : p.texts) texts.push_back(t.text);
+  ASSERT_GE(texts.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()), (std::vector<std::string>{"1/2", "1", "0", "km/h"}));
 }
 
 TEST_F(LevelHudWorld, FuelLastsToTheOutOfFuelZoneThenRunsDownToEmpty) {

@@ -87,7 +87,8 @@ def canvas():
             link("MenuGameBtn", 24, 458, 250, 76, "Desert Rally", [call(MM + "MenuGameLink")]),
             link("StudioBtn", 870, 544, 190, 76, "Our studio", [call(MM + "OpenUrl", "https://example.com/offroad")]),
         ], color=(0.02, 0.03, 0.05, 0.35)),
-        panel("SettingPanel", 340, 140, 600, 440, [
+        # Settings and the exit question show the advert rectangle bottom left: they stand right of it.
+        panel("SettingPanel", 540, 140, 600, 440, [
             label("Title", 0, 20, 600, 56, "Settings", TITLE_SIZE),
             label("MusicCaption", 40, 110, 160, 60, "Music", color=GREY),
             slider("MusicSlider", 200, 125, 340, 30, 0, 1, 1),
@@ -95,7 +96,7 @@ def canvas():
             slider("SfxSlider", 200, 215, 340, 30, 0, 1, 1),
             button("SaveBtn", 180, 320, 240, 84, "Save", [call(MM + "SettingSaveBtn")]),
         ]),
-        panel("ExitPanel", 390, 210, 500, 300, [
+        panel("ExitPanel", 560, 210, 500, 300, [
             label("Question", 0, 30, 500, 60, "Leave the hills?", 34),
             button("YesBtn", 50, 180, 180, 84, "Yes", [call(MM + "yessBtn")], color=SECONDARY),
             button("NoBtn", 270, 180, 180, 84, "No", [call(MM + "NoBtn")]),

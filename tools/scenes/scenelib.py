@@ -118,11 +118,11 @@ def weather_panel(controller, extra=()):
     return panel("WeatherPanel", 240, 140, 800, 440, [
         label("Title", 0, 24, 800, 56, "Weather", TITLE_SIZE),
         button("DayBtn", 60, 120, 200, 140, "Day", [call(controller + "Day")], children=[
-            icon("Icon", 70, 16, 60, 60, "star", [1.0, 0.85, 0.3, 1.0])], label_at=(0, 84, 200, 48)),
+            icon("Icon", 70, 16, 60, 60, "sun", [1.0, 0.8, 0.25, 1.0])], label_at=(0, 84, 200, 48), color=SECONDARY),
         button("NightBtn", 300, 120, 200, 140, "Night", [call(controller + "Night")], children=[
-            icon("Icon", 70, 16, 60, 60, "star", [0.7, 0.8, 1.0, 1.0])], label_at=(0, 84, 200, 48)),
+            icon("Icon", 70, 16, 60, 60, "moon", [0.75, 0.82, 1.0, 1.0])], label_at=(0, 84, 200, 48), color=SECONDARY),
         button("RainyBtn", 540, 120, 200, 140, "Rain", [call(controller + "Rainy")], children=[
-            icon("Icon", 70, 16, 60, 60, "down", [0.5, 0.75, 1.0, 1.0])], label_at=(0, 84, 200, 48)),
+            icon("Icon", 70, 16, 60, 60, "rain", [0.55, 0.78, 1.0, 1.0])], label_at=(0, 84, 200, 48), color=SECONDARY),
         *extra,
     ])
 
@@ -191,15 +191,22 @@ def level_button(name, x, y, index, op, text):
     """
     b = button(name, x, y, 160, 150, text, [call(op, index)], takes_touches=False, label_at=(6, 10, 148, 50),
                size=28, color=SECONDARY, children=[
-        label("Lock", 0, 96, 160, 40, "locked", 22, color=GREY),
-        label("Open", 0, 96, 160, 40, "open", 22, active=False, color=[0.5, 0.9, 0.55, 1]),
+        # Each mark carries its picture, so a padlock shows exactly while the level is locked.
+        with_child(label("Lock", 0, 96, 160, 40, "locked", 22, color=GREY),
+                   icon("Picture", 62, -38, 36, 36, "lock", GREY)),
+        with_child(label("Open", 0, 96, 160, 40, "open", 22, active=False, color=[0.5, 0.9, 0.55, 1]),
+                   icon("Picture", 58, -40, 44, 40, "flag", [0.5, 0.9, 0.55, 1])),
         # A small green light inside the corner, not a white patch over the button's edge.
         obj("Marker", [rect(10, 10, 16, 16), comp("Image", color=[0.3, 0.85, 0.4, 1], raycastTarget=False)]),
-        icon("Picture", 56, 56, 48, 40, "flag", [1, 1, 1, 0.55]),
     ])
     caption = b["children"].pop(0)
     b["children"].append(caption)
     return b
+
+
+def with_child(o, child):
+    o.setdefault("children", []).append(child)
+    return o
 
 
 def mesh(shape, size, color):

@@ -76,7 +76,7 @@ void rectangle(UiPainter& p, const ScreenRect& r) {
   drawTextInBox(p, cta, "Learn more", 14 * dp, theme::kText, TextAlign::Centre, true);
 }
 
-void rewardedVideo(UiPainter& p, double secondsLeft, float w, float h, double now) {
+void rewardedVideo(UiPainter& p, double secondsLeft, double secondsTotal, float w, float h, double now) {
   const float dp = std::min(w / 1280.0f, h / 720.0f) * 1.5f;
   p.fillRectGradient({0, 0, w, h}, Rgba{0.10f, 0.12f, 0.22f, 1}, Rgba{0.02f, 0.02f, 0.05f, 1});
   // Slowly drifting circles stand in for the video's picture.
@@ -92,7 +92,7 @@ void rewardedVideo(UiPainter& p, double secondsLeft, float w, float h, double no
   const double left = std::max(0.0, secondsLeft);
   const Point c{w * 0.5f, h * 0.66f};
   const float ring = 34 * dp;
-  const double total = std::max(left, 30.0);  // the ring empties over the video's last half minute
+  const double total = std::max(left, secondsTotal > 0.0 ? secondsTotal : 1.0);  // the ring empties over the video
   const float f = static_cast<float>(std::clamp(left / total, 0.0, 1.0));
   p.fillCircle(c, ring + 6 * dp, Rgba{0, 0, 0, 0.45f});
   p.strokeCircle(c, ring, Rgba{1, 1, 1, 0.2f}, 6 * dp);
@@ -119,7 +119,7 @@ void drawAdOverlay(UiPainter& p, const AdOverlay& ads, float w, float h, double 
   for (AdSlot slot : {AdSlot::BannerTopLeft, AdSlot::BannerTopRight})
     if (adSlotShown(ads, slot)) banner(p, adSlotRect(slot, w, h));
   if (ads.rectangleBottomLeft) rectangle(p, adSlotRect(AdSlot::RectangleBottomLeft, w, h));
-  if (ads.rewardedSecondsLeft) rewardedVideo(p, *ads.rewardedSecondsLeft, w, h, seconds);
+  if (ads.rewardedSecondsLeft) rewardedVideo(p, *ads.rewardedSecondsLeft, ads.rewardedSecondsTotal, w, h, seconds);
 }
 
 }  // namespace platform

@@ -60,9 +60,10 @@ void gear(UiPainter& p, const Square& q, Rgba col) {
   p.strokeCircle(c, q.len(0.26f), col, q.len(0.14f));
 }
 
-constexpr std::array<const char*, 19> kNames = {"pause", "play",  "respawn", "music", "controls", "coin", "flag",
-                                                "left",  "right", "up",      "down",  "lock",     "fuel", "back",
-                                                "settings", "close", "video", "trophy", "star"};
+constexpr std::array<const char*, 22> kNames = {"pause", "play",  "respawn", "music",  "controls", "coin",
+                                                "flag",  "left",  "right",   "up",     "down",     "lock",
+                                                "fuel",  "back",  "settings", "close", "video",    "trophy",
+                                                "star",  "sun",   "moon",    "rain"};
 
 }  // namespace
 
@@ -136,6 +137,23 @@ bool drawIcon(UiPainter& p, const std::string& name, const ScreenRect& r, Rgba c
     box(p, q, 0.26f, 0.1f, 0.74f, 0.46f, col, 0.18f);
     box(p, q, 0.45f, 0.46f, 0.55f, 0.74f, col);
     box(p, q, 0.28f, 0.76f, 0.72f, 0.9f, col, 0.03f);
+  } else if (name == "sun") {
+    p.fillCircle(q.at(0.5f, 0.5f), q.len(0.22f), col);
+    for (int i = 0; i < 8; ++i) {
+      const float a = static_cast<float>(i) * kPi / 4.0f;
+      p.line(q.at(0.5f + 0.31f * std::cos(a), 0.5f + 0.31f * std::sin(a)),
+             q.at(0.5f + 0.46f * std::cos(a), 0.5f + 0.46f * std::sin(a)), col, q.len(0.07f));
+    }
+  } else if (name == "moon") {
+    // A crescent: a thick arc, widest at its middle where two strokes overlap.
+    p.strokeArc(q.at(0.5f, 0.5f), q.len(0.3f), kPi * 0.45f, kPi * 1.55f, col, q.len(0.2f));
+    p.strokeArc(q.at(0.44f, 0.5f), q.len(0.3f), kPi * 0.6f, kPi * 1.4f, col, q.len(0.2f));
+  } else if (name == "rain") {
+    p.fillCircle(q.at(0.34f, 0.42f), q.len(0.17f), col);
+    p.fillCircle(q.at(0.56f, 0.33f), q.len(0.22f), col);
+    p.fillCircle(q.at(0.74f, 0.45f), q.len(0.14f), col);
+    box(p, q, 0.2f, 0.42f, 0.86f, 0.58f, col, 0.08f);
+    for (float u : {0.32f, 0.52f, 0.72f}) p.line(q.at(u, 0.68f), q.at(u - 0.06f, 0.9f), col, q.len(0.06f));
   } else if (name == "star") {
     Point pts[10];
     for (int i = 0; i < 10; ++i) {

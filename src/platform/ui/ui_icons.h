@@ -13,7 +13,7 @@ namespace platform {
 
 // --- Drawing ------------------------------------------------------------------------------------------
 // Names: pause, play, respawn, music, controls, coin, flag, left, right, up, down, lock, fuel,
-// back, settings, close, video, trophy, star. Drawn centred in the largest square inside `r`.
+// back, settings, close, video, trophy, star, sun, moon, rain. Drawn centred in the largest square inside `r`.
 // Returns false for an unknown name.
 bool drawIcon(UiPainter& painter, const std::string& name, const ScreenRect& r, Rgba colour);
 bool isIconName(const std::string& name);

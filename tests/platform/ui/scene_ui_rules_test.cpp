@@ -75,7 +75,8 @@ TEST(SceneUiRules, NoLiveControlLiesUnderAnAdvertOfItsScreen) {
       {"MainMenu", {"Canvas/ModePanel"}, banners},
       {"MainMenu", {"Canvas/WeatherPanel"}, banners},
       {"MainMenu", {"Canvas/LevelSelectionPanel"}, banners},
-      {"MainMenu", {"Canvas/SettingPanel"}, banners},
+      {"MainMenu", {"Canvas/SettingPanel"}, all},  // opening it shows the rectangle
+      {"MainMenu", {"Canvas/ExitPanel"}, all},
       {"MainMenu", {"Canvas/ProfilePanel"}, banners},
       {"OverView", {"Canvas/LevelSelectionPanel"}, banners},
       {"OverView", {"Canvas/WeatherPanel"}, banners},

@@ -31,6 +31,7 @@ AdOverlay overlayOf(const TestAdNetwork* ads) {
   o.bannerTopRight = banners.count(TestAdNetwork::Banner::TopRight) > 0;
   o.rectangleBottomLeft = banners.count(TestAdNetwork::Banner::RectangleBottomLeft) > 0;
   o.rewardedSecondsLeft = ads->rewardedSecondsLeft();
+  o.rewardedSecondsTotal = ads->settings().rewardedVideoSeconds;
   return o;
 }
 

@@ -5,7 +5,9 @@
 //   HudCounter      a chip with an icon and a count: `reading` "coins" (collected) or
 //                   "checkpoints" (passed / all)
 //   HudMinimap      the route seen from above, north up, the checkpoints and the vehicle
-// None takes touches: the HUD never stands between a finger and a control.
+// None takes touches: the HUD never stands between a finger and a control. A mode's own
+// readouts (a parking timer, a bay-alignment hint) go under Canvas/Controls/Hud/ModeReadouts, the
+// box kept for them top centre below the level number, as widgets registered the same way.
 #pragma once
 #include <string>
 

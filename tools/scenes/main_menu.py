@@ -40,7 +40,7 @@ def garage_panel():
         icon_button("BackBtn", 24, 160, 170, 74, "Back", [call(MM + "GarageBckBtn"), call(MM + "VehicleBackBTn")],
                     "back"),
         obj("Specs", [rect(170, 62, 480, 30), comp("Animator", states=["Idle", "Specs2", "Specs4"], state="Idle")], [
-            label("SpecsText", 0, 0, 480, 30, "Torque, top speed, mass", 20, color=GREY)]),
+            label("SpecsText", 0, 0, 480, 30, "Torque, top speed, mass", 24, color=GREY)]),
     ], active=False, color=(0.06, 0.08, 0.11, 0.72))
     garage["components"].append(comp("Animator", states=["Idle", "VehicleAnimation2"], state="Idle"))
     return garage

@@ -192,9 +192,9 @@ def level_button(name, x, y, index, op, text):
     b = button(name, x, y, 160, 150, text, [call(op, index)], takes_touches=False, label_at=(6, 10, 148, 50),
                size=28, color=SECONDARY, children=[
         # Each mark carries its picture, so a padlock shows exactly while the level is locked.
-        with_child(label("Lock", 0, 96, 160, 40, "locked", 22, color=GREY),
+        with_child(label("Lock", 0, 96, 160, 40, "locked", 24, color=GREY),
                    icon("Picture", 62, -38, 36, 36, "lock", GREY)),
-        with_child(label("Open", 0, 96, 160, 40, "open", 22, active=False, color=[0.5, 0.9, 0.55, 1]),
+        with_child(label("Open", 0, 96, 160, 40, "open", 24, active=False, color=[0.5, 0.9, 0.55, 1]),
                    icon("Picture", 58, -40, 44, 40, "flag", [0.5, 0.9, 0.55, 1])),
         # A small green light inside the corner, not a white patch over the button's edge.
         obj("Marker", [rect(10, 10, 16, 16), comp("Image", color=[0.3, 0.85, 0.4, 1], raycastTarget=False)]),

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "platform/ui/ad_placement.h"
+#include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/widget_table.h"
 #include "support/game_scene_world.h"
@@ -31,7 +32,7 @@ void showAllUnder(eng::GameObject& o) {
   for (eng::GameObject* c : o.children()) showAllUnder(*c);
 }
 
-TEST(SceneUiRules, EveryControlIsAtLeastATouchTargetBig) {
+TEST(SceneUiRules, EveryControlIsAtLeastATouchTargetBigAndEveryTextReadable) {
   eng::setWarningsQuiet(true);
   for (const char* scene : {"MainMenu", "GamePlay", "OverView", "Structure_01"}) {
     SCOPED_TRACE(scene);
@@ -43,6 +44,10 @@ TEST(SceneUiRules, EveryControlIsAtLeastATouchTargetBig) {
     const UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
     int controls = 0;
     for (const platform::UiBox& box : layout.boxes()) {
+      // Body text at least 16 dp (24 px at 1280 x 720).
+      if (const auto* text = box.object->getComponent<platform::Text>()) {
+        EXPECT_GE(text->fontSize, 24) << box.object->path();
+      }
       if (!platform::gestureWidgetOf(*box.object).component) continue;
       ++controls;
       EXPECT_GE(box.rect.width, kMinTouchPixels) << box.object->path();

@@ -71,7 +71,7 @@ void drawSpeedometer(UiPainter& p, const UiBox& box, const eng::Component& c, co
 
 // --- Fuel -------------------------------------------------------------------------------------------
 
-void drawFuel(UiPainter& p, const UiBox& box, const eng::Component& c, const WidgetDrawContext& ctx) {
+void drawFuel(UiPainter& p, const UiBox& box, const eng::Component& c, const WidgetDrawContext&) {
   const level::HudReadings* r = readingsFor(c);
   if (!r) return;
   const ScreenRect& b = box.rect;
@@ -92,7 +92,6 @@ void drawFuel(UiPainter& p, const UiBox& box, const eng::Component& c, const Wid
   platform::drawTextInBox(p, {x0 - labelW, b.y, labelW, b.height}, "E", text, low ? theme::kWarn : theme::kLabel,
                           TextAlign::Centre, true);
   platform::drawTextInBox(p, {x1, b.y, labelW, b.height}, "F", text, theme::kLabel, TextAlign::Centre, true);
-  (void)ctx;
 }
 
 // --- Counters ---------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 """The "MainMenu" scene: first-run panels, intro cut scene, menu, settings, garage, selection."""
+import parking
 from scenelib import *
 import vehicles as V
 
@@ -116,9 +117,7 @@ def canvas():
             label("Title", 0, 20, 1040, 56, "Choose a level", TITLE_SIZE),
             obj("Mode1", [rect(0, 110, 1040, 200)],
                 [level_button(f"Level{i}", 30 + i * 200, 0, i, MM + "SelectLevel", f"Trail {i + 1}") for i in range(5)]),
-            obj("Mode2", [rect(0, 110, 1040, 200)],
-                [level_button(f"Level{i}", 30 + i * 200, 0, i, MM + "SelectLevel", f"Level {i + 1}") for i in range(5)],
-                active=False),
+            obj("Mode2", [rect(0, 110, 1040, 200)], [parking_button(i) for i in range(5)], active=False),
             icon_button("BackBtn", 40, 400, 170, 76, "Back", [call(MM + "LevelBack")], "back"),
         ]),
         # Below the top-right banner: the purse, a coin and its count.
@@ -131,6 +130,16 @@ def canvas():
         notice("NoCashPanel", "Not enough coins", 30),
         *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
     ])
+
+
+def parking_button(i):
+    """A parking level button: its challenge's name, and its best time (written by the menu)."""
+    b = level_button(f"Level{i}", 30 + i * 200, 0, i, MM + "SelectLevel",
+                     f"{i + 1}. {parking.CHALLENGES[i]['name']}")
+    # Taller than an off-road button: the best time goes under the lock.
+    b["components"][0]["height"] = 186.0
+    b["children"].append(label("Best", 0, 140, 160, 40, "No best time", 24, color=GREY))
+    return b
 
 
 def vehicle(i):
@@ -194,8 +203,8 @@ def build(out_dir):
         canvas(),
     ]
     clips = {
-        "menuMusic": {"tone": 196, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "click": {"tone": 880, "seconds": 0.05, "volume": 0.6, "wave": "square"},
-        "typing": {"tone": 1200, "seconds": 0.03, "loop": True, "volume": 0.3, "wave": "noise"},
+        "menuMusic": {"sound": "music", "tone": 196, "seconds": 8, "loop": True},
+        "click": {"sound": "click", "seconds": 0.06},
+        "typing": {"sound": "typing", "seconds": 0.09, "loop": True, "volume": 0.6},
     }
     return write_scene(out_dir, "MainMenu", objects, clips)

@@ -42,12 +42,15 @@ void drawSpeedometer(UiPainter& p, const UiBox& box, const eng::Component& c, co
   if (!r) return;
   const float radius = 0.5f * std::min(box.rect.width, box.rect.height);
   const Point centre{box.rect.centerX(), box.rect.centerY()};
-  const float top = std::max(60.0f, 20.0f * std::ceil(std::max(r->topSpeedKmh, 1.0f) * 1.1f / 20.0f));
+  // The dial reaches a round figure past the top speed; a figure that is no speed gives 60.
+  const float topSpeed = std::isfinite(r->topSpeedKmh) ? std::clamp(r->topSpeedKmh, 1.0f, 500.0f) : 1.0f;
+  const float top = std::max(60.0f, 20.0f * std::ceil(topSpeed * 1.1f / 20.0f));
   p.fillCircle(centre, radius, theme::kPanel);
   p.strokeCircle(centre, radius - 1.0f, theme::kPanelEdge, std::max(1.0f, ctx.dp));
   const float ring = radius * 0.84f;
   p.strokeArc(centre, ring, kDialFrom, kDialFrom + kDialSweep, Rgba{1, 1, 1, 0.15f}, radius * 0.07f);
-  const float f = std::clamp(r->speedKmh / top, 0.0f, 1.0f);
+  const float speed = std::isfinite(r->speedKmh) ? std::clamp(r->speedKmh, 0.0f, 999.0f) : 0.0f;
+  const float f = std::clamp(speed / top, 0.0f, 1.0f);
   if (f > 0.001f) p.strokeArc(centre, ring, kDialFrom, kDialFrom + kDialSweep * f, theme::kAccent, radius * 0.07f);
   const int steps = static_cast<int>(top / 10.0f);
   for (int i = 0; i <= steps; ++i) {  // a tick each 10 km/h, longer each 20
@@ -61,10 +64,10 @@ void drawSpeedometer(UiPainter& p, const UiBox& box, const eng::Component& c, co
   const Point tip{centre.x + std::cos(needle) * ring * 0.8f, centre.y + std::sin(needle) * ring * 0.8f};
   p.line(centre, tip, theme::kAccent, std::max(2.0f, radius * 0.04f));
   p.fillCircle(centre, radius * 0.07f, theme::kAccent);
-  char speed[16];
-  std::snprintf(speed, sizeof speed, "%d", static_cast<int>(std::lround(r->speedKmh)));
+  char speedText[16];
+  std::snprintf(speedText, sizeof speedText, "%d", static_cast<int>(std::lround(speed)));
   platform::drawTextInBox(p, {centre.x - radius * 0.6f, centre.y + radius * 0.12f, radius * 1.2f, radius * 0.42f},
-                          speed, radius * 0.4f, theme::kText, TextAlign::Centre, true);
+                          speedText, radius * 0.4f, theme::kText, TextAlign::Centre, true);
   platform::drawTextInBox(p, {centre.x - radius * 0.5f, centre.y + radius * 0.54f, radius, radius * 0.2f}, "km/h",
                           radius * 0.17f, theme::kLabel);
 }

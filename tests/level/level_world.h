@@ -46,6 +46,7 @@ struct WorldOptions {
   std::optional<float> musicVol;
   int jeeps = 2;
   int levels = 5;
+  int parkingLevels = 0;  // empty roots "Parking/Challenge1".. in GamePlay.ParkingLevels
   bool physics = false;  // a real physics world (bodies move, teleports keep velocity)
 };
 

@@ -1,4 +1,5 @@
 """The "MainMenu" scene: first-run panels, intro cut scene, menu, settings, garage, selection."""
+import parking
 from scenelib import *
 import vehicles as V
 
@@ -107,9 +108,7 @@ def canvas():
             label("Title", 0, 20, 1000, 50, "Choose a level", 34),
             obj("Mode1", [rect(0, 100, 1000, 200)],
                 [level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel", f"Trail {i + 1}") for i in range(5)]),
-            obj("Mode2", [rect(0, 100, 1000, 200)],
-                [level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel", f"Level {i + 1}") for i in range(5)],
-                active=False),
+            obj("Mode2", [rect(0, 100, 1000, 200)], [parking_button(i) for i in range(5)], active=False),
             button("BackBtn", 40, 400, 160, 60, "Back", [call(MM + "LevelBack")]),
         ]),
         # Below the top-right banner, dark text on the gold plate.
@@ -121,6 +120,14 @@ def canvas():
         notice("NoCashPanel", "Not enough coins", 30),
         *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
     ])
+
+
+def parking_button(i):
+    """A parking level button: its challenge's name, and its best time (written by the menu)."""
+    b = level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel",
+                     f"{i + 1}. {parking.CHALLENGES[i]['name']}")
+    b["children"].append(label("Best", 0, 4, 150, 22, "No best time", 14))
+    return b
 
 
 def vehicle(i):

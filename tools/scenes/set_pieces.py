@@ -36,12 +36,8 @@ def giraffe():
 
 
 def jeep(color):
-    parts = [_part("Body", "box", (1.9, 0.9, 4.0), color, (0, 0.9, 0)),
-             _part("Cabin", "box", (1.8, 0.8, 1.8), color, (0, 1.75, -0.4)),
-             _part("Screen", "box", (1.7, 0.6, 0.05), (0.5, 0.65, 0.8, 1), (0, 1.8, 0.52))]
-    for i, (x, z) in enumerate(((-1.0, 1.3), (1.0, 1.3), (-1.0, -1.3), (1.0, -1.3))):
-        parts.append(_part(f"Wheel{i}", "cylinder", (0.9, 0.35, 0.9), TYRE, (x, 0.45, z), (0, 0, 90)))
-    return parts
+    # The same jeep the towing episode pulls (its model stands 0.4 m below its origin).
+    return [_part("Body", "towedJeep", (1, 1, 1), color, (0, 0.4, 0))]
 
 
 def truck(i):
@@ -81,7 +77,7 @@ def place_props(route, zones, ground):
             stand("StrandedJeep", jeep(JEEP), s, 12, 10, turn=25,
                   collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5)
             x, z, heading = beside(s, 8.5, 8)
-            out.append(obj("TowRope", [mesh("box", (0.12, 0.12, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
+            out.append(obj("TowRope", [mesh("rope", (1, 1, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
                            euler=(0, heading + 80, 0)))
         elif tag == "Army":
             for k in range(3):

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "art/marker_models.h"
+#include "art/prop_models.h"
 #include "art/vehicle_models.h"
 
 namespace art {
@@ -15,7 +16,7 @@ struct Entry {
   const char* name;
   Model (*make)();
 };
-constexpr std::array<Entry, 10> kModels = {{
+constexpr std::array<Entry, 15> kModels = {{
     {"jeep", jeepModel},
     {"pickup", pickupModel},
     {"truck", truckModel},
@@ -26,6 +27,11 @@ constexpr std::array<Entry, 10> kModels = {{
     {"coin", coinModel},
     {"finish", finishModel},
     {"rope", ropeModel},
+    {"rider", riderModel},
+    {"monkey", monkeyModel},
+    {"gorilla", gorillaModel},
+    {"giraffe", giraffeModel},
+    {"armyTruck", armyTruckModel},
 }};
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <cmath>
 
+#include "art/palette.h"
+
 namespace art {
 
 SolidMesh rod(const glm::vec3& from, const glm::vec3& to, float r) {
@@ -20,6 +22,12 @@ SolidMesh rod(const glm::vec3& from, const glm::vec3& to, float r) {
   place = glm::rotate(place, std::atan2(sine, cosine), axis);
   out.append(cylinder(r, length, 8), place);
   return out;
+}
+
+void roundLamp(ModelBuilder& b, Finish lamp, const glm::vec3& colour, const glm::vec3& centre, float r) {
+  b.addPair(lamp, colour, cylinder(r, 0.06f, 12), at(centre, {1, 0, 0}, 90.0f));
+  b.addPair(Finish::Fixed, palette::kChrome, cylinder(r * 1.3f, 0.04f, 12),
+            at(centre - glm::vec3(0, 0, 0.015f), {1, 0, 0}, 90.0f));
 }
 
 }  // namespace art

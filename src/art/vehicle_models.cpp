@@ -20,11 +20,6 @@ void spareWheel(ModelBuilder& b, const glm::vec3& centre, float r, float w) {
   b.add(Finish::Fixed, kRim, rim(r, w * 1.06f, 5), place);
 }
 
-// A round lamp facing +Z (or -Z) at `centre`, with a bright surround.
-void roundLamp(ModelBuilder& b, Finish lamp, const glm::vec3& colour, const glm::vec3& centre, float r) {
-  b.addPair(lamp, colour, cylinder(r, 0.06f, 12), at(centre, {1, 0, 0}, 90.0f));
-  b.addPair(Finish::Fixed, kChrome, cylinder(r * 1.3f, 0.04f, 12), at(centre - glm::vec3(0, 0, 0.015f), {1, 0, 0}, 90.0f));
-}
 
 void jeepBody(ModelBuilder& b) {
   // The tub and the hood in front of it, in paint.
@@ -60,8 +55,8 @@ void jeepBody(ModelBuilder& b) {
   b.addPair(Finish::Fixed, kTrim, rod({0.72f, 1.2f, -0.45f}, {0.72f, 0.42f, -1.6f}, 0.045f), glm::mat4(1.0f));
   b.add(Finish::Fixed, kTrim, rod({-0.76f, 1.2f, -0.45f}, {0.76f, 1.2f, -0.45f}, 0.055f));
   // The tail: lamps and the spare wheel.
-  b.addPair(Finish::BrakeLamp, kBrakeLamp, bevelBox({0.16f, 0.11f, 0.05f}, 0.015f), at({0.64f, 0.25f, -1.81f}));
-  b.addPair(Finish::ReverseLamp, kReverseLamp, bevelBox({0.09f, 0.11f, 0.05f}, 0.015f), at({0.45f, 0.25f, -1.81f}));
+  b.addPair(Finish::BrakeLamp, kBrakeLamp, bevelBox({0.2f, 0.15f, 0.05f}, 0.015f), at({0.62f, 0.25f, -1.81f}));
+  b.addPair(Finish::ReverseLamp, kReverseLamp, bevelBox({0.09f, 0.11f, 0.05f}, 0.015f), at({0.42f, 0.25f, -1.81f}));
   spareWheel(b, {0, 0.2f, -2.0f}, 0.38f, 0.24f);
 }
 
@@ -105,7 +100,7 @@ Model pickupModel() {
     b.addPair(Finish::Fixed, kTrim, taperedBox(0.2f, 0.34f, {0.12f, 0.56f, 0.9f, z}, {0.08f, 0.5f, 0.88f, z}, 0.02f),
               glm::mat4(1.0f));
   // Tail lamps up the bed's rear corners.
-  b.addPair(Finish::BrakeLamp, kBrakeLamp, bevelBox({0.09f, 0.22f, 0.05f}, 0.015f), at({0.78f, 0.52f, -2.0f}));
+  b.addPair(Finish::BrakeLamp, kBrakeLamp, bevelBox({0.1f, 0.26f, 0.05f}, 0.015f), at({0.78f, 0.52f, -2.0f}));
   b.addPair(Finish::ReverseLamp, kReverseLamp, bevelBox({0.09f, 0.08f, 0.05f}, 0.015f), at({0.78f, 0.3f, -2.0f}));
   return b.build();
 }
@@ -141,7 +136,7 @@ Model truckModel() {
   b.addPair(Finish::Fixed, kMetal, bevelBox({0.2f, 0.06f, 0.9f}, 0.015f), at({0.95f, -0.26f, 0}));
   b.addPair(Finish::Fixed, kTrim, bevelBox({0.1f, 0.14f, 0.18f}, 0.02f), at({0.98f, 0.78f, 0.62f}));
   // Tail: tall lamps and the spare on the door.
-  b.addPair(Finish::BrakeLamp, kBrakeLamp, bevelBox({0.12f, 0.3f, 0.05f}, 0.015f), at({0.78f, 0.62f, -2.06f}));
+  b.addPair(Finish::BrakeLamp, kBrakeLamp, bevelBox({0.15f, 0.34f, 0.05f}, 0.015f), at({0.78f, 0.64f, -2.06f}));
   b.addPair(Finish::ReverseLamp, kReverseLamp, bevelBox({0.12f, 0.1f, 0.05f}, 0.015f), at({0.78f, 0.34f, -2.06f}));
   spareWheel(b, {0, 0.7f, -2.15f}, 0.4f, 0.26f);
   return b.build();
@@ -168,6 +163,19 @@ Model towedJeepModel() {
     out.parts.push_back(std::move(q));
   }
   return out;
+}
+
+Model riderModel() {
+  ModelBuilder b("rider");
+  const glm::vec3 skin(0.86f, 0.66f, 0.5f), hair(0.2f, 0.14f, 0.1f), trousers(0.22f, 0.26f, 0.34f);
+  b.add(Finish::Paint, kWhite, taperedBox(0.0f, 0.5f, {0.2f, 0.13f}, {0.17f, 0.11f}, 0.04f));
+  b.add(Finish::Fixed, trousers, bevelBox({0.36f, 0.14f, 0.42f}, 0.04f), at({0, 0.05f, 0.16f}));
+  b.add(Finish::Fixed, skin, bevelBox({0.2f, 0.24f, 0.22f}, 0.05f), at({0, 0.66f, 0.01f}));
+  b.add(Finish::Fixed, hair, bevelBox({0.22f, 0.08f, 0.24f}, 0.03f), at({0, 0.79f, -0.01f}));
+  // Arms reaching forward, hands on the wheel.
+  b.addPair(Finish::Paint, kWhite, rod({0.2f, 0.44f, 0.0f}, {0.17f, 0.3f, 0.34f}, 0.05f), glm::mat4(1.0f));
+  b.addPair(Finish::Fixed, skin, bevelBox({0.08f, 0.08f, 0.08f}, 0.02f), at({0.17f, 0.3f, 0.38f}));
+  return b.build();
 }
 
 Model wheelModel() {

@@ -10,6 +10,7 @@
 //   truck    a heavy truck-like off-roader: tall glasshouse, roof rack, bull bar, snorkel
 //   towedJeep the stranded jeep the towing episode pulls: a smaller jeep on its own wheels,
 //            its ground 0.4 m below its origin
+// The rider sits at its origin (the seat), facing +Z: shirt in paint, hands forward.
 // The wheel lies along Y like the unit cylinder (diameter 1, width 1), so a shape's size
 // (0.84, 0.35, 0.84) makes a 0.42 m wheel: a tyre with tread and a five-spoke rim.
 #pragma once
@@ -22,5 +23,6 @@ Model pickupModel();
 Model truckModel();
 Model towedJeepModel();
 Model wheelModel();
+Model riderModel();
 
 }  // namespace art

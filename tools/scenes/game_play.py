@@ -98,11 +98,11 @@ def zone_children(tag, level, rise=0.0):
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
                 scene_piece("HookUpScene", 17.15, yellow, active=False)]
     if tag == "Bander":
-        return [sign("Monkey", (0.5, 0.3, 0.2, 1), (3, 1, 2), (0.8, 1.2, 0.8), active=False),
+        return [obj("Monkey", [mesh("monkey", (1, 1, 1), (0.5, 0.3, 0.2, 1))], pos=(3, 0, 2), active=False),
                 scene_piece("MonkeyScene", 6, (0.5, 0.3, 0.2, 1))]
     if tag == "GiraffeCutScene":
-        giraffe = obj("Giraffe", [mesh("box", (1, 4, 1.5), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
-                      pos=(6, 2, 3), active=False)
+        giraffe = obj("Giraffe", [mesh("giraffe", (1, 1, 1), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
+                      pos=(6, 0, 3), euler=(0, -60, 0), active=False)
         return [giraffe, scene_piece("GiraffeScene", 4, (0.9, 0.7, 0.3, 1)),
                 scene_piece("GiraffeEating", 6, (0.9, 0.7, 0.3, 1))]
     if tag == "Army":
@@ -119,7 +119,7 @@ def zone(i, tag, pos, heading, level, rise=0.0):
     if tag == "Coins":
         comps.append(mesh("coin", (1, 1, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
-        comps += [mesh("box", (1.2, 2, 1.2), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
+        comps += [mesh("gorilla", (1, 1, 1), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
     return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level, rise), tag=tag, pos=pos, euler=(0, heading, 0))
 
 
@@ -202,7 +202,8 @@ def vehicle(i):
         *[wheel(name, x, z, spec) for name, x, z in V.WHEEL_SPOTS],
         obj("Smoke", [comp("ParticleSystem"), mesh("sphere", (0.5, 0.5, 0.5), (0.6, 0.6, 0.6, 0.6))],
             pos=(0.6, 0.2, -2.2), active=False),
-        obj("Passanger", [mesh("cylinder", (0.4, 0.8, 0.4), (0.9, 0.7, 0.5, 1))], pos=(0.4, 1.1, -0.2)),
+        # The driver's companion in the passenger seat.
+        obj("Passanger", [mesh("rider", (1, 1, 1), (0.92, 0.9, 0.82, 1))], pos=V.SEATS[i]),
         obj("DummyJeep", [comp("RigidBody", mass=900.0, drag=0.2, angularDrag=0.5, centerOfMass=[0.0, -0.3, 0.0]),
                           comp("BoxCollider", size=[1.8, 1.2, 3.6], center=[0.0, 0.2, 0.0]),
                           comp("TrailerLink", hitch=[0.0, 0.2, -2.3]),

@@ -1,14 +1,14 @@
 """The episodes' props: the monkeys, the giraffe, the stranded jeep and its tow rope, the army's
 trucks, placed beside the track relative to their zones and stood on the terrain.
 
-Simple shapes built from mesh boxes, spheres and cylinders. Props a vehicle could hit (the
+Each is a model made in code (src/art/prop_models.h) in the prop's colour. Props a vehicle could hit (the
 jeep, the trucks) carry a static box collider; all stand clear of the track.
 """
 import math
 
 from scenelib import comp, mesh, obj
 
-BROWN, TAN, SPOT = (0.42, 0.27, 0.16, 1), (0.9, 0.72, 0.35, 1), (0.55, 0.35, 0.15, 1)
+BROWN, TAN = (0.42, 0.27, 0.16, 1), (0.9, 0.72, 0.35, 1)
 JEEP, TYRE, ROPE = (0.85, 0.55, 0.15, 1), (0.12, 0.12, 0.12, 1), (0.85, 0.8, 0.6, 1)
 OLIVE, CANVAS = (0.3, 0.36, 0.2, 1), (0.42, 0.45, 0.3, 1)
 
@@ -18,21 +18,11 @@ def _part(name, shape, size, color, pos, euler=None):
 
 
 def monkey(name):
-    return [_part(name + "Body", "sphere", (0.6, 0.75, 0.5), BROWN, (0, 0.4, 0)),
-            _part(name + "Head", "sphere", (0.42, 0.42, 0.42), BROWN, (0, 0.95, 0.08)),
-            _part(name + "Face", "sphere", (0.28, 0.24, 0.1), TAN, (0, 0.93, 0.28)),
-            _part(name + "Tail", "box", (0.08, 0.08, 0.8), BROWN, (0, 0.25, -0.55), (-30, 0, 0))]
+    return [_part(name + "Body", "monkey", (1, 1, 1), BROWN, (0, 0, 0))]
 
 
 def giraffe():
-    parts = [_part("Body", "box", (1.1, 1.1, 2.2), TAN, (0, 2.3, 0)),
-             _part("Neck", "box", (0.4, 2.4, 0.45), TAN, (0, 3.7, 1.2), (25, 0, 0)),
-             _part("Head", "box", (0.45, 0.45, 0.9), TAN, (0, 4.9, 1.85)),
-             _part("Spot1", "box", (1.14, 0.35, 0.4), SPOT, (0, 2.5, -0.3)),
-             _part("Spot2", "box", (1.14, 0.3, 0.35), SPOT, (0, 2.1, 0.5))]
-    for i, (x, z) in enumerate(((-0.4, -0.85), (0.4, -0.85), (-0.4, 0.85), (0.4, 0.85))):
-        parts.append(_part(f"Leg{i}", "box", (0.22, 1.8, 0.22), TAN, (x, 0.9, z)))
-    return parts
+    return [_part("Body", "giraffe", (1, 1, 1), TAN, (0, 0, 0))]
 
 
 def jeep(color):
@@ -41,12 +31,7 @@ def jeep(color):
 
 
 def truck(i):
-    parts = [_part("Cab", "box", (2.3, 2.0, 2.0), OLIVE, (0, 1.6, 2.6)),
-             _part("Bed", "box", (2.4, 0.5, 5.0), OLIVE, (0, 1.0, -1.0)),
-             _part("Canvas", "box", (2.4, 1.9, 4.8), CANVAS, (0, 2.2, -1.0))]
-    for k, (x, z) in enumerate(((-1.1, 2.6), (1.1, 2.6), (-1.1, -0.6), (1.1, -0.6), (-1.1, -2.4), (1.1, -2.4))):
-        parts.append(_part(f"Wheel{k}", "cylinder", (1.1, 0.4, 1.1), TYRE, (x, 0.55, z), (0, 0, 90)))
-    return parts
+    return [_part("Body", "armyTruck", (1, 1, 1), OLIVE, (0, 0, 0))]
 
 
 def place_props(route, zones, ground):

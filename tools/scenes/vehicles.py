@@ -19,6 +19,8 @@ WHEEL_SPOTS = [("WheelFL", -0.85, 1.35), ("WheelFR", 0.85, 1.35), ("WheelRL", -0
 WHEEL_MOUNT_Y, WHEEL_RADIUS, WHEEL_REST_Y = -0.15, 0.42, -0.28
 WHEEL_SIZE = (2 * WHEEL_RADIUS, 0.35, 2 * WHEEL_RADIUS)
 TYRE = (0.1, 0.1, 0.1, 1)
+# The passenger seat of each model, where its rider sits.
+SEATS = [(0.38, 0.56, 0.32), (0.42, 0.36, 0.05), (0.4, 0.32, 0.15)]
 
 # torque N m at each wheel, top speed km/h, mass kg, grip (tyre friction slip), suspension
 # stiffness and damping (per kg of the vehicle), travel m, steering lock degrees at walking pace

@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kUnlitLamp = 0.12f;  // a lens catches a little light even when off
 constexpr float kDayGlow = 0.3f;     // markers read as lit from within even by day
+constexpr float kTailLamp = 0.5f;    // brake lamps with the headlamps on, brighter when braking
 
 std::vector<MeshVertex> flatVertices(const art::SolidMesh& mesh) {
   std::vector<MeshVertex> out;
@@ -31,7 +32,7 @@ std::vector<MeshVertex> flatVertices(const art::SolidMesh& mesh) {
 float emission(art::Finish finish, const ShapeInstance& shape, bool headlampsLit, float markerGlow) {
   switch (finish) {
     case art::Finish::Headlamp: return headlampsLit ? 1.0f : kUnlitLamp;
-    case art::Finish::BrakeLamp: return shape.brakeLamps ? 1.0f : kUnlitLamp;
+    case art::Finish::BrakeLamp: return shape.brakeLamps ? 1.0f : headlampsLit ? kTailLamp : kUnlitLamp;
     case art::Finish::ReverseLamp: return shape.reverseLamps ? 1.0f : kUnlitLamp;
     case art::Finish::Glow: return kDayGlow + (1.0f - kDayGlow) * markerGlow;
     case art::Finish::Paint:
@@ -45,7 +46,7 @@ glm::vec3 partColour(const art::ModelPart& part, const ShapeInstance& shape, flo
   if (part.finish == art::Finish::Paint || part.finish == art::Finish::Glow)
     c *= glm::vec3(shape.color.r, shape.color.g, shape.color.b);
   // A lit brake lamp is a brighter, purer red than the dark lens.
-  if (part.finish == art::Finish::BrakeLamp && glow >= 1.0f) c = glm::vec3(1.0f, 0.12f, 0.08f);
+  if (part.finish == art::Finish::BrakeLamp && glow >= kTailLamp) c = glm::vec3(1.0f, 0.12f, 0.08f);
   return c;
 }
 

@@ -4,7 +4,7 @@
 // Each part of a model is one mesh (flat shaded: a normal per face), drawn in the part's colour,
 // Paint and Glow parts times the shape's colour. Lamps shine by themselves when lit: brake and
 // reversing lamps by the vehicle's lamp state, headlamps on the object carrying the world's
-// headlights; unlit lamps glow faintly, Glow parts (markers) a little by day and fully at night.
+// headlights (its brake lamps then glow as tail lamps); unlit lamps glow faintly, Glow parts (markers) a little by day and fully at night.
 // Opaque parts of every shape share one instanced batch a part and material; see-through
 // shapes get a batch a part, sorted with the other transparent batches.
 #pragma once

@@ -13,25 +13,21 @@ JEEP, TYRE, ROPE = (0.85, 0.55, 0.15, 1), (0.12, 0.12, 0.12, 1), (0.85, 0.8, 0.6
 OLIVE, CANVAS = (0.3, 0.36, 0.2, 1), (0.42, 0.45, 0.3, 1)
 
 
-def _part(name, shape, size, color, pos, euler=None):
-    return obj(name, [mesh(shape, size, color)], pos=pos, euler=euler)
-
-
-def monkey(name):
-    return [_part(name + "Body", "monkey", (1, 1, 1), BROWN, (0, 0, 0))]
+def monkey():
+    return mesh("monkey", (1, 1, 1), BROWN)
 
 
 def giraffe():
-    return [_part("Body", "giraffe", (1, 1, 1), TAN, (0, 0, 0))]
+    return mesh("giraffe", (1, 1, 1), TAN)
 
 
 def jeep(color):
-    # The same jeep the towing episode pulls (its model stands 0.4 m below its origin).
-    return [_part("Body", "towedJeep", (1, 1, 1), color, (0, 0.4, 0))]
+    # The same jeep the towing episode pulls; its model stands 0.4 m below its origin.
+    return mesh("towedJeep", (1, 1, 1), color)
 
 
-def truck(i):
-    return [_part("Body", "armyTruck", (1, 1, 1), OLIVE, (0, 0, 0))]
+def truck():
+    return mesh("armyTruck", (1, 1, 1), OLIVE)
 
 
 def place_props(route, zones, ground):
@@ -45,27 +41,30 @@ def place_props(route, zones, ground):
         x, z = px + side * math.cos(h), pz - side * math.sin(h)
         return x, z, heading
 
-    def stand(name, parts, s, side, ahead=0.0, turn=0.0, collider=None, radius=4.0):
+    def stand(name, look, s, side, ahead=0.0, turn=0.0, collider=None, radius=4.0, lift=0.0):
+        # The look on the prop's own object, `lift` above the ground; the collider where it
+        # would be on the ground (its own object hides it, which would otherwise be drawn).
         x, z, heading = beside(s, side, ahead)
-        comps = [comp("BoxCollider", size=collider[0], center=collider[1])] if collider else []
-        out.append(obj(name, comps, parts, pos=(x, ground(x, z), z), euler=(0, heading + turn, 0)))
+        comps = [comp("BoxCollider", size=collider[0], center=[collider[1][0], collider[1][1] - lift, collider[1][2]])
+                 ] if collider else []
+        out.append(obj(name, comps + [look], pos=(x, ground(x, z) + lift, z), euler=(0, heading + turn, 0)))
         taken.append((x, z, radius))
 
     for s, tag in zones:
         if tag in ("Bander", "SmallBander"):
             for k, (side, ahead) in enumerate(((-11, -3), (-12.5, 1), (-10.5, 4))):
-                stand(f"Monkey{tag}{k}", monkey(f"M{k}"), s, side, ahead, turn=90, radius=1.5)
+                stand(f"Monkey{tag}{k}", monkey(), s, side, ahead, turn=90, radius=1.5)
         elif tag == "GiraffeCutScene":
             stand("GiraffeStanding", giraffe(), s, 15, 6, turn=-70, radius=4)
         elif tag == "DummyJeep":
             # Stuck off the track, nose down the bank, with the rope laid out towards the road.
             stand("StrandedJeep", jeep(JEEP), s, 12, 10, turn=25,
-                  collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5)
+                  collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5, lift=0.4)
             x, z, heading = beside(s, 8.5, 8)
             out.append(obj("TowRope", [mesh("rope", (1, 1, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
                            euler=(0, heading + 80, 0)))
         elif tag == "Army":
             for k in range(3):
-                stand(f"ArmyTruck{k}", truck(k), s, 13, 6 + 9 * k, turn=0,
+                stand(f"ArmyTruck{k}", truck(), s, 13, 6 + 9 * k, turn=0,
                       collider=([2.4, 3.2, 7.4], [0, 1.6, 0.2]), radius=5)
     return out, taken

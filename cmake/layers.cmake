@@ -15,6 +15,7 @@
 offroad_layer(engine LIBS nlohmann_json::nlohmann_json glm::glm Threads::Threads)
 offroad_layer(world)  # terrain maps: plain data, shared by content, physics and rendering
 offroad_layer(content USES engine world)
+offroad_layer(art LIBS glm::glm)  # models and meshes made in code: plain data, no GL
 
 # --- Platform interfaces: what the game calls; no third-party library headers ---
 offroad_layer(platform)  # the service table
@@ -26,9 +27,9 @@ offroad_layer(platform/device USES engine)
 offroad_layer(platform/input USES engine platform)
 offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform)
-offroad_layer(platform/render USES engine world platform platform/physics LIBS offroad::stb)
 offroad_layer(platform/ui USES engine)  # widget types register themselves in its widget table
 offroad_layer(platform/vehicle USES engine platform platform/audio platform/input platform/physics platform/ui)
+offroad_layer(platform/render USES engine world art platform platform/physics platform/vehicle LIBS offroad::stb)
 offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/ui)
 
 # --- Backends: one library each, behind an interface ---
@@ -53,7 +54,7 @@ offroad_layer(game USES engine content platform platform/ads platform/audio plat
 offroad_layer(level USES engine game platform platform/ads platform/anim platform/audio
   platform/physics platform/render platform/store platform/ui platform/vehicle)
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
-  platform/audio platform/device platform/store platform/ui)
+  platform/audio platform/device platform/render platform/store platform/ui)
 offroad_layer(overview USES engine game platform platform/ads platform/audio platform/store)
 offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
 

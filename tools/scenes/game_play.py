@@ -53,6 +53,15 @@ def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
     return obj(name, [mesh("box", size, color)], pos=pos, active=active)
 
 
+CHECKPOINT_GREEN, FINISH_RED = (0.2, 0.8, 0.3, 1), (0.95, 0.3, 0.2, 1)
+
+
+def marker(name, model, color, place):
+    """A model made in code standing on the track at `place` ((x, y, z), heading), across it."""
+    (x, y, z), heading = place
+    return obj(name, [mesh(model, (1, 1, 1), color)], pos=(x, y, z), euler=(0, heading, 0))
+
+
 # Where an episode's camera stands, relative to the object it belongs to (a zone, a level's
 # start or its ending), whose Z runs along the road: a few metres up and along the road, so the
 # carved track keeps the terrain out of the shot, looking at the vehicle and its set piece.
@@ -76,21 +85,25 @@ def scene_piece(name, length, color, active=False, pos=None, euler=None, camera=
     ], active=active, pos=pos, euler=euler)
 
 
+def flag(name, color, x):
+    # A pole 3 m tall beside the track, its pennant flying away from the road.
+    return obj(name, [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, 0), euler=(0, 0 if x > 0 else 180, 0))
+
+
 def zone_children(tag, level, rise=0.0):
     red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
     if tag == "checkPoint":
         # The gate stands beside the track; the respawn point 4 m on, 1 m above the track there.
-        return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), sign("FlagLeft", green, (-7.5, 1.5, 0), (0.3, 3, 0.3)),
-                sign("FlagRight", green, (7.5, 1.5, 0), (0.3, 3, 0.3))]
+        return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), flag("FlagLeft", green, -7.5), flag("FlagRight", green, 7.5)]
     if tag == "DummyJeep":
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
                 scene_piece("HookUpScene", 17.15, yellow, active=False)]
     if tag == "Bander":
-        return [sign("Monkey", (0.5, 0.3, 0.2, 1), (3, 1, 2), (0.8, 1.2, 0.8), active=False),
+        return [obj("Monkey", [mesh("monkey", (1, 1, 1), (0.5, 0.3, 0.2, 1))], pos=(3, 0, 2), active=False),
                 scene_piece("MonkeyScene", 6, (0.5, 0.3, 0.2, 1))]
     if tag == "GiraffeCutScene":
-        giraffe = obj("Giraffe", [mesh("box", (1, 4, 1.5), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
-                      pos=(6, 2, 3), active=False)
+        giraffe = obj("Giraffe", [mesh("giraffe", (1, 1, 1), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
+                      pos=(6, 0, 3), euler=(0, -60, 0), active=False)
         return [giraffe, scene_piece("GiraffeScene", 4, (0.9, 0.7, 0.3, 1)),
                 scene_piece("GiraffeEating", 6, (0.9, 0.7, 0.3, 1))]
     if tag == "Army":
@@ -105,9 +118,9 @@ def zone_children(tag, level, rise=0.0):
 def zone(i, tag, pos, heading, level, rise=0.0):
     comps = [comp("BoxCollider", size=ZONE_SIZE, center=ZONE_CENTER, isTrigger=True)]
     if tag == "Coins":
-        comps.append(mesh("cylinder", (1, 0.2, 1), (0.95, 0.8, 0.1, 1)))
+        comps.append(mesh("coin", (1, 1, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
-        comps += [mesh("box", (1.2, 2, 1.2), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
+        comps += [mesh("gorilla", (1, 1, 1), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
     return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level, rise), tag=tag, pos=pos, euler=(0, heading, 0))
 
 
@@ -151,9 +164,11 @@ def level_root(n, spec, route, terrain_file, extra=()):
         # The terrain is the whole drivable world: heights and surfaces from its own file.
         obj("Terrain", [comp("TerrainCollider", heightmap=terrain_file, friction=0.9)], pos=(ox, 0, oz)),
         route_obj,
-        obj("CheckpointMarkers", [], [sign(f"Arrow{j}", (0.2, 0.8, 0.3, 1),
-                                           (route.at(s)[0][0], route.at(s)[0][1] + 4, route.at(s)[0][2]))
-                                      for j, (s, tag) in enumerate(level_zones(spec, route)) if tag == "checkPoint"],
+        # An arch across the track at each checkpoint and a chequered one at the finish.
+        obj("CheckpointMarkers", [], [marker(f"Arrow{j}", "checkpoint", CHECKPOINT_GREEN, route.at(s))
+                                      for j, (s, tag) in enumerate(level_zones(spec, route)) if tag == "checkPoint"]
+            + [marker("FinishGate", "finish", FINISH_RED, route.at(s))
+               for s, tag in level_zones(spec, route) if tag in ("Finish", "Final")],
             active=False),
         obj("Zones", [], zones),
         birds, bird,
@@ -162,10 +177,11 @@ def level_root(n, spec, route, terrain_file, extra=()):
 
 
 def wheel(name, x, z, spec):
-    return obj(name, [comp("WheelCollider", radius=0.42, suspensionDistance=spec["travel"],
+    # The wheel shape rides the suspension, steers and spins with the physics wheel.
+    return obj(name, [comp("WheelCollider", radius=V.WHEEL_RADIUS, suspensionDistance=spec["travel"],
                            suspensionStiffness=spec["stiffness"], suspensionDamper=spec["damper"],
                            frictionSlip=spec["grip"]),
-                      mesh("cylinder", (0.84, 0.35, 0.84), (0.1, 0.1, 0.1, 1))], pos=(x, -0.15, z),
+                      mesh("wheel", V.WHEEL_SIZE, V.TYRE)], pos=(x, V.WHEEL_MOUNT_Y, z),
                euler=(0, 0, 90))
 
 
@@ -182,18 +198,19 @@ def vehicle(i):
         comp("JeepCollisions", Smoke=path + "Smoke", Passanger=path + "Passanger", dummyJeep=path + "DummyJeep",
              tuChain=path + "TuChain", Pos=[0.0, 1.0, 0.0], Ros=[0.0, 0.0, 0.0, 1.0], Magic=path + "Magic",
              stars=path + "Stars"),
-        mesh("box", (1.9, 1.0, 4.0), VEHICLE_COLORS[i]),
+        mesh(V.MODELS[i], (1, 1, 1), VEHICLE_COLORS[i]),
     ], [
-        wheel("WheelFL", -0.85, 1.35, spec), wheel("WheelFR", 0.85, 1.35, spec),
-        wheel("WheelRL", -0.85, -1.35, spec), wheel("WheelRR", 0.85, -1.35, spec),
+        *[wheel(name, x, z, spec) for name, x, z in V.WHEEL_SPOTS],
         obj("Smoke", [comp("ParticleSystem"), mesh("sphere", (0.5, 0.5, 0.5), (0.6, 0.6, 0.6, 0.6))],
             pos=(0.6, 0.2, -2.2), active=False),
-        obj("Passanger", [mesh("cylinder", (0.4, 0.8, 0.4), (0.9, 0.7, 0.5, 1))], pos=(0.4, 1.1, -0.2)),
+        # The driver's companion in the passenger seat.
+        obj("Passanger", [mesh("rider", (1, 1, 1), (0.92, 0.9, 0.82, 1))], pos=V.SEATS[i]),
         obj("DummyJeep", [comp("RigidBody", mass=900.0, drag=0.2, angularDrag=0.5, centerOfMass=[0.0, -0.3, 0.0]),
                           comp("BoxCollider", size=[1.8, 1.2, 3.6], center=[0.0, 0.2, 0.0]),
                           comp("TrailerLink", hitch=[0.0, 0.2, -2.3]),
-                          mesh("box", (1.8, 1.2, 3.6), (0.5, 0.5, 0.45, 1))], pos=(0, 0.1, -6.5), active=False),
-        obj("TuChain", [mesh("box", (0.1, 0.1, 2.4), (0.3, 0.3, 0.3, 1))], pos=(0, 0.2, -3.5), active=False),
+                          mesh("towedJeep", (1, 1, 1), set_pieces.JEEP)], pos=(0, 0.1, -6.5), active=False),
+        # Spans the hitch and the towed jeep's nose (the renderer stretches it between them).
+        obj("TuChain", [mesh("rope", (1, 1, 2.4), set_pieces.ROPE)], pos=(0, 0.2, -3.5), active=False),
         obj("Magic", [comp("ParticleSystem")]),
         obj("Stars", [comp("ParticleSystem")]),
     ], active=False, pos=(0, 1.0, 0))

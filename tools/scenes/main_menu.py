@@ -144,13 +144,53 @@ def parking_button(i):
 
 def vehicle(i):
     # Departing, the vehicle drives off along the ground: every pose keeps it at its resting
-    # height. Its name and figures (the level's own drive data) travel with it.
+    # height. Its name and figures (the level's own drive data) travel with it. The model and
+    # its wheels at rest are the level's own.
     y = BODY_HEIGHT / 2
-    return obj(f"Vehicle{i}", [mesh("box", (2, BODY_HEIGHT, 4), V.COLORS[i]),
+    wheels = [obj(name, [mesh("wheel", V.WHEEL_SIZE, V.TYRE)], pos=(x, V.WHEEL_REST_Y, z), euler=(0, 0, 90))
+              for name, x, z in V.WHEEL_SPOTS]
+    return obj(f"Vehicle{i}", [mesh(V.MODELS[i], (1, 1, 1), V.COLORS[i]),
                                comp("Animator", states=["Idle", "JeepDep"], state="Idle",
                                     statePositions=[[0, y, 0], [0, y, 14]])], [
         label("Name", 0, 0, 10, 10, V.NAMES[i], 18),
-        label("Figures", 0, 0, 10, 10, V.figures(i), 16)], active=False, pos=(0, y, 0))
+        label("Figures", 0, 0, 10, 10, V.figures(i), 16), *wheels], active=False, pos=(0, y, 0))
+
+
+CONCRETE, WALL, ACCENT = (0.46, 0.46, 0.47, 1), (0.72, 0.68, 0.6, 1), (0.85, 0.55, 0.15, 1)
+STEEL, DARK = (0.55, 0.57, 0.6, 1), (0.16, 0.16, 0.18, 1)
+
+
+def garage_room():
+    """The workshop around the turntable: walls with an accent band and roller doors, racks of
+    tyres, barrels and a bench, all clear of the camera's orbit (8 m around the turntable)."""
+    parts = [
+        # The turntable: a dark disc in an accent ring, flush with the floor.
+        obj("Platform", [mesh("cylinder", (6.8, 0.04, 6.8), ACCENT)], pos=(0, 0.0, 0)),
+        obj("PlatformTop", [mesh("cylinder", (6.3, 0.06, 6.3), DARK)], pos=(0, 0.0, 0)),
+    ]
+    half = 16.0
+    for k, (x, z, w, d) in enumerate(((0, half, 2 * half, 0.4), (0, -half, 2 * half, 0.4),
+                                      (half, 0, 0.4, 2 * half), (-half, 0, 0.4, 2 * half))):
+        parts.append(obj(f"Wall{k}", [mesh("box", (w, 7, d), WALL)], pos=(x, 3.5, z)))
+        inward = -1 if (x > 0 or z > 0) else 1
+        band = (w, 0.5, d + 0.1) if d < w else (w + 0.1, 0.5, d)
+        parts.append(obj(f"Band{k}", [mesh("box", band, ACCENT)], pos=(x, 1.3, z)))
+        # Two roller doors a wall, their slats as ribs.
+        for side in (-5.5, 5.5):
+            px, pz = (side, z + inward * 0.25) if d < w else (x + inward * 0.25, side)
+            size = (4.2, 4.6, 0.1) if d < w else (0.1, 4.6, 4.2)
+            parts.append(obj(f"Door{k}{'L' if side < 0 else 'R'}", [mesh("box", size, STEEL)], pos=(px, 2.3, pz)))
+    for k, (x, z) in enumerate(((-11.5, 11.5), (11.5, 11.5), (-11.5, -11.5), (11.5, -11.5))):
+        # A stack of tyres and a pair of barrels in each corner.
+        for h in range(4):
+            parts.append(obj(f"Tyres{k}{h}", [mesh("wheel", (1.0, 0.36, 1.0), V.TYRE)], pos=(x, 0.18 + 0.37 * h, z)))
+        for b, dx in enumerate((1.6, 2.5)):
+            parts.append(obj(f"Barrel{k}{b}", [mesh("cylinder", (0.7, 1.0, 0.7), (0.7, 0.16, 0.1, 1) if b else (0.15, 0.35, 0.6, 1))],
+                             pos=(x + (dx if x < 0 else -dx), 0.5, z)))
+    parts += [obj("Bench", [mesh("box", (4, 0.12, 1.0), (0.45, 0.3, 0.18, 1))], pos=(0, 1.0, -14.8)),
+              obj("BenchBase", [mesh("box", (3.8, 0.9, 0.9), DARK)], pos=(0, 0.45, -14.8)),
+              obj("ToolBox", [mesh("box", (0.9, 0.5, 0.5), (0.8, 0.12, 0.1, 1))], pos=(-1.0, 1.31, -14.8))]
+    return parts
 
 
 def build(out_dir):
@@ -182,14 +222,18 @@ def build(out_dir):
         obj("SceneSwitch", [comp("SceneSwitch")]),
         obj("Menu", [comp("MainMenu", **field)]),
         obj("Environment", [], [
-            obj("Ground", [mesh("plane", (80, 0.1, 80), (0.35, 0.45, 0.25, 1))]),
+            obj("Ground", [mesh("plane", (80, 0.1, 80), CONCRETE)]),
             obj("Garage", [], [
                 obj("JeepPosition", pos=(0, BODY_HEIGHT / 2, 0)),
                 *[vehicle(i) for i in range(3)],
+                *garage_room(),
             ], pos=(0, 0, 10)),
         ], active=False),
-        # Looks down on the garage vehicle so that it stands clear above the garage panel.
-        obj("MainCam", [comp("Camera", fieldOfView=55)], pos=(0, 3, 2), euler=(20, 0, 0)),
+        # Looks down on the garage vehicle so that it stands clear above the garage panel, and
+        # circles it slowly: the turntable seen from every side.
+        obj("MainCam", [comp("Camera", fieldOfView=55),
+                        comp("CameraRotateAround", RotateCamera="MainCam", Player="Environment/Garage/JeepPosition",
+                             CheckForRotate=True, speed=-9.0)], pos=(0, 3, 2), euler=(20, 0, 0)),
         obj("StartCutScene", [], [
             obj("CutCam", [comp("Camera", fieldOfView=60),
                            comp("CameraRotateAround", RotateCamera="StartCutScene/CutCam",

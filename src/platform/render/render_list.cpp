@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/model_shapes.h"
 #include "platform/render/scene_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
@@ -133,7 +134,15 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.
   int unitBatch[4] = {-1, -1, -1, -1};
   std::vector<RenderBatch>& transparent = list.pass(RenderPass::Transparent);
+  ModelBatcher models(list);
+  const Atmosphere& air = list.atmosphere;
+  const double time = engine.time();
   for (const ShapeInstance& s : collectShapes(engine)) {
+    if (s.model >= 0) {
+      const bool headlamps = air.active && air.headlights > 0.0f && s.object == air.headlightCarrier;
+      models.add(s, time, headlamps);
+      continue;
+    }
     RenderInstance inst{s.shapeToWorld(), shapeNormalMatrix(s), s.color, s.object};
     MeshKey mesh;
     mesh.shape = s.kind;

@@ -39,12 +39,13 @@ inline constexpr int kRenderPassCount = 6;
 const char* renderPassName(RenderPass pass);
 
 // --- Meshes ------------------------------------------------------------------------------------
-// A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), or the
-// ground of one terrain component (one mesh a surface of its map; rebuilt whenever its
-// signature changes).
+// A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), one
+// part of a model made in code (model_shapes.h), or the ground of one terrain component (one
+// mesh a surface of its map; rebuilt whenever its signature changes).
 struct MeshKey {
-  enum class Kind { Unit, Ground, Scenery } kind = Kind::Unit;
+  enum class Kind { Unit, Ground, Scenery, Model } kind = Kind::Unit;
   int scenery = 0;                // Scenery: a SceneryMesh
+  int model = 0, part = 0;        // Model: art/model_catalogue.h index and the part of it
   ShapeKind shape = ShapeKind::Box;
   eng::Handle terrain;            // Ground: the TerrainCollider component
   uint64_t signature = 0;         // Ground: changes whenever the terrain's shape does
@@ -52,7 +53,7 @@ struct MeshKey {
   int surface = -1;               // Ground: one surface of a terrain file's map; -1 the whole ground
   bool operator==(const MeshKey& o) const {
     return kind == o.kind && shape == o.shape && terrain == o.terrain && signature == o.signature &&
-           surface == o.surface && scenery == o.scenery;
+           surface == o.surface && scenery == o.scenery && model == o.model && part == o.part;
   }
 };
 
@@ -64,10 +65,11 @@ struct Material {
   std::shared_ptr<Texture> texture;  // nullptr: plain colour; uploaded (mipmapped) on first use
   float textureScale = 1.0f;       // texture repeats per world unit on planar-mapped surfaces
   bool transparent = false;        // drawn in the transparent pass, depth writes off
+  float emissive = 0.0f;           // 0 lit only .. 1 shines with its own colour (lamps, markers)
   bool operator==(const Material& o) const {
     return shader == o.shader && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
            color.a == o.color.a && texture == o.texture && textureScale == o.textureScale &&
-           transparent == o.transparent;
+           transparent == o.transparent && emissive == o.emissive;
   }
 };
 

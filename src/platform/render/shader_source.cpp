@@ -52,7 +52,8 @@ void main() {
 // With uToneMap set, colours are lit in linear light (sun plus sky fill, wet surfaces darker and
 // glossy), tone mapped, brought back to display gamma and then fogged into the sky's horizon
 // colour, which is a display colour, so far land meets the sky exactly. Without it the flat
-// look of bare scenes: ambient plus white sun, no fog.
+// look of bare scenes: ambient plus white sun, no fog. uEmissive blends towards the surface's
+// own colour, bright enough to read as a lamp at night.
 const char* const kLitFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -76,6 +77,7 @@ uniform int uSpotCount;
 uniform vec3 uSpotPosition[2];
 uniform vec3 uSpotDirection[2];
 uniform vec3 uSpotColor[2];
+uniform float uEmissive;
 out vec4 fragColor;
 vec3 toneMap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
@@ -91,7 +93,7 @@ void main() {
     base *= texture(uTexture, uv);
   }
   if (uToneMap == 0) {
-    fragColor = vec4(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.a);
+    fragColor = vec4(mix(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
     return;
   }
   vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
@@ -106,7 +108,7 @@ void main() {
     float cone = smoothstep(0.80, 0.94, dot(-l, uSpotDirection[i]));
     light += uSpotColor[i] * cone * max(dot(n, l), 0.0) * 60.0 / (d * d + 6.0);
   }
-  vec3 color = albedo * light;
+  vec3 color = mix(albedo * light, albedo * 3.0, uEmissive);
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   float gloss = mix(16.0, 80.0, uWetness);

@@ -41,6 +41,8 @@ bool darkPanel(Rgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
 bool sky(Rgb p) { return p.b > 150 && p.b > p.r + 30; }
 bool ground(Rgb p) { return p.b < p.g && p.b < 120; }
 bool redBody(Rgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
+// The garage behind the menu: warm grey walls and a concrete floor in the workshop's light.
+bool garage(Rgb p) { return p.r > 100 && p.g > 90 && p.b > 80 && p.r >= p.b && p.r - p.b < 70; }
 
 struct SceneCase {
   const char* scene;
@@ -107,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"top-left banner", 0.25f, 0.09f, adBanner},
                                {"top-right banner", 0.875f, 0.09f, adBanner},
                                {"driver panel in the middle", 0.22f, 0.3f, darkPanel},
-                               {"sky above the panel", 0.5f, 0.1f, sky},
-                               {"ground below it", 0.5f, 0.95f, ground}}},
+                               {"the garage's wall above the panel", 0.5f, 0.1f, garage},
+                               {"its floor below it", 0.5f, 0.95f, garage}}},
                     SceneCase{"OverView",
                               {{"top-left banner", 0.25f, 0.09f, adBanner},
                                {"sky", 0.5f, 0.15f, sky},
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase{"GamePlay",
                               {{"top-left banner", 0.25f, 0.09f, adBanner},
                                {"sky between the banners", 0.4f, 0.04f, sky},
-                               {"the player's vehicle ahead of the camera", 0.44f, 0.67f, redBody},
+                               {"the player's vehicle ahead of the camera", 0.41f, 0.65f, redBody},
                                {"track", 0.1f, 0.9f, ground},
                                {"pause button", 0.95f, 0.44f, greyButton},
                                {"skip button", 0.86f, 0.90f, orangeButton}}}),

@@ -12,6 +12,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/model_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
@@ -149,6 +150,7 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   lit_.spotPosition = glGetUniformLocation(lit_.id, "uSpotPosition");
   lit_.spotDirection = glGetUniformLocation(lit_.id, "uSpotDirection");
   lit_.spotColor = glGetUniformLocation(lit_.id, "uSpotColor");
+  lit_.emissive = glGetUniformLocation(lit_.id, "uEmissive");
 
   skyProgram_ = buildProgram(kSkyVertexBody, kSkyFragmentBody, why);
   if (!skyProgram_) eng::warn("renderer: the sky shader does not build (" + why + "); the sky is the clear colour");
@@ -216,6 +218,14 @@ void GlRenderer::freeMesh(Mesh& m) {
 const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
   if (key.kind == MeshKey::Kind::Unit) return meshes_[static_cast<int>(key.shape)];
   if (key.kind == MeshKey::Kind::Scenery) return sceneryMeshes_[std::clamp(key.scenery, 0, kSceneryMeshCount - 1)];
+  if (key.kind == MeshKey::Kind::Model) {
+    Mesh& m = modelMeshes_[{key.model, key.part}];
+    if (!m.vao) {
+      const std::vector<MeshVertex>& vertices = modelPartVertices(key.model, key.part);
+      fillMesh(m, vertices.data(), vertices.size());
+    }
+    return m;
+  }
   GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp, key.surface}];
   if ((!g.mesh.vao || g.signature != key.signature) && key.ground) {
     const std::vector<MeshVertex> vertices = terrainTriangles(*key.ground, key.surface);
@@ -244,6 +254,7 @@ GlRenderer::~GlRenderer() {
   for (unsigned t : textures_) glDeleteTextures(1, &t);
   for (Mesh& m : meshes_) freeMesh(m);
   for (Mesh& m : sceneryMeshes_) freeMesh(m);
+  for (auto& [key, m] : modelMeshes_) freeMesh(m);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -479,6 +490,7 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
 void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
   (void)list;
   glUniform4f(lit_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(lit_.emissive, m.emissive);
   const bool textured = features_.textures && m.texture;
   if (textured && m.texture->gpuId == 0) upload(*m.texture);
   glUniform1i(lit_.textured, textured && m.texture->gpuId ? 1 : 0);

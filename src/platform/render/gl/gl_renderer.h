@@ -106,7 +106,7 @@ class GlRenderer : public Renderer {
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
         textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
         fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
-        spotColor = -1;
+        spotColor = -1, emissive = -1;
   };
   struct SkyUniforms {
     int color = -1, mode = -1, inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1,
@@ -152,6 +152,7 @@ class GlRenderer : public Renderer {
   size_t instanceCapacity_ = 0;  // instances the buffer holds
   Mesh meshes_[4];
   Mesh sceneryMeshes_[kSceneryMeshCount];
+  std::map<std::pair<int, int>, Mesh> modelMeshes_;  // by model and part, uploaded on first use
   std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;

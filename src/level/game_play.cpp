@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 #include "game/payout_dispatch.h"
 #include "game/progress_keys.h"
+#include "level/drive_effects.h"
 #include "level/drive_package.h"
 #include "level/zone_events.h"
 #include "level/list_entry.h"
@@ -44,6 +45,7 @@ void GamePlay::start() {
   // the chosen vehicle carries the headlights.
   const bool hasJeep = selectedJeep >= 0 && selectedJeep < static_cast<int>(jeeps.size());
   level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
+  level::startDriveEffects();
 
   const int levelIndex = storedLevelIndex();
   LevelNo = levelIndex + 1;
@@ -69,7 +71,10 @@ void GamePlay::start() {
   ads.ShowBannerTopRight();
 }
 
-void GamePlay::onDestroy() { platform::clearWorldAtmosphere(); }
+void GamePlay::onDestroy() {
+  platform::clearWorldAtmosphere();
+  level::stopDriveEffects();
+}
 
 void GamePlay::EngineStart() {
   level::startPlayerEngine();

@@ -37,12 +37,15 @@ Sample trackDirt(float u, float v) {
   const float soil = fractalValue(u * 8, v * 8, 8, 5, 0.5f, 11);
   const float fine = valueNoise(u * 96, v * 96, 96, 12);
   const Cell c = cellularNoise(u * 24, v * 24, 24, 13);
-  // One cell in six holds a pebble, its outline roughened so it does not read as a dot.
-  const float rough = c.nearest + 0.12f * (valueNoise(u * 64, v * 64, 64, 14) - 0.5f);
-  const float pebble = (c.id % 6 == 0) ? smooth(0.34f, 0.2f, rough) : 0.0f;
-  const float tone = 0.85f + 0.25f * static_cast<float>(c.id >> 24) / 255.0f;
-  Sample s = colour(0.55f, 0.45f, 0.33f, 0.9f + 0.2f * soil + 0.06f * (fine - 0.5f), 0.3f * soil + 0.1f * fine + 0.55f * pebble);
-  return mixed(s, 0.56f * tone, 0.5f * tone, 0.42f * tone, 0.45f * pebble);
+  // One cell in eight holds a pebble, its outline roughened so it does not read as a dot, its
+  // colour close to the soil's: grain, not polka dots.
+  const float rough = c.nearest + 0.14f * (valueNoise(u * 64, v * 64, 64, 14) - 0.5f);
+  const float pebble = (c.id % 8 == 0) ? smooth(0.3f, 0.16f, rough) : 0.0f;
+  const float tone = 0.82f + 0.25f * static_cast<float>(c.id >> 24) / 255.0f;
+  const float tracks = fractalValue(u * 16, v * 16, 16, 2, 0.5f, 15);
+  Sample s = colour(0.55f, 0.45f, 0.33f, 0.9f + 0.2f * soil + 0.07f * (fine - 0.5f) + 0.04f * (tracks - 0.5f),
+                    0.3f * soil + 0.12f * fine + 0.45f * pebble);
+  return mixed(s, 0.55f * tone, 0.48f * tone, 0.4f * tone, 0.3f * pebble);
 }
 
 // Patches of fresher and drier grass, speckled by blades, a little soil showing through.
@@ -76,15 +79,20 @@ Sample sand(float u, float v) {
 }
 
 // Stones with a tone each, cracks between them, grain on their faces.
+// The cells are warped by noise, so the slabs are irregular rather than paving.
 Sample rock(float u, float v) {
-  const Cell c = cellularNoise(u * 6, v * 6, 6, 51);
-  const float crack = smooth(0.0f, 0.14f, c.second - c.nearest);
-  const float grain = fractalValue(u * 32, v * 32, 32, 3, 0.5f, 52);
-  const float tone = 0.84f + 0.24f * static_cast<float>(c.id >> 24) / 255.0f;
+  const float wu = u + 0.06f * (fractalValue(u * 4, v * 4, 4, 3, 0.5f, 53) - 0.5f);
+  const float wv = v + 0.06f * (fractalValue(u * 4, v * 4, 4, 3, 0.5f, 54) - 0.5f);
+  const Cell c = cellularNoise(wu * 4, wv * 4, 4, 51);
+  const float crack = smooth(0.0f, 0.08f, c.second - c.nearest);
+  const float grain = fractalValue(u * 32, v * 32, 32, 4, 0.55f, 52);
+  const float strata = fractalGradient(u * 8, v * 8, 8, 3, 0.5f, 55);
+  const float tone = 0.88f + 0.16f * static_cast<float>(c.id >> 24) / 255.0f;
   const float warm = static_cast<float>((c.id >> 16) & 0xFF) / 255.0f - 0.5f;
   const float dome = std::clamp(1.0f - c.nearest, 0.0f, 1.0f);
-  return colour(0.5f + 0.04f * warm, 0.48f, 0.46f - 0.04f * warm, tone * (0.86f + 0.22f * grain) * (0.72f + 0.28f * crack),
-                crack * (0.5f + 0.3f * dome) + 0.2f * grain);
+  return colour(0.5f + 0.04f * warm, 0.48f, 0.46f - 0.04f * warm,
+                tone * (0.84f + 0.2f * grain + 0.08f * (strata - 0.5f)) * (0.8f + 0.2f * crack),
+                crack * (0.35f + 0.25f * dome) + 0.25f * grain + 0.15f * strata);
 }
 
 // Gentle waves.
@@ -146,7 +154,7 @@ struct Recipe {
 
 const Recipe kRecipes[kMaterialKindCount] = {
     {"track dirt", trackDirt, 5.0f, 256}, {"grass", grass, 3.5f, 256},        {"mud", mud, 5.0f, 256},
-    {"sand", sand, 3.0f, 256},            {"rock", rock, 7.0f, 256},          {"water", water, 1.5f, 256},
+    {"sand", sand, 3.0f, 256},            {"rock", rock, 5.0f, 256},          {"water", water, 1.5f, 256},
     {"snow", snow, 2.0f, 256},            {"bark", bark, 5.0f, 128},          {"leaves", leaves, 4.0f, 128},
     {"painted metal", paintedMetal, 0.6f, 128}, {"rubber", rubber, 4.0f, 128}};
 

@@ -109,10 +109,10 @@ void emitWheelEffects(platform::WorldEffects& effects, const WheelContact& c, Wh
   platform::ParticlePool& pool = effects.particles;
   switch (c.surface) {
     case world::Surface::Track:
-      pool.emitRate(puff(c, {0.64f, 0.55f, 0.43f, 0.42f}, 0.55f), q * (22.0f * rolling + 40.0f * slipping), dt, trail.carry);
+      pool.emitRate(puff(c, {0.66f, 0.57f, 0.45f, 0.5f}, 0.65f), q * (24.0f * rolling + 40.0f * slipping), dt, trail.carry);
       break;
     case world::Surface::Sand:
-      pool.emitRate(puff(c, {0.86f, 0.77f, 0.57f, 0.45f}, 0.7f), q * (32.0f * rolling + 50.0f * slipping), dt, trail.carry);
+      pool.emitRate(puff(c, {0.86f, 0.77f, 0.57f, 0.52f}, 0.8f), q * (32.0f * rolling + 50.0f * slipping), dt, trail.carry);
       break;
     case world::Surface::Snow:
       pool.emitRate(puff(c, {0.95f, 0.97f, 1.0f, 0.55f}, 0.6f), q * (26.0f * rolling + 40.0f * slipping), dt, trail.carry);

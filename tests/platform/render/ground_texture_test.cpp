@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
+#include "engine/trace.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/ground_material.h"
 #include "platform/render/atmosphere.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/png_file.h"
@@ -142,6 +145,45 @@ TEST_F(GlGround, TheBlendFollowsTheSurfaceMap) {
   };
   const double middle = green(kW / 2 - 6, kW / 2 + 6), side = green(2, 20);
   EXPECT_GT(side, middle * 1.1) << "grass at the side is greener than the track in the middle";
+}
+
+TEST_F(GlGround, ATextureArrayTheGpuCannotTakeFallsBackToPlainColoursWithOneWarning) {
+  const fs::path file = terrain("broken", 1, 0);
+  const auto plain = shoot(file, {true, true, false});
+  ASSERT_FALSE(plain.empty());
+
+  eng::Engine engine;
+  auto* cam = window_test::addCamera(engine, {32, 6, 26}, glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
+  auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
+  t->heightmap = file.string();
+  ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+  platform::RenderList list = platform::gatherRenderList(engine, *cam, kW, kH);
+  // Arrays with no pictures in them: what a context that refuses the upload is left with.
+  auto broken = std::make_shared<platform::GroundTextures>();
+  broken->colour = std::make_shared<platform::TextureArray>();
+  broken->normal = std::make_shared<platform::TextureArray>();
+  int grounds = 0;
+  for (platform::Material& m : list.materials)
+    if (m.ground) {
+      m.ground = broken;
+      ++grounds;
+    }
+  ASSERT_EQ(grounds, 1);
+
+  std::vector<std::string> warnings;
+  eng::trace().setSink([&](const std::string& line) {
+    const auto event = nlohmann::json::parse(line);
+    if (event.value("ev", "") == "warning") warnings.push_back(event.value("message", ""));
+  });
+  auto r = platform::GlRenderer::create([](int& w, int& h) { w = kW, h = kH; }, why);
+  ASSERT_NE(r, nullptr) << why;
+  auto target = r->createRenderTarget(kW, kH, 24);
+  r->renderList(list, target.get());
+  r->renderList(list, target.get());
+  eng::trace().setSink(nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("plain colours"), std::string::npos) << warnings[0];
+  EXPECT_EQ(target->color, plain) << "the same picture as a context without textures";
 }
 
 }  // namespace

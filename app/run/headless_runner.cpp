@@ -1,16 +1,15 @@
 // headless_runner.cpp - the headless run from start-up to exit status.
 #include "run/headless_runner.h"
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "autopilot/autopilot.h"
-#include "content/scene_library.h"
 #include "engine/engine.h"
 #include "platform/render/screen_capture.h"
 #include "platform/services.h"
+#include "run/run_script.h"
 #include "run/run_trace.h"
 #include "script/script.h"
 #include "script/script_player.h"
@@ -22,19 +21,7 @@ int runHeadless(const Options& options, std::ostream& errors) {
   if (!openRunTrace(options.trace, errors)) return 2;
 
   Script script;
-  if (!options.script.empty()) {
-    std::vector<std::string> problems;
-    script = loadScript(options.script, problems);
-    const std::vector<std::string> scenes = content::SceneLibrary(options.scenesDir).sceneNames();
-    checkSceneNames(script, [&](const std::string& name) {
-      return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
-    }, problems);
-    if (!problems.empty()) {
-      for (const std::string& p : problems) errors << p << "\n";
-      errors << "offroad: " << options.script << ": malformed script; nothing was run\n";
-      return endRun(2);
-    }
-  }
+  if (!readRunScript(options, errors, script)) return endRun(2);
 
   // The services outlive the engine: scene teardown may still reach the store or the device.
   // Physics goes before the engine, as its installation requires.

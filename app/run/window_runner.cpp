@@ -11,6 +11,7 @@
 #include "content/scene_library.h"
 #include "engine/engine.h"
 #include "platform/window/run_windowed.h"
+#include "run/run_script.h"
 #include "run/run_trace.h"
 #include "run/service_setup.h"
 #include "script/script.h"
@@ -28,15 +29,7 @@ bool displayAvailable() {
 int runWindowed(const Options& options, std::ostream& errors) {
   if (!openRunTrace(options.trace, errors)) return 2;
   Script script;
-  if (!options.script.empty()) {
-    std::vector<std::string> problems;
-    script = loadScript(options.script, problems);
-    if (!problems.empty()) {
-      for (const std::string& p : problems) errors << p << "\n";
-      errors << "offroad: " << options.script << ": malformed script; nothing was run\n";
-      return endRun(2);
-    }
-  }
+  if (!readRunScript(options, errors, script)) return endRun(2);
   RunServices services;
   eng::Engine engine;
   if (!services.setUpCommon(engine, options, errors)) return endRun(2);

@@ -3,10 +3,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
+
+#include "world/binary_file.h"
 
 namespace world {
 namespace {
@@ -17,22 +15,6 @@ constexpr size_t kHeaderBytes = 12;
 constexpr size_t kItemBytes = 20;
 constexpr uint32_t kMaxItems = 200000;
 constexpr float kTurn = 6.28318530718f;
-
-uint32_t u32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-uint16_t u16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
-float f32(const std::string& b, size_t at) {
-  const uint32_t bits = u32(b, at);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 }  // namespace
 
@@ -78,11 +60,11 @@ bool parseSceneryList(const std::string& bytes, SceneryList& out, std::string& p
     problem = "not a scenery file (no \"ORSC\" at the start)";
     return false;
   }
-  if (u16(bytes, 4) != kVersion) {
-    problem = "version " + std::to_string(u16(bytes, 4)) + " is not supported (this game reads version 1)";
+  if (readU16(bytes, 4) != kVersion) {
+    problem = "version " + std::to_string(readU16(bytes, 4)) + " is not supported (this game reads version 1)";
     return false;
   }
-  const uint32_t count = u32(bytes, 8);
+  const uint32_t count = readU32(bytes, 8);
   if (count > kMaxItems) {
     problem = std::to_string(count) + " items is more than the " + std::to_string(kMaxItems) + " a file may hold";
     return false;
@@ -99,11 +81,11 @@ bool parseSceneryList(const std::string& bytes, SceneryList& out, std::string& p
     SceneryItem& it = out.items[i];
     const auto kind = static_cast<uint8_t>(bytes[at]);
     it.shade = static_cast<uint8_t>(bytes[at + 1]);
-    it.yaw = static_cast<float>(u16(bytes, at + 2)) * (kTurn / 65536.0f);
-    it.x = f32(bytes, at + 4);
-    it.y = f32(bytes, at + 8);
-    it.z = f32(bytes, at + 12);
-    it.scale = f32(bytes, at + 16);
+    it.yaw = static_cast<float>(readU16(bytes, at + 2)) * (kTurn / 65536.0f);
+    it.x = readF32(bytes, at + 4);
+    it.y = readF32(bytes, at + 8);
+    it.z = readF32(bytes, at + 12);
+    it.scale = readF32(bytes, at + 16);
     std::string why;
     if (kind >= kSceneryKindCount)
       why = "kind " + std::to_string(kind) + " is unknown (0 .. " + std::to_string(kSceneryKindCount - 1) + ")";
@@ -122,30 +104,16 @@ bool parseSceneryList(const std::string& bytes, SceneryList& out, std::string& p
 }
 
 namespace {
-std::mutex cacheLock;
-std::map<std::string, std::shared_ptr<const SceneryList>> cache;
+FileCache<SceneryList>& cache() {
+  static FileCache<SceneryList> files("cannot read the scenery file");
+  return files;
+}
 }  // namespace
 
-void forgetSceneryLists() {
-  std::lock_guard<std::mutex> guard(cacheLock);
-  cache.clear();
-}
+void forgetSceneryLists() { cache().forget(); }
 
 std::shared_ptr<const SceneryList> loadSceneryList(const std::string& path, std::string& problem) {
-  std::lock_guard<std::mutex> guard(cacheLock);
-  auto it = cache.find(path);
-  if (it != cache.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot read the scenery file";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto list = std::make_shared<SceneryList>();
-  if (!parseSceneryList(text.str(), *list, problem)) return nullptr;
-  cache[path] = list;
-  return list;
+  return cache().load(path, problem, parseSceneryList);
 }
 
 }  // namespace world

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
+
+#include "world/binary_file.h"
 
 namespace world {
 namespace {
@@ -16,22 +14,6 @@ constexpr char kMagic[4] = {'O', 'R', 'T', 'M'};
 constexpr uint16_t kVersion = 1;
 constexpr size_t kHeaderBytes = 28;
 constexpr uint32_t kMaxSide = 4097;
-
-uint32_t u32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-uint16_t u16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
-float f32(const std::string& b, size_t at) {
-  const uint32_t bits = u32(b, at);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 }  // namespace
 
@@ -87,17 +69,17 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
     problem = "not a terrain file (no \"ORTM\" at the start)";
     return false;
   }
-  if (u16(bytes, 4) != kVersion) {
-    problem = "version " + std::to_string(u16(bytes, 4)) + " is not supported (this game reads version 1)";
+  if (readU16(bytes, 4) != kVersion) {
+    problem = "version " + std::to_string(readU16(bytes, 4)) + " is not supported (this game reads version 1)";
     return false;
   }
-  const uint32_t cols = u32(bytes, 8), rows = u32(bytes, 12);
+  const uint32_t cols = readU32(bytes, 8), rows = readU32(bytes, 12);
   if (cols < 2 || rows < 2 || cols > kMaxSide || rows > kMaxSide) {
     problem = "size " + std::to_string(cols) + " x " + std::to_string(rows) + " is outside 2 .. " +
               std::to_string(kMaxSide) + " a side";
     return false;
   }
-  const float cell = f32(bytes, 16), scale = f32(bytes, 20), base = f32(bytes, 24);
+  const float cell = readF32(bytes, 16), scale = readF32(bytes, 20), base = readF32(bytes, 24);
   if (!std::isfinite(cell) || cell <= 0.0f || !std::isfinite(scale) || scale <= 0.0f || !std::isfinite(base)) {
     problem = "cell size and height scale must be positive numbers and the base height finite";
     return false;
@@ -115,7 +97,7 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
   out.cellSize = cell;
   out.heights.resize(n);
   out.surfaces.resize(n);
-  for (size_t i = 0; i < n; ++i) out.heights[i] = base + static_cast<float>(u16(bytes, kHeaderBytes + 2 * i)) * scale;
+  for (size_t i = 0; i < n; ++i) out.heights[i] = base + static_cast<float>(readU16(bytes, kHeaderBytes + 2 * i)) * scale;
   const size_t surfaceAt = kHeaderBytes + 2 * n;
   for (size_t i = 0; i < n; ++i) {
     const auto id = static_cast<uint8_t>(bytes[surfaceAt + i]);
@@ -126,35 +108,22 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
       return false;
     }
     out.surfaces[i] = id;
+    out.surfacesUsed |= 1u << id;
   }
   return true;
 }
 
 namespace {
-std::mutex cacheLock;
-std::map<std::string, std::shared_ptr<const TerrainMap>> cache;
+FileCache<TerrainMap>& cache() {
+  static FileCache<TerrainMap> files("cannot read the terrain file");
+  return files;
+}
 }  // namespace
 
-void forgetTerrainMaps() {
-  std::lock_guard<std::mutex> guard(cacheLock);
-  cache.clear();
-}
+void forgetTerrainMaps() { cache().forget(); }
 
 std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem) {
-  std::lock_guard<std::mutex> guard(cacheLock);
-  auto it = cache.find(path);
-  if (it != cache.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problem = "cannot read the terrain file";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto map = std::make_shared<TerrainMap>();
-  if (!parseTerrainMap(text.str(), *map, problem)) return nullptr;
-  cache[path] = map;
-  return map;
+  return cache().load(path, problem, parseTerrainMap);
 }
 
 }  // namespace world

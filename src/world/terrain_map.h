@@ -39,6 +39,7 @@ struct TerrainMap {
   float cellSize = 1.0f;
   std::vector<float> heights;     // metres, row-major
   std::vector<uint8_t> surfaces;  // Surface ids, row-major
+  uint32_t surfacesUsed = 0;      // bit i set when Surface i occurs in `surfaces` (set by the parser)
 
   float width() const { return static_cast<float>(columns - 1) * cellSize; }
   float depth() const { return static_cast<float>(rows - 1) * cellSize; }
@@ -48,6 +49,7 @@ struct TerrainMap {
   float heightAt(float x, float z) const;
   // Surface of the nearest grid point to (x, z); clamped to the edge outside.
   Surface surfaceAt(float x, float z) const;
+  bool uses(Surface s) const { return (surfacesUsed >> static_cast<unsigned>(s)) & 1u; }
 };
 
 // --- Reading ----------------------------------------------------------------------------------

@@ -49,6 +49,8 @@ TEST(TerrainMap, ReadsHeightsAndSurfacesAndSamplesBetweenPoints) {
   EXPECT_NEAR(map.heightAt(1.0f, 0.0f), -1.0f + 0.01f * 0.5f, 1e-5f);  // half way along row 0
   EXPECT_NEAR(map.heightAt(-50.0f, 0.0f), -1.0f, 1e-5f);               // clamped at the edge
   EXPECT_EQ(map.surfaceAt(2.0f, 2.0f), world::Surface::Mud);            // (1 + 1) % 7
+  EXPECT_TRUE(map.uses(world::Surface::Track) && map.uses(world::Surface::Rock));  // ids 0 .. 5 occur
+  EXPECT_FALSE(map.uses(world::Surface::Snow));                                     // id 6 does not
   EXPECT_TRUE(map.contains(6.0f, 4.0f));
   EXPECT_FALSE(map.contains(6.1f, 1.0f));
 }

@@ -1,9 +1,10 @@
 // The game's generated scenes, checked for what a player meets: modes labelled for what they
 // do and links that look like links; garage vehicles that stay on the ground and carry their
 // names and the level's own figures; episode cameras that stand by their episode and look at
-// it; a photo frame that covers no control; walk-through props whose every click moves them.
+// it; a photo frame and top banners that cover no control; walk-through props whose every click moves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -226,32 +227,61 @@ struct Rect {
   bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-TEST(SceneWiring, ThePhotoFrameCoversNoControlAndTakesNoTouches) {
-  const json scene = readJson("GamePlay.json");
-  const Found canvas = at(scene, "Canvas");
-  ASSERT_TRUE(canvas.ok);
-  std::vector<std::pair<std::string, Rect>> controls;
-  Rect frame{};
-  bool frameFound = false;
+// Every UI box under a scene's Canvas, in screen pixels of the 1280 x 720 layout the scenes are
+// authored for, with whether it is a control a finger presses.
+struct UiBox {
+  std::string path;
+  Rect box;
+  bool control;
+  const json* object;
+};
+
+std::vector<UiBox> uiBoxes(const json& canvas) {
+  std::vector<UiBox> boxes;
   std::function<void(const json&, float, float, const std::string&)> walk = [&](const json& o, float px, float py,
                                                                               const std::string& path) {
     const json* r = component(o, "UiRect");
     const float x = px + (r ? (*r)["x"].get<float>() : 0.0f), y = py - (r ? (*r)["y"].get<float>() : 0.0f);
     const Rect box = r ? Rect{x, y, x + (*r)["width"].get<float>(), y + (*r)["height"].get<float>()} : Rect{};
-    if (o["name"] == "FrameImage") {
-      frame = box;
-      frameFound = true;
-      EXPECT_FALSE((*component(o, "Image"))["raycastTarget"].get<bool>());
-    }
-    if (component(o, "Button") || component(o, "PedalButton") || component(o, "SteeringWheel"))
-      controls.emplace_back(path, box);
+    const bool control = component(o, "Button") || component(o, "PedalButton") || component(o, "SteeringWheel");
+    boxes.push_back({path, box, control, &o});
     if (o.contains("children"))
       for (const json& c : o["children"]) walk(c, x, y, path + "/" + c["name"].get<std::string>());
   };
-  walk(canvas.value, 0, 0, "Canvas");
-  ASSERT_TRUE(frameFound);
-  ASSERT_GE(controls.size(), 10u);
-  for (const auto& [path, box] : controls) EXPECT_FALSE(frame.overlaps(box)) << "the photo frame covers " << path;
+  walk(canvas, 0, 0, "Canvas");
+  return boxes;
+}
+
+TEST(SceneWiring, ThePhotoFrameCoversNoControlAndTakesNoTouches) {
+  const json scene = readJson("GamePlay.json");
+  const Found canvas = at(scene, "Canvas");
+  ASSERT_TRUE(canvas.ok);
+  const std::vector<UiBox> boxes = uiBoxes(canvas.value);
+  const auto frame = std::find_if(boxes.begin(), boxes.end(), [](const UiBox& b) { return (*b.object)["name"] == "FrameImage"; });
+  ASSERT_NE(frame, boxes.end());
+  EXPECT_FALSE((*component(*frame->object, "Image"))["raycastTarget"].get<bool>());
+  size_t controls = 0;
+  for (const UiBox& b : boxes) {
+    if (!b.control) continue;
+    ++controls;
+    EXPECT_FALSE(frame->box.overlaps(b.box)) << "the photo frame covers " << b.path;
+  }
+  EXPECT_GE(controls, 10u);
+}
+
+// The test network's two top banners (320 x 50 at the top corners, drawn over everything)
+// must leave every control of every scene free.
+TEST(SceneWiring, NoControlLiesUnderTheTopBanners) {
+  const Rect banners[] = {{0, 0, 320, 50}, {960, 0, 1280, 50}};
+  for (const char* file : {"MainMenu.json", "OverView.json", "GamePlay.json", "Structure_01.json"}) {
+    const json scene = readJson(file);
+    const Found canvas = at(scene, "Canvas");
+    ASSERT_TRUE(canvas.ok) << file;
+    for (const UiBox& b : uiBoxes(canvas.value)) {
+      if (!b.control) continue;
+      for (const Rect& banner : banners) EXPECT_FALSE(banner.overlaps(b.box)) << file << ": a test banner covers " << b.path;
+    }
+  }
 }
 
 // --- Walk-through props ----------------------------------------------------------------------

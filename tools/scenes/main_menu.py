@@ -71,12 +71,12 @@ def canvas():
             button("FreeCoinsBtn", 540, 440, 200, 60, "+500 coins", [call(MM + "OnRewardClick")]),
             # It shows an advert break and gives nothing, so it says so.
             button("BonusBtn", 540, 520, 200, 60, "Watch an advert", [call(MM + "ShowAd")]),
-            button("ExitBtn", 40, 620, 160, 60, "Exit", [call(MM + "MenuExit")]),
+            button("ExitBtn", 40, 620, 240, 60, "Exit", [call(MM + "MenuExit")]),
             link("MoreGamesBtn", 900, 620, 160, 60, "More games", [call(MM + "MoreGames")]),
             link("RateBtn", 1080, 620, 160, 60, "Rate us", [call(MM + "RateUs")]),
             link("ShareBtn", 1080, 540, 160, 60, "Share", [call(MM + "Share")]),
-            link("MenuAdBtn", 40, 540, 160, 60, "Mountain Trails", [call(MM + "MenuAd")]),
-            link("MenuGameBtn", 40, 460, 160, 60, "Desert Rally", [call(MM + "MenuGameLink")]),
+            link("MenuAdBtn", 40, 540, 240, 60, "Mountain Trails", [call(MM + "MenuAd")]),
+            link("MenuGameBtn", 40, 460, 240, 60, "Desert Rally", [call(MM + "MenuGameLink")]),
             link("StudioBtn", 900, 540, 160, 60, "Our studio", [call(MM + "OpenUrl", "https://example.com/offroad")]),
         ]),
         panel("SettingPanel", 340, 160, 600, 400, [

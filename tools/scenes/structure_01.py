@@ -116,7 +116,7 @@ def build(out_dir):
         obj("Camera", [comp("Camera", fieldOfView=65)], pos=(0, 1.7, -1)),
         # The keys stay (1 reloads, Escape quits); the button is the way back a player can see.
         obj("Canvas", [rect(0, 0, 1280, 720), comp("ReachNotice", notice="Canvas/TooFar", seconds=2.0)], [
-            button("MenuBtn", 20, 20, 200, 60, "Main menu", [call("SceneSwitch.MainMenuBtn")]),
+            button("MenuBtn", 20, 70, 200, 60, "Main menu", [call("SceneSwitch.MainMenuBtn")]),
             obj("TooFar", [rect(390, 560, 500, 60), comp("Image", color=[0, 0, 0, 0.7], raycastTarget=False)], [
                 label("Text", 0, 0, 500, 60, "Too far away: walk closer", 26)], active=False),
         ]),

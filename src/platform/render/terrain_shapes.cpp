@@ -53,10 +53,9 @@ std::vector<TerrainInstance> collectTerrains(const eng::Engine& engine) {
       inst.signature = terrainSignature(*t);
       inst.color = t->heights.empty() ? kRoadColor : kGridColor;
       if (const world::TerrainMap* map = t->map()) {
-        bool present[world::kSurfaceCount] = {};
-        for (uint8_t id : map->surfaces) present[id < world::kSurfaceCount ? id : 0] = true;
+        // One batch per surface the map uses (found once, when the file was parsed).
         for (int id = 0; id < world::kSurfaceCount; ++id) {
-          if (!present[id]) continue;
+          if (!map->uses(static_cast<world::Surface>(id))) continue;
           inst.surface = id;
           inst.color = kSurfaceColors[id];
           out.push_back(inst);

@@ -235,6 +235,16 @@ TEST_F(RunnerProgram, WithADisplayItOpensAWindowForPlayAndForScripts) {
   EXPECT_NE(readFile(trace).find("\"line\":\"window: "), std::string::npos) << readFile(trace);
   EXPECT_NE(readFile(trace).find("\"ev\":\"runEnd\",\"status\":0"), std::string::npos);
 
+  // A windowed script is checked up front as a headless one is: a scene it loads must exist.
+  const fs::path badLoad = write("bad_load.script", "frames 1\nload NoSuchScene\n");
+  const fs::path badTrace = dir_ / "bad_load.trace";
+  r = run({"--scenes", kFixtures, "--scene", "Panels", "--prefs", ":memory:", "--script", badLoad.string(),
+           "--trace", badTrace.string()},
+          env);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("bad_load.script:2: "), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(badTrace).find("\"line\":\"window: "), std::string::npos) << "refused before the window opens";
+
   // A script runs in the window at its fixed step, and `shot` pictures it.
   const fs::path shot = dir_ / "w.png";
   const fs::path script = write("w.script", "frames 2\nshot " + shot.string() + "\n");

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -140,11 +141,15 @@ TEST(ProgramKill, EveryTracedWriteSurvivesAKillAtAnyMoment) {
   ASSERT_GE(session.size(), 10u);
 
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(length).count());
+  // The window the kill moments are drawn from starts at the measured session length and
+  // shrinks whenever a session ends before its kill: the reference run may have met a busier
+  // machine than the killed runs, and kills after the end test nothing.
+  long long window = std::chrono::duration_cast<std::chrono::microseconds>(length).count();
   int killedMidSession = 0;
   // Two sessions at a time, each killed at its own moment.
   for (int round = 0; round < rounds; round += 2) {
     TempDir dirs[2];
+    std::uniform_int_distribution<long long> moment(0, window);
     long long delays[2] = {moment(random), moment(random)};
     pid_t pids[2];
     for (int i = 0; i < 2; ++i) pids[i] = startSession(dirs[i].file("prefs.db"), dirs[i].file("trace"));
@@ -156,14 +161,14 @@ TEST(ProgramKill, EveryTracedWriteSurvivesAKillAtAnyMoment) {
     for (int i = 0; i < 2; ++i) {
       waitpid(pids[i], &status, 0);
       if (WIFSIGNALED(status)) ++killedMidSession;
+      else window = std::max<long long>(window * 7 / 8, 1000);
     }
     for (int i = 0; i < 2; ++i) {
       SCOPED_TRACE("round " + std::to_string(round + i));
       checkAfterKill(dirs[i].file("prefs.db"), dirs[i].file("trace"), session);
     }
   }
-  // The moments spread over the whole session, so most kills land in the middle of it (a busy
-  // machine may slow the measured session more than the later ones, hence the margin).
+  // The moments spread over the whole session, so most kills land in the middle of it.
   EXPECT_GT(killedMidSession, rounds / 4) << killedMidSession << " of " << rounds << " kills came mid-session";
 }
 

@@ -359,7 +359,7 @@ void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  shadowDepthPass(list);
+  // The shadow-depth pass draws before these once the sun casts shadows; nothing fills it yet.
   opaquePass(list);
   skyPass(list);
   transparentPass(list);
@@ -372,9 +372,6 @@ void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
 }
-
-// No caster casts a shadow yet: the sun's depth map and its pass come with the lighting.
-void GlRenderer::shadowDepthPass(const RenderList& list) { (void)list.pass(RenderPass::ShadowDepth); }
 
 void GlRenderer::opaquePass(const RenderList& list) {
   glDepthFunc(GL_LESS);

@@ -123,7 +123,6 @@ class GlRenderer : public Renderer {
   // The framebuffer that draws into `target`, made or resized as needed; nullptr when none can.
   const Framebuffer* framebufferFor(RenderTarget& target);
   // --- Passes (render_list.h) ---
-  void shadowDepthPass(const RenderList& list);
   void opaquePass(const RenderList& list);
   void skyPass(const RenderList& list);
   void transparentPass(const RenderList& list);

@@ -48,7 +48,7 @@ struct ParticleBurst {
 
 class ParticlePool {
  public:
-  explicit ParticlePool(size_t capacity = 1200, uint32_t seed = 0x2545F491u);
+  explicit ParticlePool(size_t capacity = 800, uint32_t seed = 0x2545F491u);
 
   // --- Size ------------------------------------------------------------------------------------
   size_t capacity() const { return capacity_; }

@@ -60,19 +60,25 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   vec2 dx = dFdx(uv);
   vec2 dy = dFdy(uv);
   float s1 = uGroundTiles[first];
-  float s2 = uGroundTiles[second];
   vec3 at1 = vec3(uv * s1, float(first));
-  vec3 at2 = vec3(uv * s2, float(second));
   vec4 c1 = textureGrad(uGroundColour, at1, dx * s1, dy * s1);
-  vec4 c2 = textureGrad(uGroundColour, at2, dx * s2, dy * s2);
   vec3 n1 = textureGrad(uGroundNormal, at1, dx * s1, dy * s1).xyz * 2.0 - 1.0;
-  vec3 n2 = textureGrad(uGroundNormal, at2, dx * s2, dy * s2).xyz * 2.0 - 1.0;
-  float h1 = w[first] + c1.a * 0.5;
-  float h2 = w[second] + c2.a * 0.5;
-  float top = max(h1, h2) - 0.15;
-  float k1 = max(h1 - top, 0.0);
-  float k2 = max(h2 - top, 0.0);
-  float k = k2 / max(k1 + k2, 1e-4);
+  vec4 c2 = c1;
+  vec3 n2 = n1;
+  float k = 0.0;
+  // Most of the ground is one surface: the second is read only near a boundary.
+  if (w[second] > 0.002) {
+    float s2 = uGroundTiles[second];
+    vec3 at2 = vec3(uv * s2, float(second));
+    c2 = textureGrad(uGroundColour, at2, dx * s2, dy * s2);
+    n2 = textureGrad(uGroundNormal, at2, dx * s2, dy * s2).xyz * 2.0 - 1.0;
+    float h1 = w[first] + c1.a * 0.5;
+    float h2 = w[second] + c2.a * 0.5;
+    float top = max(h1, h2) - 0.15;
+    float k1 = max(h1 - top, 0.0);
+    float k2 = max(h2 - top, 0.0);
+    k = k2 / max(k1 + k2, 1e-4);
+  }
   vec3 albedo = mix(c1.rgb, c2.rgb, k);
   vec3 tn = normalize(mix(n1, n2, k));
   n = normalize(t * tn.x + b * tn.y + n * tn.z);

@@ -5,8 +5,6 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
-# How long `make test` runs each fuzz harness: enough to show it builds and runs.
-FUZZ_SMOKE_SECONDS ?= 3
 
 .PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean
 

@@ -11,7 +11,7 @@
 
 #include "engine/log.h"
 #include "game/progress_keys.h"
-#include "platform/store/open_store.h"
+#include "platform/store/sqlite/open_store.h"
 
 namespace {
 

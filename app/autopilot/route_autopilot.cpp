@@ -89,10 +89,12 @@ void RouteAutopilot::rememberController(eng::Component& gamePlay) {
   levels_.clear();
   for (size_t i = 0, n = fieldLength(gamePlay, "Levels"); i < n; ++i)
     levels_.emplace_back(fieldObject(gamePlay, "Levels", static_cast<int>(i)));
-  gasPedal_ = brakePedal_ = eng::ObjRef();
+  gasPedal_ = brakePedal_ = leftButton_ = rightButton_ = eng::ObjRef();
   if (eng::GameObject* controls = fieldObject(gamePlay, "controls")) {
     if (auto* p = pedalFor(*controls, "gas")) gasPedal_ = &p->object();
     if (auto* p = pedalFor(*controls, "brake")) brakePedal_ = &p->object();
+    if (auto* p = pedalFor(*controls, "left")) leftButton_ = &p->object();
+    if (auto* p = pedalFor(*controls, "right")) rightButton_ = &p->object();
   }
 }
 
@@ -111,6 +113,8 @@ RouteAutopilot::LevelParts RouteAutopilot::findLevel() {
   if (eng::GameObject* b = fieldObject(gp, "respwanBtn")) parts.respawn = b->getComponent<platform::Button>();
   if (eng::GameObject* g = gasPedal_.get()) parts.gas = g->getComponent<platform::PedalButton>();
   if (eng::GameObject* b = brakePedal_.get()) parts.brake = b->getComponent<platform::PedalButton>();
+  if (eng::GameObject* l = leftButton_.get()) parts.left = l->getComponent<platform::PedalButton>();
+  if (eng::GameObject* r = rightButton_.get()) parts.right = r->getComponent<platform::PedalButton>();
   for (const eng::ObjRef& level : levels_) {
     eng::GameObject* root = level.get();
     if (!root || !root->activeInHierarchy()) continue;
@@ -176,7 +180,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   if (now < backOffUntil_) {
     // Reversing swings the nose the other way: opposite lock points it back at the route.
     status_.backingOff = true;
-    setSteer(-steer);
+    setSteer(level, -steer);
     setPedals(level, false, true);
     return;
   }
@@ -187,7 +191,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   if (speed < targetKmh - tuning_.gasBelowKmh) gas = true;
   if (speed > targetKmh + tuning_.coastAboveKmh) gas = false;
   if (speed > targetKmh + tuning_.brakeAboveKmh) brake = true;
-  setSteer(steer);
+  setSteer(level, steer);
   setPedals(level, gas, brake);
 
   const bool pushing = level.gas && level.gas->held() && car.engineRunning();
@@ -201,7 +205,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
     eng::trace().event("autopilotStuck", {{"action", "backOff"}, {"progress", progress_}});
     backOffUntil_ = now + kBackOffSeconds;
     status_.backingOff = true;
-    setSteer(-steer);
+    setSteer(level, -steer);
     setPedals(level, false, true);
   }
 }
@@ -211,15 +215,41 @@ void RouteAutopilot::setPedals(const LevelParts& level, bool gas, bool brake) {
   if (level.brake) level.brake->setHeld(brake);
 }
 
-void RouteAutopilot::setSteer(float steer) {
+void RouteAutopilot::setSteer(const LevelParts& level, float steer) {
+  status_.steer = steer;
+  if (tuning_.steering == Steering::Buttons) {
+    if (steering_) platform::VehicleInput::shared().steer = 0.0f;  // switched from analogue mid-drive
+    steering_ = false;
+    return holdSteerButtons(level, steer);
+  }
+  holdSteerButtons(level, 0.0f);  // switched from buttons: let go of them
   platform::VehicleInput::shared().steer = steer;
   steering_ = steer != 0.0f;
 }
 
+// A thumb on a button: full lock while held, nothing in between. The gap between pressing and
+// letting go keeps it from chattering on a straight.
+void RouteAutopilot::holdSteerButtons(const LevelParts& level, float steer) {
+  auto wants = [&](const platform::PedalButton* button, float share) {
+    return button && (button->held() ? share > tuning_.releaseBelow : share > tuning_.pressAbove);
+  };
+  const bool left = wants(level.left, -steer), right = wants(level.right, steer);
+  // Both buttons write the one steering request: let go first, so a swap from one side to the
+  // other ends with the new side's request, not with the old side's release.
+  if (level.left && !left) level.left->setHeld(false);
+  if (level.right && !right) level.right->setHeld(false);
+  if (level.left && left) level.left->setHeld(true);
+  if (level.right && right) level.right->setHeld(true);
+}
+
 void RouteAutopilot::letGo(const LevelParts& level) {
   setPedals(level, false, false);
+  holdSteerButtons(level, 0.0f);
   // Steering is a held value: write the rest position once, then leave it to other drivers.
-  if (steering_) setSteer(0.0f);
+  if (steering_) {
+    platform::VehicleInput::shared().steer = 0.0f;
+    steering_ = false;
+  }
   status_.driving = false;
   status_.backingOff = false;
   stuck_.reset();

@@ -9,8 +9,10 @@
 //   - the active player vehicle (VehicleController::active()).
 // It drives only while the controls are active in hierarchy: it holds the gas pedal's
 // PedalButton (so the level's gas bindings run as under a finger), brakes with the brake
-// pedal and steers analog through VehicleInput::shared().steer. Otherwise it lets go of all
-// of them. It presses no other button than the respawn button.
+// pedal and steers analog through VehicleInput::shared().steer, or, steering with the buttons,
+// holds the on-screen left or right button (axis "left"/"right") while the pursuit asks for
+// more than Tuning::pressAbove of lock and lets go under Tuning::releaseBelow. Otherwise it
+// lets go of all of them. It presses no other button than the respawn button.
 //
 // Steering is pure pursuit of a point a speed-dependent distance ahead on the route; progress
 // is the next waypoint ahead and never goes back, except that a vehicle moved by more than
@@ -53,6 +55,9 @@ class RouteAutopilot : public Autopilot {
     float gasBelowKmh = 1.0f;    // hold gas when this far under the target
     float coastAboveKmh = 2.0f;  // let go of the gas this far over it
     float brakeAboveKmh = 8.0f;  // and brake this far over it
+    Steering steering = Steering::Analogue;
+    float pressAbove = 0.12f;    // button steering: hold a button beyond this share of lock
+    float releaseBelow = 0.04f;  // and let go of it under this one
   };
 
   // What the last frame did, for the demo and for tests.
@@ -79,6 +84,7 @@ class RouteAutopilot : public Autopilot {
   bool engage(eng::Engine& engine, std::string& why) override;
   void disengage() override;
   bool engaged() const override { return engine_ != nullptr; }
+  void steerWith(Steering steering) override { tuning_.steering = steering; }
 
   const Status& status() const { return status_; }
 
@@ -94,13 +100,16 @@ class RouteAutopilot : public Autopilot {
     platform::Button* respawn = nullptr;
     platform::PedalButton* gas = nullptr;
     platform::PedalButton* brake = nullptr;
+    platform::PedalButton* left = nullptr;  // the steering buttons, where the controls have them
+    platform::PedalButton* right = nullptr;
   };
   LevelParts findLevel();
   bool readRoute(eng::Component* path, autopilot::Route& out) const;
   void rememberController(eng::Component& gamePlay);
   void drive(const LevelParts& level, platform::VehicleController& car);
   void setPedals(const LevelParts& level, bool gas, bool brake);
-  void setSteer(float steer);
+  void setSteer(const LevelParts& level, float steer);
+  void holdSteerButtons(const LevelParts& level, float steer);
   void letGo(const LevelParts& level);
 
   Tuning tuning_;
@@ -111,7 +120,7 @@ class RouteAutopilot : public Autopilot {
   // Found once per level controller, resolved through handles every frame.
   eng::Handle gamePlay_;
   std::vector<eng::ObjRef> levels_;
-  eng::ObjRef gasPedal_, brakePedal_;
+  eng::ObjRef gasPedal_, brakePedal_, leftButton_, rightButton_;
 
   autopilot::Route route_;
   eng::Handle routeFor_, vehicleFor_;

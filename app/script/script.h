@@ -47,11 +47,11 @@ struct Command {
   int line = 0;
   std::string source;   // the line as written, without comment and outer blanks
   Target target;        // commands that take a TARGET
-  std::string name;     // scene, tag, key name, store key, expected text, shot file
+  std::string name;     // scene, tag, key name, store key, expected text, shot file, drive mode
   double seconds = 0;   // wait, await
   int64_t frames = 0;   // frames
   float number = 0;     // slide
-  bool flag = false;    // active (vs inactive), on, auto, ready (interstitial)
+  bool flag = false;    // active (vs inactive), on, auto or buttons (drive), ready (interstitial)
   platform::Key key = platform::Key::Count;
   RewardedSetting rewarded = RewardedSetting::Ready;
   StoredValue value;    // pref, expect pref

@@ -258,6 +258,7 @@ void ScriptPlayer::drive(const Command& cmd) {
     return;
   }
   if (!autopilot_) return commandFailed(cmd, "no autopilot in this build");
+  autopilot_->steerWith(cmd.name == "buttons" ? Autopilot::Steering::Buttons : Autopilot::Steering::Analogue);
   std::string why;
   if (!autopilot_->engage(engine_, why)) commandFailed(cmd, "the autopilot cannot drive: " + why);
 }

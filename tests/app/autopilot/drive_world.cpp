@@ -91,6 +91,10 @@ World buildWorld(eng::Engine& e, const WorldSpec& spec) {
   w.gas->axis = "gas";
   w.brake = make(e, "BrakeBtn", w.controls)->addComponent<platform::PedalButton>();
   w.brake->axis = "brake";
+  w.left = make(e, "LeftBtn", w.controls)->addComponent<platform::PedalButton>();
+  w.left->axis = "left";
+  w.right = make(e, "RightBtn", w.controls)->addComponent<platform::PedalButton>();
+  w.right->axis = "right";
   auto* respawn = make(e, "RespawnBtn", w.controls)->addComponent<platform::Button>();
   respawn->interactable = spec.respawnInteractable;
   if (w.level) {

@@ -61,6 +61,8 @@ struct World {
   eng::GameObject* controls = nullptr;
   platform::PedalButton* gas = nullptr;
   platform::PedalButton* brake = nullptr;
+  platform::PedalButton* left = nullptr;  // the steering buttons
+  platform::PedalButton* right = nullptr;
   DriveLevel* level = nullptr;
 };
 

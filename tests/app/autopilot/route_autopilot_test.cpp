@@ -74,6 +74,51 @@ TEST_F(AutopilotTest, DrivesTheRouteOnThePedalsAndStaysOnTheRoad) {
   EXPECT_EQ(pilot.status().respawns + pilot.status().backOffs, 0);
 }
 
+// A player on the touch screen has only full lock or none: the autopilot steering with the
+// buttons holds one side at a time, never the analogue axis, and still keeps to the road.
+TEST_F(AutopilotTest, SteersTheRouteWithTheButtonsAtFullLockOnly) {
+  WorldSpec spec;
+  spec.route = sRoute(240, 12);
+  load(spec);
+  pilot.steerWith(runner::Autopilot::Steering::Buttons);
+  std::string why;
+  ASSERT_TRUE(pilot.engage(engine, why)) << why;
+
+  float worst = 0.0f, analogue = 0.0f;
+  int leftFrames = 0, rightFrames = 0, bothFrames = 0, presses = 0;
+  bool wasLeft = false, wasRight = false;
+  const bool arrived = secondsUntil(60, [&] {
+    worst = std::max(worst, offRoute(spec.route, world.vehicle->position()));
+    analogue = std::max(analogue, std::fabs(platform::VehicleInput::shared().steer));
+    const bool l = world.left->held(), r = world.right->held();
+    leftFrames += l;
+    rightFrames += r;
+    bothFrames += l && r;
+    presses += (l && !wasLeft) + (r && !wasRight);
+    wasLeft = l;
+    wasRight = r;
+    if (l) {
+      EXPECT_EQ(platform::VehicleInput::shared().steerKey, -1.0f);
+    }
+    if (r) {
+      EXPECT_EQ(platform::VehicleInput::shared().steerKey, 1.0f);
+    }
+    return pilot.status().progress + 1 == spec.route.size() && world.vehicle->position().z > 230.0f;
+  });
+  EXPECT_TRUE(arrived) << "progress " << pilot.status().progress << " at z " << world.vehicle->position().z;
+  EXPECT_LT(worst, 4.0f) << "bang-bang steering still keeps near the centre line";
+  EXPECT_EQ(analogue, 0.0f) << "the analogue axis is never touched";
+  EXPECT_GT(leftFrames, 0) << "the S bends both ways";
+  EXPECT_GT(rightFrames, 0);
+  EXPECT_EQ(bothFrames, 0) << "never both thumbs at once";
+  EXPECT_GE(presses, 3) << "thumbs go on and off as the bends come";
+
+  pilot.disengage();
+  EXPECT_FALSE(world.left->held());
+  EXPECT_FALSE(world.right->held());
+  EXPECT_EQ(platform::VehicleInput::shared().steerKey, 0.0f);
+}
+
 TEST_F(AutopilotTest, LetsGoWhileTheControlsAreHiddenAndWhenDisengaged) {
   WorldSpec spec;
   spec.route = sRoute(400, 20);

@@ -192,7 +192,7 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirReason) {
       {"expect text Canvas/Label two words", "expect text TARGET TEXT"},
       {"await scene GamePlay", "expected await scene NAME S"},
       {"await active Canvas/Panel", "expected await active|inactive TARGET S"},
-      {"drive fast", "expected auto or off"},
+      {"drive fast", "expected auto, buttons or off"},
       {"slide Canvas/Volume loud", "expected a slider value"},
       {"press Canvas//Btn", "not a hierarchy path"},
       {"press /Canvas", "not a hierarchy path"},

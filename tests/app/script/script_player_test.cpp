@@ -337,6 +337,8 @@ struct FakeAutopilot : runner::Autopilot {
   }
   void disengage() override { on = false; }
   bool engaged() const override { return on; }
+  void steerWith(Steering s) override { steering = s; }
+  Steering steering = Steering::Analogue;
 };
 
 TEST(ScriptPlayer, DrivingNeedsAnAutopilotThatCanDrive) {
@@ -346,8 +348,12 @@ TEST(ScriptPlayer, DrivingNeedsAnAutopilotThatCanDrive) {
   EXPECT_NE(p.errors.find("t.script:1: drive auto: no autopilot in this build"), std::string::npos) << p.errors;
 
   FakeAutopilot pilot;
+  EXPECT_EQ(play(w, "drive buttons\n", 1.0 / 60, &pilot).status, RunStatus::Ok);
+  EXPECT_TRUE(pilot.on);
+  EXPECT_EQ(pilot.steering, runner::Autopilot::Steering::Buttons);
   EXPECT_EQ(play(w, "drive auto\n", 1.0 / 60, &pilot).status, RunStatus::Ok);
   EXPECT_TRUE(pilot.on);
+  EXPECT_EQ(pilot.steering, runner::Autopilot::Steering::Analogue);
   EXPECT_EQ(play(w, "drive off\n", 1.0 / 60, &pilot).status, RunStatus::Ok);
   EXPECT_FALSE(pilot.on);
   pilot.canDrive = false;

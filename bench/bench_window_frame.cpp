@@ -2,8 +2,7 @@
 // real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU, with its draw
 // calls and triangles; the intervals between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
-// with every panel open (the worst case: all of it at once); and making the clips a scene
-// declares. Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
+// with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
 // chosen.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +21,6 @@
 #include "engine/object.h"
 #include "platform/ads/test_ad_network.h"
 #include "platform/analytics/analytics_service.h"
-#include "platform/audio/clip_synth.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -165,17 +163,6 @@ void BM_LayOutGamePlayUi(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(boxes);
 }
 BENCHMARK(BM_LayOutGamePlayUi)->Unit(benchmark::kMicrosecond);
-
-void BM_SynthesiseClip(benchmark::State& state) {
-  content::ClipSpec spec;
-  spec.name = "music";
-  spec.tone = 220;
-  spec.seconds = static_cast<float>(state.range(0));
-  const bool loop = state.range(1) != 0;
-  for (auto _ : state) benchmark::DoNotOptimize(platform::synthesizeClip(spec, loop, 44100, 2));
-}
-// A two-second one-shot (synthesised whole) and an eight-second loop (one segment).
-BENCHMARK(BM_SynthesiseClip)->Args({2, 0})->Args({8, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -26,33 +26,33 @@ offroad_layer(platform/anim USES engine content)
 offroad_layer(platform/device USES engine)
 offroad_layer(platform/input USES engine platform)
 offroad_layer(platform/physics USES engine world)
-offroad_layer(platform/audio USES engine platform content)
+offroad_layer(platform/audio USES engine platform)
 offroad_layer(platform/render USES engine world art platform platform/physics LIBS offroad::stb)
 offroad_layer(platform/ui USES engine
   INCLUDES platform/vehicle)  # goes with the widget table: the vehicle widgets' drawing types
-offroad_layer(platform/vehicle USES engine platform platform/input platform/physics platform/ui)
+offroad_layer(platform/vehicle USES engine platform platform/audio platform/input platform/physics platform/ui)
 offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/ui)
 
 # --- Backends: one library each, behind an interface ---
 offroad_layer(platform/store/sqlite BACKEND USES engine platform/store LIBS SQLite::SQLite3)
-offroad_layer(platform/audio/sdl_mixer BACKEND USES engine content platform/audio
+offroad_layer(platform/audio/sdl_mixer BACKEND USES engine platform/audio
   LIBS PkgConfig::SDL2_MIXER SDL2::SDL2)
 offroad_layer(platform/device/sdl BACKEND USES engine platform/device LIBS SDL2::SDL2)
 offroad_layer(platform/physics/bullet BACKEND USES engine world platform/physics LIBS PkgConfig::BULLET)
 offroad_layer(platform/vehicle/bullet BACKEND
-  USES engine world platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
+  USES engine world platform/audio platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
 offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
 offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
   INCLUDES platform/vehicle  # goes with the widget table, as platform/ui
   LIBS offroad::imgui_opengl3)
 offroad_layer(platform/window/sdl BACKEND
-  USES engine content platform platform/ads platform/audio/sdl_mixer platform/device/sdl
+  USES engine content platform platform/ads platform/audio platform/audio/sdl_mixer platform/device/sdl
        platform/input platform/render platform/render/gl platform/ui platform/ui/imgui
        platform/window
   LIBS SDL2::SDL2 OpenGL::GL)
 
 # --- The game: shared game rules, then the scene controllers ---
-offroad_layer(game USES engine content platform platform/ads platform/device platform/store platform/ui)
+offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/store platform/ui)
 offroad_layer(level USES engine world game platform platform/ads platform/anim platform/audio
   platform/physics platform/render platform/store platform/ui platform/vehicle)
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim

@@ -54,7 +54,8 @@ bool RouteAutopilot::engage(eng::Engine& engine, std::string& why) {
   if (!level.gamePlay)
     missing = "no " + tuning_.controllerType + " in this scene";
   else if (!level.route)
-    missing = "no level of " + tuning_.controllerType + ".Levels is active with a Route child carrying an EditorPath";
+    missing = "no level of " + tuning_.controllerType + ".Levels is active with a Route child carrying an EditorPath"
+              " (nor of ." + tuning_.parkingField + ")";
   else if (!readRoute(level.route, route) || route.size() < 2)
     missing = level.route->object().path() + ": the route has fewer than two waypoints";
   else if (!platform::VehicleController::active())
@@ -89,6 +90,10 @@ void RouteAutopilot::rememberController(eng::Component& gamePlay) {
   levels_.clear();
   for (size_t i = 0, n = fieldLength(gamePlay, "Levels"); i < n; ++i)
     levels_.emplace_back(fieldObject(gamePlay, "Levels", static_cast<int>(i)));
+  parkingLevels_.clear();
+  const char* parking = tuning_.parkingField.c_str();
+  for (size_t i = 0, n = fieldLength(gamePlay, parking); i < n; ++i)
+    parkingLevels_.emplace_back(fieldObject(gamePlay, parking, static_cast<int>(i)));
   gasPedal_ = brakePedal_ = leftButton_ = rightButton_ = eng::ObjRef();
   if (eng::GameObject* controls = fieldObject(gamePlay, "controls")) {
     if (auto* p = pedalFor(*controls, "gas")) gasPedal_ = &p->object();
@@ -115,12 +120,16 @@ RouteAutopilot::LevelParts RouteAutopilot::findLevel() {
   if (eng::GameObject* b = brakePedal_.get()) parts.brake = b->getComponent<platform::PedalButton>();
   if (eng::GameObject* l = leftButton_.get()) parts.left = l->getComponent<platform::PedalButton>();
   if (eng::GameObject* r = rightButton_.get()) parts.right = r->getComponent<platform::PedalButton>();
-  for (const eng::ObjRef& level : levels_) {
-    eng::GameObject* root = level.get();
-    if (!root || !root->activeInHierarchy()) continue;
-    if (eng::GameObject* route = root->findChild("Route")) parts.route = route->getComponent<EditorPath>();
-    break;
-  }
+  auto findRoute = [&parts](const std::vector<eng::ObjRef>& roots) {
+    for (const eng::ObjRef& level : roots) {
+      eng::GameObject* root = level.get();
+      if (!root || !root->activeInHierarchy()) continue;
+      if (eng::GameObject* route = root->findChild("Route")) parts.route = route->getComponent<EditorPath>();
+      return true;
+    }
+    return false;
+  };
+  if (!findRoute(levels_)) parts.parking = findRoute(parkingLevels_);
   return parts;
 }
 
@@ -164,18 +173,41 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   vehicleFor_ = car.handle();
   lastPosition_ = position;
 
-  const float lookAhead = tuning_.lookAheadMetres + tuning_.lookAheadPerKmh * std::max(0.0f, speed);
+  const bool parking = level.parking;
+  const autopilot::SpeedPlan& plan = parking ? tuning_.parkingSpeed : tuning_.speed;
+  const float lookAhead = parking ? tuning_.parkingLookAheadMetres + tuning_.parkingLookAheadPerKmh * std::max(0.0f, speed)
+                                  : tuning_.lookAheadMetres + tuning_.lookAheadPerKmh * std::max(0.0f, speed);
   const glm::vec3 target = autopilot::pointAhead(route_, progress_, position, lookAhead);
   const float steer = autopilot::pursuitSteer(position, body.rotation(), target, wheelBaseOf(car), car.maxSteerAngle);
-  float targetKmh = autopilot::speedTarget(
-      tuning_.speed, autopilot::bendAhead(route_, progress_, position, tuning_.bendWindowMetres));
+  float targetKmh =
+      autopilot::speedTarget(plan, autopilot::bendAhead(route_, progress_, position, tuning_.bendWindowMetres));
   const float offLine = std::clamp((std::fabs(steer) - kCalmSteer) / (1.0f - kCalmSteer), 0.0f, 1.0f);
-  targetKmh = std::min(targetKmh, tuning_.speed.cruiseKmh + (tuning_.speed.bendKmh - tuning_.speed.cruiseKmh) * offLine);
+  targetKmh = std::min(targetKmh, plan.cruiseKmh + (plan.bendKmh - plan.cruiseKmh) * offLine);
+  bool stopping = false;
+  if (parking) {
+    // Plan the stop on the last waypoint: v = sqrt(2 a d), in km/h.
+    const float left = remainingMetres(position) - tuning_.stopWithinMetres;
+    stopping = left <= 0.0f;
+    targetKmh = std::min(targetKmh, 3.6f * std::sqrt(2.0f * tuning_.stopDecel * std::max(left, 0.0f)));
+  }
 
   status_.driving = true;
+  status_.parking = parking;
+  status_.stopping = stopping;
   status_.progress = progress_;
   status_.waypoints = route_.size();
   status_.targetKmh = targetKmh;
+
+  if (stopping) {
+    // At the end: brake down to a crawl, then hold it on the handbrake with the pedals up.
+    const bool crawling = std::fabs(speed) < tuning_.crawlKmh;
+    setSteer(level, steer);
+    setPedals(level, false, !crawling && speed > 0.0f);
+    setHandbrake(crawling);
+    stuck_.reset();
+    return;
+  }
+  setHandbrake(false);
 
   if (now < backOffUntil_) {
     // Reversing swings the nose the other way: opposite lock points it back at the route.
@@ -227,6 +259,30 @@ void RouteAutopilot::setSteer(const LevelParts& level, float steer) {
   steering_ = steer != 0.0f;
 }
 
+void RouteAutopilot::setHandbrake(bool on) {
+  if (on == handbrake_) return;  // a held value: written only when it changes
+  platform::VehicleInput::shared().handbrake = on;
+  handbrake_ = on;
+}
+
+float RouteAutopilot::remainingMetres(const glm::vec3& position) const {
+  if (route_.size() < 2) return 0.0f;
+  auto flat = [](const glm::vec3& v) { return glm::vec2(v.x, v.z); };
+  const size_t last = route_.size() - 1;
+  const size_t next = std::min(std::max<size_t>(progress_, 1), last);
+  const glm::vec2 p = flat(position);
+  if (next == last) {
+    // On the last segment: the distance along it to its end, negative past the end.
+    const glm::vec2 a = flat(route_[last - 1]), b = flat(route_[last]);
+    const glm::vec2 d = b - a;
+    const float length = glm::length(d);
+    return length > 1e-4f ? glm::dot(b - p, d / length) : glm::length(b - p);
+  }
+  float metres = glm::length(flat(route_[next]) - p);
+  for (size_t i = next; i < last; ++i) metres += glm::length(flat(route_[i + 1]) - flat(route_[i]));
+  return metres;
+}
+
 // A thumb on a button: full lock while held, nothing in between. The gap between pressing and
 // letting go keeps it from chattering on a straight.
 void RouteAutopilot::holdSteerButtons(const LevelParts& level, float steer) {
@@ -244,6 +300,7 @@ void RouteAutopilot::holdSteerButtons(const LevelParts& level, float steer) {
 
 void RouteAutopilot::letGo(const LevelParts& level) {
   setPedals(level, false, false);
+  setHandbrake(false);
   holdSteerButtons(level, 0.0f);
   // Steering is a held value: write the rest position once, then leave it to other drivers.
   if (steering_) {

@@ -21,6 +21,11 @@
 // respawn button when that takes a press, else backs off (brake, which reverses once
 // stopped) for kBackOffSeconds, then drives on.
 //
+// A parking challenge (the active root is one of the controller's "ParkingLevels") is driven
+// slowly with a short look-ahead, and its route's last waypoint is where the vehicle stops: the
+// speed falls with the distance left, the brake takes it to a crawl and the handbrake holds it
+// there (the brake pedal would reverse it once stopped).
+//
 // Engaged, it stays so across scene loads. The autopilot must not outlive its engine.
 #pragma once
 #include <cstddef>
@@ -55,6 +60,14 @@ class RouteAutopilot : public Autopilot {
     float gasBelowKmh = 1.0f;    // hold gas when this far under the target
     float coastAboveKmh = 2.0f;  // let go of the gas this far over it
     float brakeAboveKmh = 8.0f;  // and brake this far over it
+    // Parking challenges.
+    std::string parkingField = "ParkingLevels";
+    float parkingLookAheadMetres = 4.5f;
+    float parkingLookAheadPerKmh = 0.15f;
+    autopilot::SpeedPlan parkingSpeed{.cruiseKmh = 13.0f, .bendKmh = 8.0f, .bendDegrees = 40.0f};
+    float stopDecel = 1.0f;         // m/s^2 the approach to the stop is planned with
+    float stopWithinMetres = 0.3f;  // of the last waypoint: stop here
+    float crawlKmh = 1.0f;          // below this, stopping, the handbrake takes over
     Steering steering = Steering::Analogue;
     float pressAbove = 0.12f;    // button steering: hold a button beyond this share of lock
     float releaseBelow = 0.04f;  // and let go of it under this one
@@ -68,6 +81,8 @@ class RouteAutopilot : public Autopilot {
     float steer = 0.0f;
     float targetKmh = 0.0f;
     bool backingOff = false;
+    bool parking = false;   // the route is a parking challenge's
+    bool stopping = false;  // at its end: braking, then held on the handbrake
     int respawns = 0;  // respawn presses since engaged
     int backOffs = 0;
   };
@@ -100,6 +115,7 @@ class RouteAutopilot : public Autopilot {
     platform::Button* respawn = nullptr;
     platform::PedalButton* gas = nullptr;
     platform::PedalButton* brake = nullptr;
+    bool parking = false;  // the route belongs to a parking challenge
     platform::PedalButton* left = nullptr;  // the steering buttons, where the controls have them
     platform::PedalButton* right = nullptr;
   };
@@ -109,6 +125,9 @@ class RouteAutopilot : public Autopilot {
   void drive(const LevelParts& level, platform::VehicleController& car);
   void setPedals(const LevelParts& level, bool gas, bool brake);
   void setSteer(const LevelParts& level, float steer);
+  void setHandbrake(bool on);
+  // Metres along the route from the vehicle to its last waypoint; negative once past it.
+  float remainingMetres(const glm::vec3& position) const;
   void holdSteerButtons(const LevelParts& level, float steer);
   void letGo(const LevelParts& level);
 
@@ -120,6 +139,7 @@ class RouteAutopilot : public Autopilot {
   // Found once per level controller, resolved through handles every frame.
   eng::Handle gamePlay_;
   std::vector<eng::ObjRef> levels_;
+  std::vector<eng::ObjRef> parkingLevels_;
   eng::ObjRef gasPedal_, brakePedal_, leftButton_, rightButton_;
 
   autopilot::Route route_;
@@ -127,6 +147,7 @@ class RouteAutopilot : public Autopilot {
   glm::vec3 lastPosition_{0.0f};
   size_t progress_ = 0;
   bool steering_ = false;
+  bool handbrake_ = false;
   autopilot::StuckDetector stuck_;
   double backOffUntil_ = -1.0;
 };

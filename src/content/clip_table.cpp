@@ -18,6 +18,12 @@ const char* waveName(Wave w) {
   return "?";
 }
 
+const std::vector<std::string>& clipSounds() {
+  static const std::vector<std::string> kSounds = {"tone", "music", "click", "typing", "coin",
+                                                   "checkpoint", "fanfare", "hoot", "clunk"};
+  return kSounds;
+}
+
 const ClipSpec* ClipTable::find(const std::string& name) const {
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : &it->second;
@@ -69,7 +75,7 @@ bool ClipTable::read(const nlohmann::json& clips, const std::string& file, ClipT
     errors.push_back(file + ": clips: expected an object of named clips, found " + eng::jsonTypeName(clips));
     return false;
   }
-  static const std::vector<std::string> known = {"tone", "seconds", "loop", "volume", "wave"};
+  static const std::vector<std::string> known = {"sound", "tone", "seconds", "loop", "volume", "wave"};
   bool allOk = true;
   for (auto it = clips.begin(); it != clips.end(); ++it) {
     ClipReader r{file, it.key(), errors};
@@ -94,9 +100,24 @@ bool ClipTable::read(const nlohmann::json& clips, const std::string& file, ClipT
       else if (name == "noise") c.wave = Wave::Noise;
       else r.fault("wave", "expected \"sine\", \"square\" or \"noise\"");
     }
+    if (spec.contains("sound")) {
+      const auto& s = spec["sound"];
+      const std::string name = s.is_string() ? s.get<std::string>() : std::string();
+      const auto& sounds = clipSounds();
+      if (std::find(sounds.begin(), sounds.end(), name) != sounds.end())
+        c.sound = name;
+      else if (s.is_string())
+        r.fault("sound", "\"" + name + "\" is not a sound" + didYouMean(name, sounds));
+      else
+        r.fault("sound", std::string("expected the name of a sound, found ") + eng::jsonTypeName(s));
+    }
     if (!spec.contains("seconds")) r.fault("seconds", "missing; every clip needs a length");
     r.number(spec, "seconds", 0.0f, kMaxClipSeconds, true, c.seconds);
-    if (!spec.contains("tone") && c.wave != Wave::Noise) r.fault("tone", "missing; a sine or square clip needs a pitch");
+    // A clip whose sound is misnamed has that fault alone: what it meant is unknown.
+    const bool plainTone = !spec.contains("sound") || spec["sound"] == "tone";
+    if (!spec.contains("tone") && c.wave != Wave::Noise && plainTone)
+      r.fault("tone", "missing; a sine or square clip needs a pitch");
+    if (!spec.contains("tone") && c.sound != "tone") c.tone = 0.0f;  // the sound's own pitch
     r.number(spec, "tone", kMinTone, kMaxTone, false, c.tone);
     r.number(spec, "volume", 0.0f, 1.0f, false, c.volume);
     if (spec.contains("loop")) {

@@ -1,11 +1,14 @@
 // clip_table.h - the audio clips a scene declares; the audio backend synthesises them by name.
 //
-// A scene file's "clips" object maps a name to a tone:
-//   "music1": {"tone": 220, "seconds": 8, "loop": true, "volume": 0.6, "wave": "square"}
-// "seconds" is required; "tone" (Hz) is required except for noise; "loop" defaults to false,
-// "volume" (0..1) to 1 and "wave" ("sine", "square" or "noise") to "sine". Lengths are capped
-// at kMaxClipSeconds and tones kept within hearing so that a typo cannot make the backend
-// synthesise hours of audio.
+// A scene file's "clips" object maps a name to a sound:
+//   "music1": {"sound": "music", "tone": 220, "seconds": 8, "loop": true}
+//   "beep":   {"tone": 880, "seconds": 0.2, "volume": 0.6, "wave": "square"}
+// "sound" names the generator (kClipSounds; the audio backend's recipes, clip_recipe.h) and
+// defaults to "tone", a plain tone of "wave" ("sine", "square" or "noise", default "sine").
+// "seconds" is required; "tone" (Hz) is required for a sine or square tone and for music is
+// its key; "loop" defaults to false and "volume" (0..1, a trim: every clip is synthesised at
+// the same loudness) to 1. Lengths are capped at kMaxClipSeconds and tones kept within hearing
+// so that a typo cannot make the backend synthesise hours of audio.
 #pragma once
 #include <map>
 #include <nlohmann/json.hpp>
@@ -24,7 +27,11 @@ struct ClipSpec {
   bool loop = false;
   float volume = 1.0f;
   Wave wave = Wave::Sine;
+  std::string sound = "tone";
 };
+
+// The sounds a clip may name, "tone" first.
+const std::vector<std::string>& clipSounds();
 
 class ClipTable {
  public:

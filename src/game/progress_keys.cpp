@@ -67,6 +67,33 @@ void forgetReportedValues() { reported().clear(); }
 
 std::string unlockedTruckKey(int index) { return kUnlockedTruck + std::to_string(index); }
 
+std::string parkingBestKey(int index) { return kParkingBest + std::to_string(index); }
+
+int readMode(PrefStore& store) {
+  // Absent or of another kind (reported by the kind check): the career.
+  if (!store.lookup(kMode) || !holdsKindOrNothing<int32_t>(store, kMode, "an integer")) return kModeOffRoad;
+  const int stored = store.GetInt(kMode);
+  if (stored == kModeOffRoad || stored == kModeParking) return stored;
+  warnOnce("progress key " + quotedKey(kMode) + " holds " + std::to_string(stored) +
+           ", neither 1 (off-road) nor 2 (parking); playing off-road");
+  return kModeOffRoad;
+}
+
+int readUnlockedParking(PrefStore& store) { return readIndexClamped(store, kUnlockedLevels2, kParkingChallenges); }
+
+float readParkingBest(PrefStore& store, int index) {
+  const std::string key = parkingBestKey(index);
+  if (!store.lookup(key) || !holdsKindOrNothing<float>(store, key, "a float")) return 0.0f;
+  const float stored = store.GetFloat(key);
+  if (stored >= 0.0f && stored <= kParkingBestLimit) return stored;
+  // Negative or NaN: no best time; too long: the longest (any win beats it).
+  const float used = stored > kParkingBestLimit ? kParkingBestLimit : 0.0f;
+  std::ostringstream range;
+  range << "0.." << kParkingBestLimit << " seconds";
+  warnClamped(key, stored, used, range.str());
+  return used;
+}
+
 int readClamped(PrefStore& store, const std::string& key, int lo, int hi) {
   hi = std::max(hi, lo);  // an empty range (no entries at all) gives lo
   const int stored = holdsKindOrNothing<int32_t>(store, key, "an integer") ? store.GetInt(key) : 0;

@@ -30,9 +30,31 @@ inline constexpr char kControlType[] = "control type";      // integer, next con
 inline constexpr char kTochScreen[] = "TochScreen";         // integer, 1 asks for touch buttons
 inline constexpr char kSteering[] = "Steering";             // integer, 2 asks for the wheel
 
+inline constexpr char kParkingBest[] = "ParkingBest";       // prefix; see parkingBestKey()
+
 // "UnlockedTruck" followed by the vehicle index in decimal, without leading zeros
 // (vehicle 10 -> "UnlockedTruck10").
 std::string unlockedTruckKey(int index);
+
+// --- Parking mode ------------------------------------------------------------------------------
+// "Mode": 1 off-road (the career), 2 parking. Five parking challenges, indices 0..4, opened up to
+// "UnlockedLevels2"; each one's best time in seconds is the float "ParkingBest" + index
+// ("ParkingBest0".."ParkingBest4"), absent (0) until the challenge is first won.
+inline constexpr int kModeOffRoad = 1;
+inline constexpr int kModeParking = 2;
+inline constexpr int kParkingChallenges = 5;
+inline constexpr float kParkingBestLimit = 3600.0f;  // no challenge allows anywhere near an hour
+std::string parkingBestKey(int index);
+
+// The stored mode: 1 or 2. Absent reads as off-road (what the game has always played); any
+// other value reads as off-road with one warning.
+int readMode(PrefStore& store);
+// The highest open parking challenge, 0..kParkingChallenges-1, clamped with a warning.
+int readUnlockedParking(PrefStore& store);
+// A challenge's best time in seconds; 0 when it has none. A negative or NaN stored time reads
+// as none (0), one past kParkingBestLimit as the limit, each with a warning; the store keeps it
+// until the next best time is written.
+float readParkingBest(PrefStore& store, int index);
 
 // --- Clamped readers -------------------------------------------------------------------------
 // Each reads the key as an integer (or float) and, when the value lies outside the range,

@@ -15,6 +15,7 @@
 #include "level/list_entry.h"
 #include "level/weather.h"
 #include "platform/ads/ad_service.h"
+#include "platform/audio/audio_output.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
@@ -26,7 +27,8 @@ void GamePlay::awake() {
 }
 
 int GamePlay::storedLevelIndex() const {
-  return frame::readIndexClamped(platform::prefs(), frame::kSelectedLevel, static_cast<int>(Levels.size()));
+  const auto& roots = parking_ ? ParkingLevels : Levels;
+  return frame::readIndexClamped(platform::prefs(), frame::kSelectedLevel, static_cast<int>(roots.size()));
 }
 
 void GamePlay::start() {
@@ -44,13 +46,23 @@ void GamePlay::start() {
   // The weather the player chose in the menu or the overview lights this world until it ends;
   // the chosen vehicle carries the headlights.
   const bool hasJeep = selectedJeep >= 0 && selectedJeep < static_cast<int>(jeeps.size());
-  level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
+  const level::Weather weather =
+      level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
+  platform::audio().setRain(weather == level::Weather::Rainy);
   level::startDriveEffects();
 
+  parking_ = frame::readMode(store) == frame::kModeParking;
+  if (parking_ && ParkingLevels.empty()) {
+    eng::warn("GamePlay: parking mode, but the scene has no ParkingLevels; playing the career level");
+    parking_ = false;
+  }
   const int levelIndex = storedLevelIndex();
   LevelNo = levelIndex + 1;
   Instance.set(this);
-  level::setEntryActive(Levels, levelIndex, true, "GamePlay.Levels");
+  if (parking_)
+    level::setEntryActive(ParkingLevels, levelIndex, true, "GamePlay.ParkingLevels");
+  else
+    level::setEntryActive(Levels, levelIndex, true, "GamePlay.Levels");
 
   // Every music clip follows the music volume (0 when never set, as the level always had);
   // the effects follow the effects volume (full when never set).
@@ -61,9 +73,13 @@ void GamePlay::start() {
   const float sfxVolume = frame::readVolume(store, frame::kSfxVol);
   for (auto* effect : {&monkeydie, &completesound, &checkPoint, &startSound, &GearChange})
     if (platform::AudioSource* a = effect->get()) a->setVolume(sfxVolume);
+  platform::audio().setEffectsVolume(sfxVolume);  // the engine, tyres, knocks and rain
   if (platform::Text* t = levelText.get()) t->setText(std::to_string(LevelNo));
 
-  start(CareerLevels());
+  if (parking_)
+    startParking();
+  else
+    start(CareerLevels());
 
   platform::AdService& ads = platform::ads();
   ads.HideAllBanners();
@@ -73,6 +89,7 @@ void GamePlay::start() {
 
 void GamePlay::onDestroy() {
   platform::clearWorldAtmosphere();
+  platform::audio().setRain(false);
   level::stopDriveEffects();
 }
 
@@ -193,6 +210,7 @@ OFFROAD_COMPONENT(GamePlay) {
   t.field("nullObj", &GamePlay::nullObj);
   t.field("jeeps", &GamePlay::jeeps);
   t.field("Levels", &GamePlay::Levels);
+  t.field("ParkingLevels", &GamePlay::ParkingLevels);
   t.field("cutScenes", &GamePlay::cutScenes);
   t.field("CompleteCutscenes", &GamePlay::CompleteCutscenes);
   t.field("checkpoints", &GamePlay::checkpoints);

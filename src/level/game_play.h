@@ -1,4 +1,5 @@
-// game_play.h - GamePlay, the controller of the "GamePlay" scene (one career level).
+// game_play.h - GamePlay, the controller of the "GamePlay" scene (one career level or, in
+// parking mode, one parking challenge).
 //
 // It activates the stored vehicle and level root, shows the level number, runs the level's intro
 // cut scene (with its rewarded skip), serves the buttons of the level screen (engine start,
@@ -7,7 +8,7 @@
 // holds the scene references the level's other components use through GamePlay::Instance.
 // Sources: game_play.cpp (start-up, buttons, drive settings, registration),
 // game_play_breaks.cpp (pause, restart, home), game_play_intro.cpp (intro and skip),
-// game_play_complete.cpp (completion and next).
+// game_play_complete.cpp (completion and next), game_play_parking.cpp (parking mode).
 //
 // Decisions where stored or scene data can disagree with the code:
 //   - "SelectedIndex" and "SelectedLevel" outside jeeps / Levels are clamped to the nearest
@@ -23,6 +24,8 @@
 //     with a warning) and saturates at the largest integer instead of overflowing.
 //   - The unlock rule compares the raw stored "SelectedLevel" and "UnlockedLevels", as read at
 //     that step: it indexes nothing, and it never raises "UnlockedLevels" past 4.
+//   - "Mode" other than 1 or 2 plays the career, with a warning; so does parking mode in a
+//     scene without ParkingLevels. In parking mode "SelectedLevel" is clamped to ParkingLevels.
 //   - TwoX/FourX find each vehicle's VehicleController on the jeep's object, or else in its
 //     subtree, active or not; a jeep without one is skipped with a warning. FourX sets the tow's
 //     figures; TwoX puts back the figures each vehicle had when the level started.
@@ -66,6 +69,8 @@ class GamePlay : public eng::Component {
   static eng::Slot<GamePlay> Instance;
   std::vector<eng::ObjRef> jeeps;   // one per garage index, all inactive in the scene
   std::vector<eng::ObjRef> Levels;  // level roots by "SelectedLevel", all inactive in the scene
+  // Parking mode's challenge roots by "SelectedLevel", one per level's world, all inactive.
+  std::vector<eng::ObjRef> ParkingLevels;
   std::vector<eng::ObjRef> cutScenes;
   std::vector<eng::ObjRef> CompleteCutscenes;
   std::vector<eng::ObjRef> checkpoints;
@@ -93,7 +98,7 @@ class GamePlay : public eng::Component {
   using eng::Component::start;
   void awake() override;
   void start() override;
-  void onDestroy() override;  // the world's weather ends with the level
+  void onDestroy() override;  // the world's weather (its look and its rain) ends with the level
 
   // --- Level screen buttons --------------------------------------------------------------------
   void EngineStart();  // engine on, controls shown, StartMusic in 0.5 s, enginestartBtn -> nullObj
@@ -137,11 +142,24 @@ class GamePlay : public eng::Component {
   eng::Task WaitForComplete();
   void NextBtn();
 
+  // --- Parking mode ("Mode" 2) ----------------------------------------------------------------
+  // The start step activates ParkingLevels["SelectedLevel"] instead of the career level and
+  // runs no intro: the driving camera and the engine start button show at once. The
+  // challenge's own component judges it (parking_challenge.h).
+  bool parkingMode() const { return parking_; }
+  // A won challenge: its time becomes "ParkingBest<index>" when the challenge has no best time
+  // or this one beats it, then the career's completion runs (Oncomplete). WaitForComplete then
+  // raises "UnlockedLevels2" instead of "UnlockedLevels".
+  void ParkingComplete(float seconds);
+
  private:
   void applyDriveSetting(float torque, float speed, float suspension);
   void introEnd(int k);
   void stopIntroMusic(int k);  // level 2 (k = 1) has its own intro music
   int storedLevelIndex() const;
+  void startParking();
+  void unlockNext();
+  bool parking_ = false;
   bool introOver_ = false;  // the intro has ended, by its own end or by a skip
   std::vector<std::optional<level::DriveFigures>> ownFigures_;  // per jeeps entry, read at start
   level::VehicleHold pauseHold_;  // the player vehicle, held from the Pause press until Resume

@@ -37,8 +37,20 @@ eng::Task GamePlay::WaitForComplete() {
   CompletePanel.setActive(true);
   if (platform::AudioSource* s = completesound.get()) s->Play();
 
-  // A level unlocks its successor only when it is the highest unlocked one.
+  unlockNext();
+}
+
+// A level unlocks its successor only when it is the highest unlocked one.
+void GamePlay::unlockNext() {
   PrefStore& store = platform::prefs();
+  if (parking_) {
+    // The parking grid's own key, read clamped: a tampered value never reaches past the last
+    // challenge and is never lowered.
+    const int unlocked = frame::readUnlockedParking(store);
+    if (storedLevelIndex() == unlocked && unlocked < frame::kParkingChallenges - 1)
+      store.SetInt(frame::kUnlockedLevels2, unlocked + 1);
+    return;
+  }
   const int selected = store.GetInt(frame::kSelectedLevel);
   const int unlocked = store.GetInt(frame::kUnlockedLevels);
   if (selected == unlocked && unlocked <= kHighestUnlock - 1) store.SetInt(frame::kUnlockedLevels, unlocked + 1);

@@ -6,13 +6,11 @@
 #include "game/scene_table.h"
 #include "game/level_buttons.h"
 #include "menu/main_menu.h"
+#include "menu/parking_grid.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
 namespace {
-
-constexpr int kModeOffRoad = 1;
-constexpr int kModeParking = 2;
 
 namespace off_road {
 // OffRoadMode's own advert break, which moves on to the overview scene.
@@ -29,7 +27,7 @@ eng::Task WaitForAd(MainMenu& controller) {
 
 void MainMenu::OffRoadMode() {
   PrefStore& store = platform::prefs();
-  store.SetInt(frame::kMode, kModeOffRoad);
+  store.SetInt(frame::kMode, frame::kModeOffRoad);
   store.SetInt(frame::kOne, 1);
   LevelUnLoacked();
   start(off_road::WaitForAd(*this));
@@ -37,7 +35,7 @@ void MainMenu::OffRoadMode() {
 
 void MainMenu::ParkingMode() {
   start(WaitForMainAD());
-  platform::prefs().SetInt(frame::kMode, kModeParking);
+  platform::prefs().SetInt(frame::kMode, frame::kModeParking);
   weatherpanel.setActive(true);
   ModePanel.setActive(false);
   LevelUnLoacked2();
@@ -78,6 +76,7 @@ void MainMenu::LevelUnLoacked() { menu::unlockLevelButtons(button, frame::kUnloc
 
 void MainMenu::LevelUnLoacked2() {
   menu::unlockLevelButtons(Button2, frame::kUnlockedLevels2, "MainMenu.LevelUnLoacked2");
+  menu::showParkingBests(Button2);
 }
 
 void MainMenu::SelectLevel(int level) {

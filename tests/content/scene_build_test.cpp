@@ -117,6 +117,7 @@ TEST_F(YardScene, ClipTableFollowsTheBuiltScene) {
   EXPECT_FALSE(horn->loop) << "defaults: no loop, full volume, sine";
   EXPECT_FLOAT_EQ(horn->volume, 1);
   EXPECT_EQ(horn->wave, content::Wave::Sine);
+  EXPECT_EQ(horn->sound, "tone");
   EXPECT_EQ(clips.find("rain")->wave, content::Wave::Noise) << "noise needs no tone";
   EXPECT_EQ(clips.find("music"), nullptr);
 }

@@ -1,5 +1,6 @@
 // The progress key names and the clamped readers.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "game/progress_keys.h"
@@ -182,3 +183,66 @@ TEST(ClampedReaders, VolumesReadNaNAsAbsent) {
 }
 
 }  // namespace
+
+// Parking mode's keys: the mode, the open challenges and the best times, each clamped on read
+// with one warning and never corrected in the store.
+TEST(ParkingKeys, ModeUnlockAndBestTimesKeepTheirRanges) {
+  struct Case {
+    const char* label;
+    std::function<void(PrefStore&)> stored;
+    std::function<float(PrefStore&)> read;
+    float expected;
+    const char* warning;  // nullptr when none is expected
+  };
+  auto mode = [](PrefStore& s) { return static_cast<float>(frame::readMode(s)); };
+  auto unlocked = [](PrefStore& s) { return static_cast<float>(frame::readUnlockedParking(s)); };
+  auto best2 = [](PrefStore& s) { return frame::readParkingBest(s, 2); };
+  const Case cases[] = {
+      {"mode absent plays off-road", [](PrefStore&) {}, mode, 1, nullptr},
+      {"mode off-road", [](PrefStore& s) { s.SetInt("Mode", 1); }, mode, 1, nullptr},
+      {"mode parking", [](PrefStore& s) { s.SetInt("Mode", 2); }, mode, 2, nullptr},
+      {"mode unknown", [](PrefStore& s) { s.SetInt("Mode", 7); }, mode, 1, "\"Mode\" holds 7"},
+      {"mode zero", [](PrefStore& s) { s.SetInt("Mode", 0); }, mode, 1, "playing off-road"},
+      {"mode as text", [](PrefStore& s) { s.SetString("Mode", "2"); }, mode, 1, "not an integer"},
+      {"unlocked absent", [](PrefStore&) {}, unlocked, 0, nullptr},
+      {"unlocked last", [](PrefStore& s) { s.SetInt("UnlockedLevels2", 4); }, unlocked, 4, nullptr},
+      {"unlocked too high", [](PrefStore& s) { s.SetInt("UnlockedLevels2", 99); }, unlocked, 4,
+       "\"UnlockedLevels2\" holds 99, outside 0..4; using 4"},
+      {"unlocked negative", [](PrefStore& s) { s.SetInt("UnlockedLevels2", -2); }, unlocked, 0, "using 0"},
+      {"best absent", [](PrefStore&) {}, best2, 0, nullptr},
+      {"best kept", [](PrefStore& s) { s.SetFloat("ParkingBest2", 23.5f); }, best2, 23.5f, nullptr},
+      {"best negative", [](PrefStore& s) { s.SetFloat("ParkingBest2", -4.0f); }, best2, 0,
+       "\"ParkingBest2\" holds -4, outside 0..3600 seconds; using 0"},
+      {"best NaN", [](PrefStore& s) { s.SetFloat("ParkingBest2", std::numeric_limits<float>::quiet_NaN()); }, best2, 0, "holds nan"},
+      {"best too long", [](PrefStore& s) { s.SetFloat("ParkingBest2", 1e9f); }, best2, 3600, "using 3600"},
+      {"best as integer", [](PrefStore& s) { s.SetInt("ParkingBest2", 12); }, best2, 0, "not a float"},
+      {"another challenge's best", [](PrefStore& s) { s.SetFloat("ParkingBest3", -1.0f); }, best2, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::MemoryStore store;
+    c.stored(store);
+    const auto before = store.keys();
+    std::vector<std::optional<StoredValue>> values;
+    for (const auto& k : before) values.push_back(store.lookup(k));
+    WarningCapture warnings;
+    EXPECT_EQ(c.read(store), c.expected);
+    EXPECT_EQ(c.read(store), c.expected);
+    if (c.warning) {
+      ASSERT_EQ(warnings.lines().size(), 1u) << "once, however often read\n" << warnings.all();
+      EXPECT_NE(warnings.lines()[0].find(c.warning), std::string::npos) << warnings.all();
+    } else {
+      EXPECT_TRUE(warnings.lines().empty()) << warnings.all();
+    }
+    ASSERT_EQ(store.keys(), before) << "nothing stored is lost";
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (c.label == std::string("best NaN")) continue;  // NaN never equals itself
+      EXPECT_EQ(store.lookup(before[i]), values[i]);
+    }
+  }
+}
+
+TEST(ParkingKeys, BestTimeKeysUseThePlainDecimalIndex) {
+  EXPECT_EQ(frame::parkingBestKey(0), "ParkingBest0");
+  EXPECT_EQ(frame::parkingBestKey(4), "ParkingBest4");
+}

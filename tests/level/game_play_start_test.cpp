@@ -52,9 +52,12 @@ TEST(GamePlayStart, AbsentMusicVolumePlaysAtZero) {
 
 // Every music clip, the intro's too, follows the music volume; the effects follow "sfxVol".
 TEST(GamePlayStart, MusicAndEffectsFollowTheirStoredVolumes) {
+  RecordingAudio audio;  // outlives the level, which stops its rain as it goes
   LevelWorld w({.selectedLevel = 1, .musicVol = 0.0f});
+  platform::services().audio = &audio;
   w.store.SetFloat("sfxVol", 0.25f);
   w.step();
+  EXPECT_EQ(audio.effectsVolume, 0.25f) << "the engine, tyres and rain too";
   EXPECT_FLOAT_EQ(w.gp->music->volume, 0.0f);
   for (const auto& cut : w.gp->CutSceneMusic) EXPECT_FLOAT_EQ(cut->volume, 0.0f) << "silent, as the music";
   for (const auto* effect : {&w.gp->monkeydie, &w.gp->completesound, &w.gp->checkPoint, &w.gp->startSound,

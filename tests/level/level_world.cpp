@@ -122,6 +122,11 @@ LevelWorld::LevelWorld(const WorldOptions& options) : services_(servicesOf(*this
   auto* levels = e.createObject("Levels");
   for (int i = 1; i <= options.levels; ++i) gp->Levels.emplace_back(make(("Level" + std::to_string(i)).c_str(), levels, false));
   if (options.levels >= 5) make("Intro", gp->Levels[4].get(), false);
+  if (options.parkingLevels > 0) {
+    auto* parking = e.createObject("Parking");
+    for (int i = 1; i <= options.parkingLevels; ++i)
+      gp->ParkingLevels.emplace_back(make(("Challenge" + std::to_string(i)).c_str(), parking, false));
+  }
   auto* cuts = e.createObject("CutScenes");
   for (int i = 1; i <= 4; ++i) gp->cutScenes.emplace_back(make(("Cut" + std::to_string(i)).c_str(), cuts, false));
   auto* completes = e.createObject("CompleteCutscenes");

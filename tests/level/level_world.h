@@ -16,6 +16,7 @@
 #include "level/game_play.h"
 #include "level/zone_events.h"
 #include "platform/ads/test_ad_network.h"
+#include "platform/audio/audio_output.h"
 #include "platform/device/headless_device.h"
 #include "platform/vehicle/bullet/install_physics.h"
 #include "platform/render/renderer.h"
@@ -28,6 +29,16 @@ namespace leveltest {
 // 20 frames a second: every wait of the level scripts is a whole number of frames.
 constexpr double kDt = 0.05;
 
+// An audio output that keeps what the level asked of the live sounds. Install it over the
+// world's table (platform::services().audio) and let it outlive the world.
+class RecordingAudio : public platform::NullAudioOutput {
+ public:
+  std::optional<bool> rain;
+  float effectsVolume = -1.0f;
+  void setRain(bool on) override { rain = on; }
+  void setEffectsVolume(float volume) override { effectsVolume = volume; }
+};
+
 struct WorldOptions {
   int selectedLevel = 0;
   int selectedIndex = 0;
@@ -35,6 +46,7 @@ struct WorldOptions {
   std::optional<float> musicVol;
   int jeeps = 2;
   int levels = 5;
+  int parkingLevels = 0;  // empty roots "Parking/Challenge1".. in GamePlay.ParkingLevels
   bool physics = false;  // a real physics world (bodies move, teleports keep velocity)
 };
 

@@ -22,8 +22,10 @@ class GamePlayWeather : public testing::TestWithParam<WeatherCase> {};
 TEST_P(GamePlayWeather, StartLightsTheWorldWithTheStoredWeather) {
   const WeatherCase& c = GetParam();
   platform::clearWorldAtmosphere();
+  RecordingAudio audio;
   {
     LevelWorld w;
+    platform::services().audio = &audio;
     if (c.stored) {
       if (const auto* text = std::get_if<std::string>(&*c.stored)) w.store.SetString("Weather", *text);
       if (const auto* number = std::get_if<int32_t>(&*c.stored)) w.store.SetInt("Weather", *number);
@@ -36,6 +38,7 @@ TEST_P(GamePlayWeather, StartLightsTheWorldWithTheStoredWeather) {
     EXPECT_EQ(a.sunColor, want.sunColor);
     EXPECT_EQ(a.skyHorizon, want.skyHorizon);
     EXPECT_EQ(platform::worldIsRaining(), c.expected == level::Weather::Rainy);
+    EXPECT_EQ(audio.rain, c.expected == level::Weather::Rainy) << "and it sounds like rain";
     w.step(3);
     int weatherWarnings = 0;
     for (const std::string& m : warnings(w.trace))
@@ -44,6 +47,7 @@ TEST_P(GamePlayWeather, StartLightsTheWorldWithTheStoredWeather) {
   }
   EXPECT_FALSE(platform::worldAtmosphere().active) << "the weather ends with the level";
   EXPECT_FALSE(platform::worldIsRaining());
+  EXPECT_EQ(audio.rain, false) << "the rain stops with the level";
 }
 
 INSTANTIATE_TEST_SUITE_P(

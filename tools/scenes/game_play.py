@@ -6,6 +6,7 @@ of the level's story, placed by distance along the road.
 """
 import os
 
+import parking
 import scenery
 import set_pieces
 import terrain as T
@@ -261,6 +262,19 @@ def canvas():
             button("RestartBtn", 260, 400, 180, 70, "Restart", [call(GP + "Restart")]),
             button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
         ]),
+        # Parking mode's own widgets: the challenge's rules, its clock and the bay hint, top
+        # centre under the level number; and the panel a failed challenge ends on.
+        obj("ParkingHud", [rect(340, 64, 600, 124)], [
+            label("Rules", 0, 0, 600, 30, "", 20),
+            label("Timer", 0, 32, 600, 48, "0.0 s", 36),
+            label("Hint", 0, 84, 600, 36, "", 24),
+        ], active=False),
+        panel("ParkingFailPanel", 390, 160, 500, 400, [
+            label("Title", 0, 20, 500, 60, "Challenge failed", 36),
+            label("Reason", 0, 100, 500, 50, "", 26),
+            button("RestartBtn", 150, 190, 200, 60, "Restart", [call(GP + "Restart")]),
+            button("HomeBtn", 150, 270, 200, 60, "Home", [call(GP + "Home")]),
+        ]),
         *failure_and_loading_panels("AdLoading", "Loading"),
         notice("IntroOverPanel", "The intro had already ended"),
     ])
@@ -276,10 +290,18 @@ def build(out_dir):
         last, heading = route.at(level_zones(spec, route)[-1][0])
         endings.append(((last[0], last[1], last[2]), heading))
         scenery.raise_rim(route.terrain)
-        route.terrain.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.terrain"))
         props, taken = set_pieces.place_props(route, level_zones(spec, route), route.terrain.natural_at)
         items = scenery.place(route, spec, taken)
+        # The parking yard is carved last, far from the road, so the career's ground, props and
+        # scenery stay exactly as they were; only the scenery on the yard itself goes.
+        yard = parking.find_yard(route)
+        yard_height = parking.carve_yard(route.terrain, *yard)
+        items = parking.outside_yard(*yard, items)
+        route.terrain.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.terrain"))
         scenery.write(os.path.join(out_dir, "gameplay", f"level{n + 1}.scenery"), items)
+        write_json(os.path.join(out_dir, "gameplay", f"parking{n + 1}.json"),
+                   parking.challenge_root(n, route, yard, yard_height, f"level{n + 1}.terrain",
+                                          f"level{n + 1}.scenery"))
         extra = [obj("Scenery", [comp("SceneryCollider", file=f"level{n + 1}.scenery")]),
                  obj("EpisodeProps", [], props)]
         write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"),
@@ -305,6 +327,7 @@ def build(out_dir):
         "music": "Audio/Music", "startSound": "Audio/Coin", "GearChange": "Audio/GearChange",
         "CutSceneMusic": [f"Audio/CutScene{n + 1}" for n in range(4)],
         "levelText": C + "LevelText", "BgMusic": ["track1", "track2", "track3"],
+        "ParkingLevels": [f"Parking/Challenge{n + 1}" for n in range(5)],
     }
     objects = [
         obj("Controller", [comp("GamePlay", **field)]),
@@ -323,6 +346,7 @@ def build(out_dir):
         ], pos=(0, 3.4, -7.5)),
         obj("Jeeps", [], [vehicle(i) for i in range(3)]),
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),
+        obj("Parking", [], [{"include": f"gameplay/parking{n + 1}.json"} for n in range(5)]),
         # Each intro stands at its level's start, each ending at its level's last zone.
         obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1), pos=starts[n][0],
                                           euler=(0, starts[n][1], 0)) for n in range(4)]),
@@ -346,14 +370,14 @@ def build(out_dir):
         canvas(),
     ]
     clips = {
-        "track1": {"tone": 220, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "track2": {"tone": 247, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "track3": {"tone": 262, "seconds": 8, "loop": True, "volume": 0.5, "wave": "square"},
-        "cutscene": {"tone": 175, "seconds": 10, "loop": True, "volume": 0.5, "wave": "sine"},
-        "monkey": {"tone": 660, "seconds": 0.4, "volume": 0.7, "wave": "square"},
-        "fanfare": {"tone": 523, "seconds": 1.2, "volume": 0.7, "wave": "square"},
-        "chime": {"tone": 988, "seconds": 0.3, "volume": 0.7, "wave": "sine"},
-        "coin": {"tone": 1319, "seconds": 0.15, "volume": 0.6, "wave": "square"},
-        "gear": {"tone": 110, "seconds": 0.3, "volume": 0.6, "wave": "noise"},
+        "track1": {"sound": "music", "tone": 220, "seconds": 8, "loop": True},
+        "track2": {"sound": "music", "tone": 247, "seconds": 8, "loop": True},
+        "track3": {"sound": "music", "tone": 262, "seconds": 8, "loop": True},
+        "cutscene": {"sound": "music", "tone": 175, "seconds": 10, "loop": True},
+        "monkey": {"sound": "hoot", "seconds": 0.7},
+        "fanfare": {"sound": "fanfare", "seconds": 1.4},
+        "chime": {"sound": "checkpoint", "seconds": 1.0},
+        "coin": {"sound": "coin", "seconds": 0.5},
+        "gear": {"sound": "clunk", "seconds": 0.3},
     }
     return write_scene(out_dir, "GamePlay", objects, clips)

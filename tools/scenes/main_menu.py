@@ -1,4 +1,5 @@
 """The "MainMenu" scene: first-run panels, intro cut scene, menu, settings, garage, selection."""
+import parking
 from scenelib import *
 import vehicles as V
 
@@ -107,9 +108,7 @@ def canvas():
             label("Title", 0, 20, 1000, 50, "Choose a level", 34),
             obj("Mode1", [rect(0, 100, 1000, 200)],
                 [level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel", f"Trail {i + 1}") for i in range(5)]),
-            obj("Mode2", [rect(0, 100, 1000, 200)],
-                [level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel", f"Level {i + 1}") for i in range(5)],
-                active=False),
+            obj("Mode2", [rect(0, 100, 1000, 200)], [parking_button(i) for i in range(5)], active=False),
             button("BackBtn", 40, 400, 160, 60, "Back", [call(MM + "LevelBack")]),
         ]),
         # Below the top-right banner, dark text on the gold plate.
@@ -121,6 +120,14 @@ def canvas():
         notice("NoCashPanel", "Not enough coins", 30),
         *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
     ])
+
+
+def parking_button(i):
+    """A parking level button: its challenge's name, and its best time (written by the menu)."""
+    b = level_button(f"Level{i}", 40 + i * 190, 0, i, MM + "SelectLevel",
+                     f"{i + 1}. {parking.CHALLENGES[i]['name']}")
+    b["children"].append(label("Best", 0, 4, 150, 22, "No best time", 14))
+    return b
 
 
 def vehicle(i):
@@ -184,8 +191,8 @@ def build(out_dir):
         canvas(),
     ]
     clips = {
-        "menuMusic": {"tone": 196, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "click": {"tone": 880, "seconds": 0.05, "volume": 0.6, "wave": "square"},
-        "typing": {"tone": 1200, "seconds": 0.03, "loop": True, "volume": 0.3, "wave": "noise"},
+        "menuMusic": {"sound": "music", "tone": 196, "seconds": 8, "loop": True},
+        "click": {"sound": "click", "seconds": 0.06},
+        "typing": {"sound": "typing", "seconds": 0.09, "loop": True, "volume": 0.6},
     }
     return write_scene(out_dir, "MainMenu", objects, clips)

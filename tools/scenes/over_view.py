@@ -31,8 +31,8 @@ def build(out_dir):
                                 CheckForRotate=True, speed=4.0)], pos=(0, 8, -10), euler=(20, 0, 0)),
         ], active=False),
         obj("Audio", [], [
-            obj("Music", [comp("AudioSource", clip="menuMusic", loop=True, volume=1.0, playOnAwake=True)]),
-            obj("OverviewMusic", [comp("AudioSource", clip="overviewMusic", loop=True, volume=1.0)]),
+            obj("Music", [comp("MusicVolume"), comp("AudioSource", clip="menuMusic", loop=True, volume=1.0, playOnAwake=True)]),
+            obj("OverviewMusic", [comp("MusicVolume"), comp("AudioSource", clip="overviewMusic", loop=True, volume=1.0)]),
         ]),
         obj("Canvas", [rect(0, 0, 1280, 720)], [
             obj("StartUp", [rect(0, 600, 1280, 60), comp("Text", text="Explore the open hills", fontSize=30)],
@@ -51,7 +51,7 @@ def build(out_dir):
         ]),
     ]
     clips = {
-        "menuMusic": {"tone": 196, "seconds": 8, "loop": True, "volume": 0.5, "wave": "sine"},
-        "overviewMusic": {"tone": 147, "seconds": 12, "loop": True, "volume": 0.5, "wave": "sine"},
+        "menuMusic": {"sound": "music", "tone": 196, "seconds": 8, "loop": True},
+        "overviewMusic": {"sound": "music", "tone": 147, "seconds": 12, "loop": True},
     }
     return write_scene(out_dir, "OverView", objects, clips)

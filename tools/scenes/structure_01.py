@@ -114,6 +114,7 @@ def build(out_dir):
         # it would fill the view and stand in front of every prop the pointer aims at.
         obj("Player", [comp("WalkController", speed=4.0, view="Camera")], pos=(0, 0.9, 0)),
         obj("Camera", [comp("Camera", fieldOfView=65)], pos=(0, 1.7, -1)),
+        obj("Music", [comp("MusicVolume"), comp("AudioSource", clip="walkMusic", loop=True, playOnAwake=True)]),
         # The keys stay (1 reloads, Escape quits); the button is the way back a player can see.
         obj("Canvas", [rect(0, 0, 1280, 720), comp("ReachNotice", notice="Canvas/TooFar", seconds=2.0)], [
             button("MenuBtn", 20, 70, 200, 60, "Main menu", [call("SceneSwitch.MainMenuBtn")]),
@@ -122,4 +123,5 @@ def build(out_dir):
         ]),
     ]
     objects += [prop(*p) for p in PROPS]
-    return write_scene(out_dir, "Structure_01", objects)
+    clips = {"walkMusic": {"sound": "music", "tone": 233, "seconds": 8, "loop": True}}
+    return write_scene(out_dir, "Structure_01", objects, clips)

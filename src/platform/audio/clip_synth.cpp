@@ -1,76 +1,103 @@
-// clip_synth.cpp - sine, square and noise synthesis in whole-period segments.
+// clip_synth.cpp - picks the generator, fits the length, fades, normalises and writes frames.
 #include "platform/audio/clip_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/effect_clips.h"
+#include "platform/audio/loudness.h"
+#include "platform/audio/music_loop.h"
+#include "platform/audio/synth_parts.h"
+
 namespace platform {
 namespace {
 
 constexpr float kFadeSeconds = 0.005f;
-constexpr float kHeadroom = 0.5f;
 
-uint32_t nameSeed(const std::string& name) {
-  uint32_t h = 2166136261u;  // FNV-1a
-  for (unsigned char c : name) h = (h ^ c) * 16777619u;
-  return h ? h : 1u;
+const std::vector<std::string> kSounds = {"tone", "music", "click", "typing", "coin",
+                                          "checkpoint", "fanfare", "hoot", "clunk"};
+
+// `frames` samples of a plain tone (noise ignores `tone`).
+std::vector<float> renderTone(const ClipRecipe& r, float tone, size_t frames, float rate) {
+  std::vector<float> out(frames);
+  synth::Noise noise(synth::nameSeed(r.name));
+  for (size_t i = 0; i < frames; ++i) {
+    const double phase = std::fmod(static_cast<double>(i) * tone / rate, 1.0);
+    switch (r.wave) {
+      case Wave::Square: out[i] = phase < 0.5 ? 1.0f : -1.0f; break;
+      case Wave::Noise: out[i] = noise.next(); break;
+      case Wave::Sine:
+      default: out[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * phase)); break;
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
-ClipAudio synthesizeClip(const content::ClipSpec& spec, bool loop, int sampleRate, int channels) {
+const std::vector<std::string>& clipSounds() { return kSounds; }
+bool isClipSound(const std::string& sound) { return std::find(kSounds.begin(), kSounds.end(), sound) != kSounds.end(); }
+bool isMusicSound(const std::string& sound) { return sound == "music"; }
+
+ClipAudio synthesizeClip(const ClipRecipe& recipe, bool loop, int sampleRate, int channels) {
   ClipAudio out;
   out.sampleRate = std::max(8000, sampleRate);
   out.channels = std::clamp(channels, 1, 8);
   const float rate = static_cast<float>(out.sampleRate);
 
-  float seconds = std::isfinite(spec.seconds) ? spec.seconds : 1.0f;
-  seconds = std::clamp(seconds, 1.0f / rate, content::ClipTable::kMaxClipSeconds);
-  float tone = std::isfinite(spec.tone) ? spec.tone : 440.0f;
-  tone = std::clamp(tone, content::ClipTable::kMinTone, std::min(content::ClipTable::kMaxTone, rate * 0.5f - 1.0f));
-  float volume = std::isfinite(spec.volume) ? std::clamp(spec.volume, 0.0f, 1.0f) : 1.0f;
-  const float amplitude = volume * kHeadroom * 32767.0f;
+  float seconds = std::isfinite(recipe.seconds) ? recipe.seconds : 1.0f;
+  seconds = std::clamp(seconds, 1.0f / rate, kMaxClipSeconds);
+  float tone = std::isfinite(recipe.tone) && recipe.tone > 0.0f ? recipe.tone : 440.0f;
+  tone = std::clamp(tone, kMinTone, std::min(kMaxTone, rate * 0.5f - 1.0f));
+  const float volume = std::isfinite(recipe.volume) ? std::clamp(recipe.volume, 0.0f, 1.0f) : 1.0f;
+  const std::string sound = isClipSound(recipe.sound) ? recipe.sound : "tone";
+  auto framesOf = [rate](float s) { return std::max<size_t>(1, static_cast<size_t>(std::lround(s * rate))); };
 
-  size_t frames;
-  const bool whole = !loop && seconds <= kWholeClipSeconds;
-  if (whole) {
-    frames = std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * rate)));
+  std::vector<float> mono;
+  bool whole = false;
+  if (sound == "music") {
+    // A loop composed whole; a long one repeats its first kMaxMusicSeconds.
+    out.repeat = loop || seconds > kWholeClipSeconds;
+    mono = composeMusicLoop(recipe.name, recipe.tone, framesOf(std::min(seconds, kMaxMusicSeconds)), out.sampleRate);
+    whole = !out.repeat;
+  } else if (sound != "tone") {
+    // Effects are drawn whole; a looping one (typing) repeats at its length.
+    out.repeat = loop;
+    mono = renderEffect(sound, framesOf(std::min(seconds, kWholeClipSeconds * 4.0f)), out.sampleRate,
+                        synth::nameSeed(recipe.name));
+    whole = !loop;
+  } else if (!loop && seconds <= kWholeClipSeconds) {
+    whole = true;
+    mono = renderTone(recipe, tone, framesOf(seconds), rate);
   } else {
     // A segment of whole periods, so that repeating it leaves no seam.
     out.repeat = true;
     const float segment = std::min(seconds, kSegmentSeconds);
-    if (spec.wave == content::Wave::Noise) {
-      frames = std::max<size_t>(1, static_cast<size_t>(std::lround(segment * rate)));
-    } else {
+    const size_t frames = framesOf(segment);
+    if (recipe.wave != Wave::Noise) {
       const long periods = std::max(1L, std::lround(segment * tone));
-      frames = std::max<size_t>(1, static_cast<size_t>(std::lround(segment * rate)));
       tone = static_cast<float>(periods) * rate / static_cast<float>(frames);  // nudged to fit exactly
     }
-    out.playMilliseconds = loop ? 0 : static_cast<int>(std::lround(seconds * 1000.0f));
+    mono = renderTone(recipe, tone, frames, rate);
   }
+  if (out.repeat && !loop) out.playMilliseconds = static_cast<int>(std::lround(seconds * 1000.0f));
 
+  // Fades go on before the loudness is measured, so they take none away afterwards. Effects
+  // shape their own start; a plain tone or music fades in too.
+  const size_t frames = mono.size();
+  if (whole) {
+    const size_t fadeFrames = std::min(frames / 2, static_cast<size_t>(kFadeSeconds * rate));
+    for (size_t i = 0; i < fadeFrames; ++i) {
+      const float g = static_cast<float>(i) / static_cast<float>(fadeFrames);
+      mono[frames - 1 - i] *= g;
+      if (sound == "tone" || sound == "music") mono[i] *= g;
+    }
+  }
+  normaliseLoudness(mono, out.sampleRate);
   out.samples.resize(frames * static_cast<size_t>(out.channels));
-  uint32_t noise = nameSeed(spec.name);
-  const size_t fadeFrames = whole ? std::min(frames / 2, static_cast<size_t>(kFadeSeconds * rate)) : 0;
   for (size_t i = 0; i < frames; ++i) {
-    const double phase = std::fmod(static_cast<double>(i) * tone / rate, 1.0);
-    float v;
-    switch (spec.wave) {
-      case content::Wave::Square: v = phase < 0.5 ? 0.6f : -0.6f; break;  // squares sound louder
-      case content::Wave::Noise:
-        noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;  // xorshift32
-        v = static_cast<float>(noise) / 2147483648.0f - 1.0f;
-        break;
-      case content::Wave::Sine:
-      default: v = static_cast<float>(std::sin(2.0 * std::numbers::pi * phase)); break;
-    }
-    float gain = 1.0f;
-    if (fadeFrames > 0) {
-      gain = std::min(1.0f, std::min(static_cast<float>(i), static_cast<float>(frames - 1 - i)) /
-                                static_cast<float>(fadeFrames));
-    }
-    const auto sample = static_cast<int16_t>(std::lround(std::clamp(v * gain * amplitude, -32767.0f, 32767.0f)));
+    const auto sample = static_cast<int16_t>(std::lround(std::clamp(mono[i] * volume * 32767.0f, -32767.0f, 32767.0f)));
     for (int c = 0; c < out.channels; ++c) out.samples[i * static_cast<size_t>(out.channels) + c] = sample;
   }
   return out;

@@ -1,17 +1,18 @@
-// clip_synth.h - turns a clip of the scene's clip table into 16-bit samples.
+// clip_synth.h - turns a clip recipe (clip_recipe.h) into 16-bit samples.
 //
-// Tones are periodic, so a long clip is synthesised as one short seamless segment of whole
-// periods (about a second) that the mixer repeats: a looping clip forever, a long one-shot
-// clip until its length has played. Short one-shot clips (up to kWholeClipSeconds) are
+// Plain tones are periodic, so a long one is synthesised as one short seamless segment of
+// whole periods (about a second) that the mixer repeats: a looping clip forever, a long
+// one-shot clip until its length has played. Music is composed whole (up to kMaxMusicSeconds)
+// and repeated the same way. Short one-shot clips (up to kWholeClipSeconds) and effects are
 // synthesised whole, with a few milliseconds of fade at both ends so they do not click. Noise
-// is made from a generator seeded by the clip's name, so a clip sounds the same every run.
-// The clip's volume is baked into the samples at half of full scale, leaving headroom for
-// several voices at once; the source's volume is applied by the mixer.
+// comes from a generator seeded by the clip's name, so a clip sounds the same every run.
+// Every clip is brought to the same loudness (loudness.h), then scaled by its volume; the
+// source's volume is applied by the mixer.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "content/clip_table.h"
+#include "platform/audio/clip_recipe.h"
 
 namespace platform {
 
@@ -29,8 +30,8 @@ constexpr float kWholeClipSeconds = 2.0f;
 constexpr float kSegmentSeconds = 1.0f;
 
 // `loop` is whether the clip is played as a loop (by its source or its own setting).
-// Out-of-range values in the clip description (negative or huge lengths, tones beyond hearing or
-// beyond half the sample rate) are clamped rather than trusted.
-ClipAudio synthesizeClip(const content::ClipSpec& spec, bool loop, int sampleRate, int channels);
+// Out-of-range values in the recipe (negative or huge lengths, tones beyond hearing or beyond
+// half the sample rate, an unknown sound) are clamped or replaced rather than trusted.
+ClipAudio synthesizeClip(const ClipRecipe& recipe, bool loop, int sampleRate, int channels);
 
 }  // namespace platform

@@ -22,6 +22,9 @@ class VehicleCamera : public eng::Component {
   float getDistance() const { return distance; }
   float getHeight() const { return height; }
 
+  // The next update puts the camera straight on its wanted pose instead of closing in on it
+  // (the vehicle was just placed somewhere else).
+  void snap() { followed_ = {}; }
   void onEnable() override;
   void update() override;
 

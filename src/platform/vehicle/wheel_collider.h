@@ -29,6 +29,9 @@ class WheelCollider : public PhysicsComponent {
     float suspensionLength = 0.0f;  // from the object down to the wheel's centre
     float rotation = 0.0f;          // spin angle, radians
     float steerAngle = 0.0f;        // radians, positive to the right
+    float slip = 0.0f;              // 0 gripping .. 1 sliding: how far the tyre is past its grip
+    bool onHardGround = false;      // track or rock under it (tyres squeal there, hiss elsewhere)
+    bool inWater = false;
   };
   const State& state() const { return state_; }
   void setState(const State& s) { state_ = s; }

@@ -1,20 +1,22 @@
-// Clips are synthesised from their table entries, and the mixer gives every voice a channel.
+// Clips are synthesised from their recipes, and the mixer gives every voice a channel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
-#include "content/clip_table.h"
 #include "engine/log.h"
+#include "support/trace_capture.h"
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/loudness.h"
 #include "platform/audio/sdl_mixer/mixer_audio_output.h"
 
 namespace {
 
-using content::ClipSpec;
-using content::Wave;
 using platform::ClipAudio;
+using platform::Wave;
+using ClipSpec = platform::ClipRecipe;
 
 ClipSpec clip(const char* name, float tone, float seconds, Wave wave = Wave::Sine, float volume = 1.0f) {
   ClipSpec c;
@@ -78,8 +80,9 @@ TEST(ClipSynth, RepeatedSegmentsJoinWithoutAJump) {
 TEST(ClipSynth, VolumeLeavesHeadroomAndOneShotsFade) {
   const ClipAudio full = platform::synthesizeClip(clip("a", 440, 0.5f), false, 44100, 1);
   const ClipAudio half = platform::synthesizeClip(clip("a", 440, 0.5f, Wave::Sine, 0.5f), false, 44100, 1);
-  EXPECT_NEAR(peak(full), 16384, 200) << "half of full scale";
-  EXPECT_NEAR(peak(half), 8192, 200);
+  const int sinePeak = static_cast<int>(platform::kClipLoudness * std::sqrt(2.0f) * 32767.0f);
+  EXPECT_NEAR(peak(full), sinePeak, 200) << "a sine at the clips' loudness, well below full scale";
+  EXPECT_NEAR(peak(half), sinePeak / 2, 200);
   EXPECT_EQ(full.samples.front(), 0);
   EXPECT_LT(std::abs(full.samples.back()), 200) << "the end fades out instead of clicking";
   const ClipAudio silent = platform::synthesizeClip(clip("s", 440, 0.5f, Wave::Sine, 0.0f), false, 44100, 1);
@@ -107,16 +110,25 @@ class MixerOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // no speakers needed: the dummy device mixes too
-    table.add(clip("beep", 440, 0.5f));
-    table.add(clip("music", 220, 8.0f));
+    add(clip("beep", 440, 0.5f));
+    add(clip("music", 220, 8.0f));
     ClipSpec loop = clip("loop", 330, 3.0f);
     loop.loop = true;
-    table.add(loop);
-    out = std::make_unique<platform::MixerAudioOutput>(
-        [this](const std::string& name) { return table.find(name); });
+    add(loop);
+    out = std::make_unique<platform::MixerAudioOutput>([this](const std::string& name) -> std::optional<ClipSpec> {
+      auto it = table.find(name);
+      if (it == table.end()) return std::nullopt;
+      return it->second;
+    });
     if (!out->ok()) GTEST_SKIP() << "no SDL audio device, not even the dummy one";
   }
-  content::ClipTable table;
+  void add(const ClipSpec& c) { table[c.name] = c; }
+  std::vector<ClipSpec> all() const {
+    std::vector<ClipSpec> v;
+    for (const auto& [name, c] : table) v.push_back(c);
+    return v;
+  }
+  std::map<std::string, ClipSpec> table;
   std::unique_ptr<platform::MixerAudioOutput> out;
 };
 
@@ -147,13 +159,13 @@ TEST_F(MixerOutput, ChannelsGrowAndIdleOnesAreReused) {
 }
 
 TEST_F(MixerOutput, ClipsAreSynthesisedOnceAndRenewedWhenRedefined) {
-  out->preload(table);
+  out->preload(all());
   EXPECT_EQ(out->synthesisedClips(), 3u);
   out->play(1, "beep", 1.0f, false);
   EXPECT_EQ(out->synthesisedClips(), 3u) << "the preloaded one is used";
   out->play(1, "beep", 1.0f, true);
   EXPECT_EQ(out->synthesisedClips(), 4u) << "played as a loop it needs a seamless segment";
-  table.add(clip("beep", 880, 0.5f));  // another scene defines it differently
+  add(clip("beep", 880, 0.5f));  // another scene defines it differently
   out->play(2, "beep", 1.0f, false);
   EXPECT_TRUE(out->voicePlaying(2));
   EXPECT_EQ(out->synthesisedClips(), 4u) << "replaced, not added";
@@ -168,8 +180,41 @@ TEST_F(MixerOutput, UnknownClipsAndOddVolumesDoNotBreakAnything) {
   out->setVolume(2, 7.0f);
   out->setVolume(99, 0.5f);
   out->stop(99);
+  // Live sounds with nonsense values are clamped on their way to the audio thread.
+  out->setVehicleSound({true, NAN, 7.0f, 3, -1.0f, true});
+  out->soundEvent(platform::SoundEvent::Impact, 40.0f);
+  out->setRain(true);
+  out->setEffectsVolume(NAN);
   EXPECT_TRUE(out->voicePlaying(2));
   eng::setWarningsQuiet(false);
+}
+
+TEST(BrokenAudioDevice, LeavesTheGameSilentWithOneWarning) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  frametest::TraceCapture trace;
+  {
+    platform::MixerAudioOutput out([](const std::string&) { return std::optional<ClipSpec>(clip("beep", 440, 0.5f)); });
+    EXPECT_FALSE(out.ok());
+    out.preload({clip("beep", 440, 0.5f)});
+    out.play(1, "beep", 1.0f, false);
+    out.setVolume(1, 0.5f);
+    out.stop(1);
+    out.setVehicleSound({true, 3000.0f, 1.0f, 2, 0.5f, true});
+    out.soundEvent(platform::SoundEvent::Splash, 1.0f);
+    out.setRain(true);
+    out.setEffectsVolume(0.5f);
+    EXPECT_FALSE(out.voicePlaying(1));
+    EXPECT_EQ(out.synthesisedClips(), 0u) << "nothing is made for a device that is not there";
+  }
+  const auto warnings = trace.events("warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].dump().find("silent"), std::string::npos) << warnings[0].dump();
+  if (before)
+    setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -12,8 +12,18 @@
 namespace platform {
 namespace {
 
-bool sameSpec(const content::ClipSpec& a, const content::ClipSpec& b) {
-  return a.tone == b.tone && a.seconds == b.seconds && a.loop == b.loop && a.volume == b.volume && a.wave == b.wave;
+struct PostMix {
+  LiveSounds* live;
+  int channels;
+};
+PostMix postMix{nullptr, 2};
+
+// The mixer's post-mix hook, on the audio thread: the live sounds go on top of the channels.
+void mixLiveSounds(void* user, Uint8* stream, int bytes) {
+  const auto* hook = static_cast<const PostMix*>(user);
+  if (!hook->live || bytes <= 0) return;
+  const size_t frames = static_cast<size_t>(bytes) / sizeof(int16_t) / static_cast<size_t>(hook->channels);
+  hook->live->mixInto(reinterpret_cast<int16_t*>(stream), frames, hook->channels);
 }
 
 int mixerVolume(float volume) {
@@ -36,11 +46,21 @@ MixerAudioOutput::MixerAudioOutput(ClipLookup lookup) : lookup_(std::move(lookup
   Uint16 format = 0;
   Mix_QuerySpec(&sampleRate_, &format, &channels_);
   open_ = true;
+  if (format == AUDIO_S16SYS && channels_ > 0) {
+    live_ = std::make_unique<LiveSounds>(sampleRate_);
+    // One device, one hook: the mixer is opened by a single output at a time.
+    postMix = PostMix{live_.get(), channels_};
+    Mix_SetPostMix(mixLiveSounds, &postMix);
+  } else {
+    eng::warn("audio: the device's sample format is not 16-bit; the engine and weather stay silent");
+  }
   owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0u);
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);  // waits for a callback in progress
+  postMix = PostMix{nullptr, 2};
   Mix_HaltChannel(-1);
   for (auto& [key, c] : chunks_) Mix_FreeChunk(c->chunk);
   chunks_.clear();
@@ -48,16 +68,16 @@ MixerAudioOutput::~MixerAudioOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudioOutput::preload(const content::ClipTable& table) {
+void MixerAudioOutput::preload(const std::vector<ClipRecipe>& clips) {
   if (!open_) return;
-  for (const auto& [name, spec] : table.all()) chunkFor(spec, spec.loop);
+  for (const ClipRecipe& spec : clips) chunkFor(spec, spec.loop);
 }
 
-MixerAudioOutput::Chunk* MixerAudioOutput::chunkFor(const content::ClipSpec& spec, bool loop) {
+MixerAudioOutput::Chunk* MixerAudioOutput::chunkFor(const ClipRecipe& spec, bool loop) {
   auto key = std::make_pair(spec.name, loop);
   auto it = chunks_.find(key);
   if (it != chunks_.end()) {
-    if (sameSpec(it->second->spec, spec)) return it->second.get();
+    if (it->second->spec == spec) return it->second.get();
     Mix_FreeChunk(it->second->chunk);  // halts any channel still playing it
     chunks_.erase(it);
   }
@@ -96,7 +116,7 @@ int MixerAudioOutput::claimChannel(uint32_t voice) {
 
 void MixerAudioOutput::play(uint32_t voice, const std::string& clip, float volume, bool loop) {
   if (!open_) return;
-  const content::ClipSpec* spec = lookup_ ? lookup_(clip) : nullptr;
+  const std::optional<ClipRecipe> spec = lookup_ ? lookup_(clip) : std::nullopt;
   if (!spec) {
     if (warnedClips_.insert(clip).second)
       eng::warn("audio: clip \"" + clip + "\" is not in the scene's clip table; it is not played");
@@ -141,6 +161,26 @@ int MixerAudioOutput::channelOf(uint32_t voice) const {
 bool MixerAudioOutput::voicePlaying(uint32_t voice) const {
   const int ch = channelOf(voice);
   return open_ && ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void MixerAudioOutput::setVehicleSound(const VehicleSound& sound) {
+  if (live_) live_->setVehicle(sound);
+}
+
+void MixerAudioOutput::soundEvent(SoundEvent event, float strength) {
+  if (live_) live_->trigger(event, strength);
+}
+
+void MixerAudioOutput::setRain(bool on) {
+  if (live_) live_->setRain(on);
+}
+
+void MixerAudioOutput::setEffectsVolume(float volume) {
+  if (live_) live_->setEffectsVolume(volume);
 }
 
 }  // namespace platform

@@ -1,23 +1,27 @@
-// mixer_audio_output.h - audio through SDL_mixer, with clips synthesised from the clip table.
+// mixer_audio_output.h - audio through SDL_mixer: clips synthesised from their recipes, and
+// the live sounds (engine, skids, knocks, splashes, rain) mixed in after the channels.
 //
 // Each voice (an audio source) gets a mixer channel of its own for as long as it plays; idle
 // channels are handed to new voices, and the channel count grows up to kMaxChannels. A clip is
 // synthesised the first time it is played or preloaded and kept; a later table that defines the
 // same name differently gets a fresh synthesis. Looping is the source's loop flag or the clip's.
 // With no audio device (opening fails) the output is silent and says so once; it never fails
-// the game. Clip names that the table does not know are warned about once each.
+// the game. Clip names that the table does not know are warned about once each. The live
+// sounds are synthesised in the mixer's post-mix callback, on the audio thread.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "content/clip_table.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/clip_recipe.h"
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/live_sounds.h"
 
 struct Mix_Chunk;
 
@@ -27,11 +31,11 @@ class MixerAudioOutput : public AudioOutput {
  public:
   static constexpr int kInitialChannels = 16;
   static constexpr int kMaxChannels = 64;
-  using ClipLookup = std::function<const content::ClipSpec*(const std::string& name)>;
+  using ClipLookup = std::function<std::optional<ClipRecipe>(const std::string& name)>;
 
   // --- Lifetime -------------------------------------------------------------------------------------
   // Opens the default audio device at 44.1 kHz. `lookup` finds a clip by name in the current
-  // scene's table (it may return nullptr).
+  // scene's table (nothing when it has none).
   explicit MixerAudioOutput(ClipLookup lookup);
   ~MixerAudioOutput() override;
   MixerAudioOutput(const MixerAudioOutput&) = delete;
@@ -39,14 +43,18 @@ class MixerAudioOutput : public AudioOutput {
   bool ok() const { return open_; }
 
   // --- Clips ----------------------------------------------------------------------------------------
-  // Synthesises every clip of the table ahead of its first play.
-  void preload(const content::ClipTable& table);
+  // Synthesises every clip ahead of its first play.
+  void preload(const std::vector<ClipRecipe>& clips);
   size_t synthesisedClips() const { return chunks_.size(); }
 
   // --- AudioOutput ----------------------------------------------------------------------------------
   void play(uint32_t voice, const std::string& clip, float volume, bool loop) override;
   void stop(uint32_t voice) override;
   void setVolume(uint32_t voice, float volume) override;
+  void setVehicleSound(const VehicleSound& sound) override;
+  void soundEvent(SoundEvent event, float strength) override;
+  void setRain(bool on) override;
+  void setEffectsVolume(float volume) override;
 
   // --- State for tests ------------------------------------------------------------------------------
   int channelOf(uint32_t voice) const;  // -1 when the voice holds none
@@ -55,12 +63,12 @@ class MixerAudioOutput : public AudioOutput {
 
  private:
   struct Chunk {
-    content::ClipSpec spec;
+    ClipRecipe spec;
     bool loop = false;
     ClipAudio audio;
     Mix_Chunk* chunk = nullptr;
   };
-  Chunk* chunkFor(const content::ClipSpec& spec, bool loop);
+  Chunk* chunkFor(const ClipRecipe& spec, bool loop);
   int claimChannel(uint32_t voice);
 
   ClipLookup lookup_;
@@ -72,6 +80,7 @@ class MixerAudioOutput : public AudioOutput {
   std::vector<uint32_t> owners_;  // voice per channel, 0 for none
   std::set<std::string> warnedClips_;
   bool warnedFull_ = false;
+  std::unique_ptr<LiveSounds> live_;  // null while the device is closed
 };
 
 }  // namespace platform

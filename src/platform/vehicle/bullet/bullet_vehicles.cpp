@@ -180,8 +180,13 @@ void BulletVehicles::afterStep(float) {
       auto* w = dynamic_cast<WheelCollider*>(engine.getComponent(v->wheels[slot]));
       if (!w || v->wheelIndex[slot] < 0) continue;
       const btWheelInfo& info = v->vehicle->getWheelInfo(v->wheelIndex[slot]);
-      w->setState({info.m_raycastInfo.m_isInContact, info.m_raycastInfo.m_suspensionLength, info.m_rotation,
-                   info.m_steering});
+      const bool grounded = info.m_raycastInfo.m_isInContact;
+      // Bullet's skid info is the share of the wanted friction impulse the tyre could give.
+      const float slip = grounded ? std::clamp(1.0f - info.m_skidInfo, 0.0f, 1.0f) : 0.0f;
+      const world::Surface ground = v->raycaster->surfaceOf(v->wheelIndex[slot], v->vehicle->getNumWheels());
+      w->setState({grounded, info.m_raycastInfo.m_suspensionLength, info.m_rotation, info.m_steering, slip,
+                   grounded && (ground == world::Surface::Track || ground == world::Surface::Rock),
+                   grounded && ground == world::Surface::Water});
     }
 }
 

@@ -14,10 +14,12 @@ PhysicsInstallation::PhysicsInstallation(eng::Engine& engine) : engine_(engine) 
   previous_ = PhysicsWorld::current();
   PhysicsWorld::setCurrent(world_.get());
   PhysicsWorld* world = world_.get();
+  VehicleSoundFeed* sound = &sound_;
   // Game time is taken from the engine's double clock, so frame times add up without float drift.
-  system_ = engine.addSystem(eng::Phase::Physics, [world, &engine, last = engine.time()]() mutable {
+  system_ = engine.addSystem(eng::Phase::Physics, [world, sound, &engine, last = engine.time()]() mutable {
     double now = engine.time();
     world->advance(now - last);
+    sound->step(static_cast<float>(now - last));
     last = now;
   });
   engine.setSceneBuiltHook([world] {

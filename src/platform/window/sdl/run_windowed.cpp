@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "content/clip_table.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/ads/test_ad_network.h"
@@ -16,6 +15,7 @@
 #include "platform/render/world_effects.h"
 #include "platform/services.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/sdl/clip_recipes.h"
 #include "platform/window/sdl/sdl_window.h"
 
 namespace platform {
@@ -122,9 +122,8 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   SdlDevice device(options.defaultFrameRate);
   device.setNetworkOverride(options.networkOverride);
   const auto& currentClips = options.currentClips;
-  MixerAudioOutput audio([&currentClips](const std::string& name) -> const content::ClipSpec* {
-    const content::ClipTable* table = currentClips ? currentClips() : nullptr;
-    return table ? table->find(name) : nullptr;
+  MixerAudioOutput audio([&currentClips](const std::string& name) {
+    return findClipRecipe(currentClips ? currentClips() : nullptr, name);
   });
 
   EngineHooks hooks{engine, {}, 0};
@@ -148,7 +147,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
   }));
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
-    if (const content::ClipTable* table = currentClips ? currentClips() : nullptr) audio.preload(*table);
+    audio.preload(clipRecipes(currentClips ? currentClips() : nullptr));
   });
   if (TestAdNetwork* ads = options.adNetwork) window->setAdCloseHandler([ads] { ads->closeVideo(); });
   eng::debugLog("window: " + window->describe());

@@ -1,0 +1,88 @@
+// parking_challenge.h - ParkingChallenge: one parking challenge's rules, clock and judge. It sits
+// on the challenge's root (Parking/ChallengeN), which GamePlay activates in parking mode instead
+// of a career level.
+//
+// Starting, it shows its HUD (rules, clock, bay hint), makes its start point the respawn pose,
+// opens the respawn button and raises the follow camera to cameraDistance / cameraHeight. The clock runs in game time from the first frame the player
+// vehicle's engine runs, so a pause holds it. Each frame while running it judges:
+//   - a cone (a child of `cones`) the vehicle's footprint touches is knocked over, once, and adds
+//     conePenalty seconds;
+//   - a wall (a child of `walls` with a BoxCollider) the footprint comes within kWallTouch of
+//     adds wallPenalty seconds, once per touch (a new touch needs the vehicle to leave it
+//     first), or fails the challenge when wallFails;
+//   - the clock (with its penalties) past timeLimit fails it;
+//   - all four wheels inside the bay (`bay`, baySize across and along its +Z) and the speed
+//     under stopKmh for holdSeconds wins it: GamePlay::ParkingComplete with the time.
+// A failure kills the engine, hides the controls and shows failPanel with its reason. After a
+// win or a failure nothing more is judged. Hits, wins and failures are traced.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/refs.h"
+#include "level/parking_geometry.h"
+#include "platform/ui/ui_elements.h"
+
+class ParkingChallenge : public eng::Component {
+ public:
+  // --- Scene fields ------------------------------------------------------------------------------
+  std::string title;  // "Parking 1: Cone lane"
+  std::string rules;  // what a cone and a wall cost, as the player reads it
+  float timeLimit = 60.0f;
+  float conePenalty = 5.0f;
+  float wallPenalty = 5.0f;
+  bool wallFails = false;
+  float stopKmh = 1.0f;
+  float holdSeconds = 1.0f;
+  float bayWidth = 3.4f;
+  float bayLength = 6.2f;
+  float cameraDistance = 9.0f;  // the follow camera stands higher and looks down on the bay
+  float cameraHeight = 7.0f;
+  eng::ObjRef bay;        // the bay's centre; its +Z is the bay's axis
+  eng::ObjRef bayInside;  // lit while all four wheels stand inside
+  eng::ObjRef cones;
+  eng::ObjRef walls;
+  eng::ObjRef startPoint;
+  eng::ObjRef hud;
+  eng::ObjRef failPanel;
+  eng::CompRef<platform::Text> timerText;
+  eng::CompRef<platform::Text> hintText;
+  eng::CompRef<platform::Text> rulesText;
+  eng::CompRef<platform::Text> failText;
+
+  static constexpr float kWallTouch = 0.12f;  // metres: solid walls stop the body just short of them
+  static constexpr float kConeRadius = 0.25f;
+  static constexpr double kNoticeSeconds = 1.5;  // a penalty's notice replaces the hint this long
+
+  enum class State { Waiting, Running, Won, Failed };
+
+  using eng::Component::start;
+  void start() override;
+  void update() override;
+  void onDisable() override;  // the HUD goes with the challenge
+
+  State state() const { return state_; }
+  double clock() const { return elapsed_ + penalties_; }
+  int coneHits() const { return coneHits_; }
+  int wallHits() const { return wallHits_; }
+
+ private:
+  void judge(eng::GameObject& vehicle, float speedKmh);
+  void knockCones(const parking::Footprint& body);
+  void touchWalls(const parking::Footprint& body);
+  bool wheelsInside(eng::GameObject& vehicle, const parking::Footprint& bayBox) const;
+  void notice(const std::string& text);
+  void fail(const std::string& reason);
+  void showClock();
+
+  State state_ = State::Waiting;
+  double elapsed_ = 0.0;
+  double penalties_ = 0.0;
+  double stillFor_ = 0.0;
+  double noticeUntil_ = -1.0;
+  int coneHits_ = 0;
+  int wallHits_ = 0;
+  std::vector<eng::ObjRef> knocked_;
+  std::vector<eng::ObjRef> touching_;
+};

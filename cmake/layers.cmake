@@ -15,7 +15,7 @@
 offroad_layer(engine LIBS nlohmann_json::nlohmann_json glm::glm Threads::Threads)
 offroad_layer(world)  # terrain maps: plain data, shared by content, physics and rendering
 offroad_layer(content USES engine world)
-offroad_layer(art LIBS glm::glm)  # models and meshes made in code: plain data, no GL
+offroad_layer(art USES engine LIBS glm::glm)  # models, meshes and textures made in code: plain data, no GL
 
 # --- Platform interfaces: what the game calls; no third-party library headers ---
 offroad_layer(platform)  # the service table
@@ -51,7 +51,7 @@ offroad_layer(platform/window/sdl BACKEND
 
 # --- The game: shared game rules, then the scene controllers ---
 offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/store platform/ui)
-offroad_layer(level USES engine game platform platform/ads platform/anim platform/audio
+offroad_layer(level USES engine world game platform platform/ads platform/anim platform/audio
   platform/physics platform/render platform/store platform/ui platform/vehicle)
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
   platform/audio platform/device platform/render platform/store platform/ui)
@@ -59,7 +59,7 @@ offroad_layer(overview USES engine game platform platform/ads platform/audio pla
 offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
 
 # --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---
-offroad_layer(app USES engine world content game level menu overview props platform platform/store
+offroad_layer(app USES engine world art content game level menu overview props platform platform/store
   platform/ads platform/analytics platform/anim platform/audio platform/device platform/input
   platform/physics platform/render platform/ui platform/vehicle platform/window
   platform/store/sqlite platform/audio/sdl_mixer platform/device/sdl platform/physics/bullet

@@ -9,10 +9,13 @@
 #include "engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/ground_material.h"
 #include "platform/render/model_shapes.h"
 #include "platform/render/scene_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
+#include "platform/render/world_effects.h"
+#include "platform/physics/terrain_collider.h"
 
 namespace platform {
 namespace {
@@ -104,15 +107,24 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   seeThrough.transparent = true;
   std::vector<RenderBatch>& opaque = list.pass(RenderPass::Opaque);
 
-  // Each terrain (or each surface of one) is its own mesh: one batch with one instance.
+  // Each terrain (or each surface of one) is its own mesh: one batch with one instance. A
+  // terrain file's ground shares one blended material over all its surfaces.
   for (const TerrainInstance& t : collectTerrains(engine)) {
+    int material = opaqueMaterial;
+    if (const auto map = t.terrain ? t.terrain->sharedMap() : nullptr) {
+      Material ground = lit;
+      ground.shader = "ground";
+      ground.ground = groundTextures();
+      ground.splat = surfaceSplat(map);
+      material = list.materialIndex(ground);
+    }
     RenderBatch b;
     b.mesh.kind = MeshKey::Kind::Ground;
     b.mesh.terrain = t.component;
     b.mesh.signature = t.signature;
     b.mesh.ground = t.terrain;
     b.mesh.surface = t.surface;
-    b.material = opaqueMaterial;
+    b.material = material;
     b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
     opaque.push_back(std::move(b));
   }
@@ -168,6 +180,8 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   // Farthest first, so nearer see-through things blend over farther ones; ties keep scene order.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
+  const WorldEffects& effects = worldEffects();
+  list.particles = particleSprites(effects.particles, effects.marks, list.view.eye);
   return list;
 }
 

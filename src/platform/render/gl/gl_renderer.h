@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/gl_ground_material.h"
+#include "platform/render/gl/gl_particles.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scenery_shapes.h"
@@ -146,6 +148,8 @@ class GlRenderer : public Renderer {
   GlslDialect dialect_ = GlslDialect::Desktop330;
   GlFeatureSwitches features_;
   LitProgram lit_;
+  GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the lit program
+  GlParticles particles_;            // the particles pass
   unsigned skyProgram_ = 0, skyVao_ = 0;
   SkyUniforms sky_;
   unsigned instanceBuffer_ = 0;

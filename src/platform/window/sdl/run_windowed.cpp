@@ -12,6 +12,7 @@
 #include "platform/audio/sdl_mixer/mixer_audio_output.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/input/input.h"
+#include "platform/render/world_effects.h"
 #include "platform/services.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/sdl/clip_recipes.h"
@@ -142,6 +143,8 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
 
   WindowedFrame frame(engine, *window, *input, options);
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
+    // Effects move only in drawn frames, by game time (still while paused).
+    stepWorldEffects(frame.frameSeconds() * engine.timeScale());
     window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
   }));
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {

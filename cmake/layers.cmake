@@ -15,6 +15,7 @@
 offroad_layer(engine LIBS nlohmann_json::nlohmann_json glm::glm Threads::Threads)
 offroad_layer(world)  # terrain maps: plain data, shared by content, physics and rendering
 offroad_layer(content USES engine world)
+offroad_layer(art USES engine LIBS glm::glm)  # models, meshes and textures made in code: plain data, no GL
 
 # --- Platform interfaces: what the game calls; no third-party library headers ---
 offroad_layer(platform)  # the service table
@@ -26,10 +27,9 @@ offroad_layer(platform/device USES engine)
 offroad_layer(platform/input USES engine platform)
 offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform)
-offroad_layer(platform/render USES engine world platform platform/physics LIBS offroad::stb)
-offroad_layer(platform/ui USES engine platform platform/input platform/render
-  INCLUDES platform/vehicle)  # goes with the widget table: the vehicle widgets' drawing types
+offroad_layer(platform/ui USES engine platform platform/input)  # widget types register themselves in its widget table
 offroad_layer(platform/vehicle USES engine platform platform/audio platform/input platform/physics platform/ui)
+offroad_layer(platform/render USES engine world art platform platform/physics platform/vehicle LIBS offroad::stb)
 offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/store
   platform/ui)
 
@@ -43,7 +43,6 @@ offroad_layer(platform/vehicle/bullet BACKEND
   USES engine world platform/audio platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
 offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
 offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
-  INCLUDES platform/vehicle  # goes with the widget table, as platform/ui
   LIBS offroad::imgui_opengl3)
 offroad_layer(platform/window/sdl BACKEND
   USES engine content platform platform/ads platform/audio platform/audio/sdl_mixer platform/device/sdl
@@ -53,15 +52,15 @@ offroad_layer(platform/window/sdl BACKEND
 
 # --- The game: shared game rules, then the scene controllers ---
 offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/store platform/ui)
-offroad_layer(level USES engine game platform platform/ads platform/anim platform/audio
+offroad_layer(level USES engine world game platform platform/ads platform/anim platform/audio
   platform/physics platform/render platform/store platform/ui platform/vehicle)
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
-  platform/audio platform/device platform/store platform/ui)
+  platform/audio platform/device platform/render platform/store platform/ui)
 offroad_layer(overview USES engine game platform platform/ads platform/audio platform/store)
 offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
 
 # --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---
-offroad_layer(app USES engine world content game level menu overview props platform platform/store
+offroad_layer(app USES engine world art content game level menu overview props platform platform/store
   platform/ads platform/analytics platform/anim platform/audio platform/device platform/input
   platform/physics platform/render platform/ui platform/vehicle platform/window
   platform/store/sqlite platform/audio/sdl_mixer platform/device/sdl platform/physics/bullet

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
-  libimgui-dev libbullet-dev libsqlite3-dev
+  libimgui-dev libbullet-dev libsqlite3-dev fonts-dejavu-core
   nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -66,7 +66,7 @@ bool RouteAutopilot::engage(eng::Engine& engine, std::string& why) {
     return false;
   }
   status_ = Status{};
-  routeFor_ = vehicleFor_ = {};
+  routeFor_ = vehicleFor_ = routeRead_ = {};
   stuck_.reset();
   backOffUntil_ = -1.0;
   system_ = engine.addSystem(eng::Phase::Input, [this] { tick(); });
@@ -148,7 +148,10 @@ void RouteAutopilot::tick() {
   const LevelParts level = findLevel();
   platform::VehicleController* car = platform::VehicleController::active();
   const bool shown = level.controls && level.controls->activeInHierarchy();
-  if (!shown || !car || !readRoute(level.route, route_) || route_.size() < 2) {
+  // Waypoints stand still: a route's positions are read once, when it first comes into play.
+  const bool known = level.route && level.route->handle() == routeRead_;
+  if (level.route && !known) routeRead_ = readRoute(level.route, route_) ? level.route->handle() : eng::Handle{};
+  if (!shown || !car || !level.route || routeRead_ != level.route->handle() || route_.size() < 2) {
     letGo(level);
     return;
   }

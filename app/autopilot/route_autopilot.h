@@ -5,7 +5,8 @@
 //   - the level controller (the first component of Tuning::controllerType, "GamePlay") and,
 //     through its registered fields, the on-screen controls ("controls"), the level roots
 //     ("Levels") and the respawn button ("respwanBtn"); the route is the EditorPath on the
-//     child "Route" of the active level root;
+//     child "Route" of the active level root (its waypoints' positions are read once per
+//     EditorPath: the waypoints of a level stand still);
 //   - the active player vehicle (VehicleController::active()).
 // It drives only while the controls are active in hierarchy: it holds the gas pedal's
 // PedalButton (so the level's gas bindings run as under a finger), brakes with the brake
@@ -144,6 +145,7 @@ class RouteAutopilot : public Autopilot {
 
   autopilot::Route route_;
   eng::Handle routeFor_, vehicleFor_;
+  eng::Handle routeRead_;  // the EditorPath whose waypoints route_ holds
   glm::vec3 lastPosition_{0.0f};
   size_t progress_ = 0;
   bool steering_ = false;

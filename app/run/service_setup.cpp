@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "art/material_library.h"
 #include "engine/engine.h"
 #include "game/game_settings.h"
 #include "platform/store/sqlite/open_store.h"
@@ -27,6 +28,12 @@ std::string analyticsPathFor(const std::string& storePath) {
   return platform::analyticsFileIn(folder.empty() ? std::string(".") : folder.string());
 }
 
+std::string materialCachePathFor(const std::string& storePath) {
+  if (storePath == ":memory:") return "";
+  std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
+  return art::materialCacheIn(folder.empty() ? std::string(".") : folder.string());
+}
+
 bool RunServices::setUpCommon(eng::Engine& engine, const Options& options, std::ostream& errors) {
   std::vector<std::string> problems;
   const std::string settingsPath = frame::defaultGameSettingsPath();
@@ -43,6 +50,8 @@ bool RunServices::setUpCommon(eng::Engine& engine, const Options& options, std::
   ads_ = std::make_unique<platform::TestAdNetwork>(settings.ads);
   ads_->install(engine);
   analytics_ = std::make_unique<platform::FileAnalytics>(analyticsPathFor(options.prefs));
+  // The generated textures are kept beside the progress; a run in memory keeps nothing on disk.
+  art::setMaterialCachePath(materialCachePathFor(options.prefs));
   return true;
 }
 
@@ -53,8 +62,11 @@ bool RunServices::setUpHeadless(eng::Engine& engine, const Options& options, std
   input_ = std::make_unique<platform::Input>();
   input_->install(engine);
   platform::UiFocus::shared().clear();
-  platform::UiFocus::shared().install(engine, *input_);
   renderer_ = std::make_unique<platform::NullRenderer>(options.screenWidth, options.screenHeight);
+  platform::UiFocus::shared().install(engine, *input_, [r = renderer_.get()](int& w, int& h) {
+    w = r->screenWidth();
+    h = r->screenHeight();
+  });
   audio_ = std::make_unique<platform::NullAudioOutput>();
   installed_ = std::make_unique<platform::ScopedServices>(table());
   return true;

@@ -70,5 +70,8 @@ RunWorld installScenesAndPhysics(eng::Engine& engine, const std::string& scenesD
 // Where analytics go for a store path: beside the store file; a ":memory:" run keeps nothing
 // on disk, so its events are only traced ("/dev/null").
 std::string analyticsPathFor(const std::string& storePath);
+// Where the generated-art cache goes for a store path: beside the store file; "" (none) for a
+// ":memory:" run.
+std::string materialCachePathFor(const std::string& storePath);
 
 }  // namespace runner

@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 #include "game/payout_dispatch.h"
 #include "game/progress_keys.h"
+#include "level/drive_effects.h"
 #include "level/drive_package.h"
 #include "level/zone_events.h"
 #include "level/list_entry.h"
@@ -48,6 +49,7 @@ void GamePlay::start() {
   const level::Weather weather =
       level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
   platform::audio().setRain(weather == level::Weather::Rainy);
+  level::startDriveEffects();
 
   parking_ = frame::readMode(store) == frame::kModeParking;
   if (parking_ && ParkingLevels.empty()) {
@@ -88,6 +90,7 @@ void GamePlay::start() {
 void GamePlay::onDestroy() {
   platform::clearWorldAtmosphere();
   platform::audio().setRain(false);
+  level::stopDriveEffects();
 }
 
 void GamePlay::EngineStart() {

@@ -17,6 +17,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/device_service.h"
+#include "platform/render/atmosphere.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
@@ -32,10 +33,13 @@ constexpr int kIntroWatched = 8;  // the value "feast" is written with
 
 void MainMenu::awake() {
   environment.setActive(true);
+  platform::setWorldAtmosphere(platform::garageAtmosphere());
   instance.set(this);
   if (platform::device().networkReachable()) platform::analytics().logEvent("main_menu");
   Prefs();
 }
+
+void MainMenu::onDestroy() { platform::clearWorldAtmosphere(); }
 
 void MainMenu::Prefs() {
   PrefStore& store = platform::prefs();

@@ -87,6 +87,8 @@ class MainMenu : public eng::Component {
   // update: Enable, the coin display rule, live settings sliders.
   using eng::Component::start;  // start(Task) next to the start-up step
   void awake() override;
+  // The garage's light is the world's while the menu runs.
+  void onDestroy() override;
   void start() override;
   void update() override;
 

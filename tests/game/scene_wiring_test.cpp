@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/euler_angles.h"
+#include "platform/ui/ad_placement.h"
 
 namespace {
 
@@ -136,14 +137,24 @@ TEST(SceneWiring, GarageVehiclesStayOnTheGroundAndShowTheLevelsFigures) {
     SCOPED_TRACE(i);
     const Found v = at(menu, "Environment/Garage/Vehicle" + std::to_string(i));
     ASSERT_TRUE(v.ok);
-    const float rest = vec(*component(v.value, "MeshShape"), "size").y / 2;
-    EXPECT_FLOAT_EQ(vec(v.value, "position").y, rest);
+    // It stands on its four wheels: each one's lowest point on the garage floor.
+    const float rest = vec(v.value, "position").y;
     EXPECT_FLOAT_EQ(vec(display.value, "position").y, rest);
+    int wheels = 0;
+    for (const json& child : v.value.value("children", json::array())) {
+      const json* shape = component(child, "MeshShape");
+      if (!shape || (*shape)["shape"] != "wheel") continue;
+      ++wheels;
+      EXPECT_NEAR(rest + vec(child, "position").y - vec(*shape, "size").x / 2, 0.0f, 1e-4f);
+    }
+    EXPECT_EQ(wheels, 4);
     for (const json& pose : (*component(v.value, "Animator"))["statePositions"])
       EXPECT_FLOAT_EQ(pose[1].get<float>(), rest) << "every pose keeps the body on the ground";
 
     const Found jeep = at(level, "Jeeps/Jeep" + std::to_string(i));
     ASSERT_TRUE(jeep.ok);
+    EXPECT_EQ((*component(v.value, "MeshShape"))["shape"], (*component(jeep.value, "MeshShape"))["shape"])
+        << "the garage shows the model the level drives";
     const json& drive = *component(jeep.value, "VehicleController");
     const json& body = *component(jeep.value, "RigidBody");
     const std::string figures = std::to_string(std::lround(drive["maxEngineTorque"].get<double>())) + " N m, " +
@@ -269,10 +280,14 @@ TEST(SceneWiring, ThePhotoFrameCoversNoControlAndTakesNoTouches) {
   EXPECT_GE(controls, 10u);
 }
 
-// The test network's two top banners (320 x 50 at the top corners, drawn over everything)
+// The test network's two top banners (320 x 50 dp at the top corners, drawn over everything)
 // must leave every control of every scene free.
 TEST(SceneWiring, NoControlLiesUnderTheTopBanners) {
-  const Rect banners[] = {{0, 0, 320, 50}, {960, 0, 1280, 50}};
+  auto slot = [](platform::AdSlot s) {
+    const platform::ScreenRect r = platform::adSlotRect(s, 1280, 720);
+    return Rect{r.x, r.y, r.x + r.width, r.y + r.height};
+  };
+  const Rect banners[] = {slot(platform::AdSlot::BannerTopLeft), slot(platform::AdSlot::BannerTopRight)};
   for (const char* file : {"MainMenu.json", "OverView.json", "GamePlay.json", "Structure_01.json"}) {
     const json scene = readJson(file);
     const Found canvas = at(scene, "Canvas");

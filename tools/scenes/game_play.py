@@ -53,6 +53,15 @@ def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
     return obj(name, [mesh("box", size, color)], pos=pos, active=active)
 
 
+CHECKPOINT_GREEN, FINISH_RED = (0.2, 0.8, 0.3, 1), (0.95, 0.3, 0.2, 1)
+
+
+def marker(name, model, color, place):
+    """A model made in code standing on the track at `place` ((x, y, z), heading), across it."""
+    (x, y, z), heading = place
+    return obj(name, [mesh(model, (1, 1, 1), color)], pos=(x, y, z), euler=(0, heading, 0))
+
+
 # Where an episode's camera stands, relative to the object it belongs to (a zone, a level's
 # start or its ending), whose Z runs along the road: a few metres up and along the road, so the
 # carved track keeps the terrain out of the shot, looking at the vehicle and its set piece.
@@ -76,21 +85,25 @@ def scene_piece(name, length, color, active=False, pos=None, euler=None, camera=
     ], active=active, pos=pos, euler=euler)
 
 
+def flag(name, color, x):
+    # A pole 3 m tall beside the track, its pennant flying away from the road.
+    return obj(name, [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, 0), euler=(0, 0 if x > 0 else 180, 0))
+
+
 def zone_children(tag, level, rise=0.0):
     red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
     if tag == "checkPoint":
         # The gate stands beside the track; the respawn point 4 m on, 1 m above the track there.
-        return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), sign("FlagLeft", green, (-7.5, 1.5, 0), (0.3, 3, 0.3)),
-                sign("FlagRight", green, (7.5, 1.5, 0), (0.3, 3, 0.3))]
+        return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), flag("FlagLeft", green, -7.5), flag("FlagRight", green, 7.5)]
     if tag == "DummyJeep":
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
                 scene_piece("HookUpScene", 17.15, yellow, active=False)]
     if tag == "Bander":
-        return [sign("Monkey", (0.5, 0.3, 0.2, 1), (3, 1, 2), (0.8, 1.2, 0.8), active=False),
+        return [obj("Monkey", [mesh("monkey", (1, 1, 1), (0.5, 0.3, 0.2, 1))], pos=(3, 0, 2), active=False),
                 scene_piece("MonkeyScene", 6, (0.5, 0.3, 0.2, 1))]
     if tag == "GiraffeCutScene":
-        giraffe = obj("Giraffe", [mesh("box", (1, 4, 1.5), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
-                      pos=(6, 2, 3), active=False)
+        giraffe = obj("Giraffe", [mesh("giraffe", (1, 1, 1), (0.9, 0.7, 0.3, 1)), comp("Animation", clips=["Eating"])],
+                      pos=(6, 0, 3), euler=(0, -60, 0), active=False)
         return [giraffe, scene_piece("GiraffeScene", 4, (0.9, 0.7, 0.3, 1)),
                 scene_piece("GiraffeEating", 6, (0.9, 0.7, 0.3, 1))]
     if tag == "Army":
@@ -105,9 +118,9 @@ def zone_children(tag, level, rise=0.0):
 def zone(i, tag, pos, heading, level, rise=0.0):
     comps = [comp("BoxCollider", size=ZONE_SIZE, center=ZONE_CENTER, isTrigger=True)]
     if tag == "Coins":
-        comps.append(mesh("cylinder", (1, 0.2, 1), (0.95, 0.8, 0.1, 1)))
+        comps.append(mesh("coin", (1, 1, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
-        comps += [mesh("box", (1.2, 2, 1.2), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
+        comps += [mesh("gorilla", (1, 1, 1), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
     return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level, rise), tag=tag, pos=pos, euler=(0, heading, 0))
 
 
@@ -151,9 +164,11 @@ def level_root(n, spec, route, terrain_file, extra=()):
         # The terrain is the whole drivable world: heights and surfaces from its own file.
         obj("Terrain", [comp("TerrainCollider", heightmap=terrain_file, friction=0.9)], pos=(ox, 0, oz)),
         route_obj,
-        obj("CheckpointMarkers", [], [sign(f"Arrow{j}", (0.2, 0.8, 0.3, 1),
-                                           (route.at(s)[0][0], route.at(s)[0][1] + 4, route.at(s)[0][2]))
-                                      for j, (s, tag) in enumerate(level_zones(spec, route)) if tag == "checkPoint"],
+        # An arch across the track at each checkpoint and a chequered one at the finish.
+        obj("CheckpointMarkers", [], [marker(f"Arrow{j}", "checkpoint", CHECKPOINT_GREEN, route.at(s))
+                                      for j, (s, tag) in enumerate(level_zones(spec, route)) if tag == "checkPoint"]
+            + [marker("FinishGate", "finish", FINISH_RED, route.at(s))
+               for s, tag in level_zones(spec, route) if tag in ("Finish", "Final")],
             active=False),
         obj("Zones", [], zones),
         birds, bird,
@@ -162,10 +177,11 @@ def level_root(n, spec, route, terrain_file, extra=()):
 
 
 def wheel(name, x, z, spec):
-    return obj(name, [comp("WheelCollider", radius=0.42, suspensionDistance=spec["travel"],
+    # The wheel shape rides the suspension, steers and spins with the physics wheel.
+    return obj(name, [comp("WheelCollider", radius=V.WHEEL_RADIUS, suspensionDistance=spec["travel"],
                            suspensionStiffness=spec["stiffness"], suspensionDamper=spec["damper"],
                            frictionSlip=spec["grip"]),
-                      mesh("cylinder", (0.84, 0.35, 0.84), (0.1, 0.1, 0.1, 1))], pos=(x, -0.15, z),
+                      mesh("wheel", V.WHEEL_SIZE, V.TYRE)], pos=(x, V.WHEEL_MOUNT_Y, z),
                euler=(0, 0, 90))
 
 
@@ -182,90 +198,115 @@ def vehicle(i):
         comp("JeepCollisions", Smoke=path + "Smoke", Passanger=path + "Passanger", dummyJeep=path + "DummyJeep",
              tuChain=path + "TuChain", Pos=[0.0, 1.0, 0.0], Ros=[0.0, 0.0, 0.0, 1.0], Magic=path + "Magic",
              stars=path + "Stars"),
-        mesh("box", (1.9, 1.0, 4.0), VEHICLE_COLORS[i]),
+        mesh(V.MODELS[i], (1, 1, 1), VEHICLE_COLORS[i]),
     ], [
-        wheel("WheelFL", -0.85, 1.35, spec), wheel("WheelFR", 0.85, 1.35, spec),
-        wheel("WheelRL", -0.85, -1.35, spec), wheel("WheelRR", 0.85, -1.35, spec),
+        *[wheel(name, x, z, spec) for name, x, z in V.WHEEL_SPOTS],
         obj("Smoke", [comp("ParticleSystem"), mesh("sphere", (0.5, 0.5, 0.5), (0.6, 0.6, 0.6, 0.6))],
             pos=(0.6, 0.2, -2.2), active=False),
-        obj("Passanger", [mesh("cylinder", (0.4, 0.8, 0.4), (0.9, 0.7, 0.5, 1))], pos=(0.4, 1.1, -0.2)),
+        # The driver's companion in the passenger seat.
+        obj("Passanger", [mesh("rider", (1, 1, 1), (0.92, 0.9, 0.82, 1))], pos=V.SEATS[i]),
         obj("DummyJeep", [comp("RigidBody", mass=900.0, drag=0.2, angularDrag=0.5, centerOfMass=[0.0, -0.3, 0.0]),
                           comp("BoxCollider", size=[1.8, 1.2, 3.6], center=[0.0, 0.2, 0.0]),
                           comp("TrailerLink", hitch=[0.0, 0.2, -2.3]),
-                          mesh("box", (1.8, 1.2, 3.6), (0.5, 0.5, 0.45, 1))], pos=(0, 0.1, -6.5), active=False),
-        obj("TuChain", [mesh("box", (0.1, 0.1, 2.4), (0.3, 0.3, 0.3, 1))], pos=(0, 0.2, -3.5), active=False),
+                          mesh("towedJeep", (1, 1, 1), set_pieces.JEEP)], pos=(0, 0.1, -6.5), active=False),
+        # Spans the hitch and the towed jeep's nose (the renderer stretches it between them).
+        obj("TuChain", [mesh("rope", (1, 1, 2.4), set_pieces.ROPE)], pos=(0, 0.2, -3.5), active=False),
         obj("Magic", [comp("ParticleSystem")]),
         obj("Stars", [comp("ParticleSystem")]),
     ], active=False, pos=(0, 1.0, 0))
 
 
-def hold(name, x, y, w, h, text, axis, on_down=(), on_up=()):
-    return obj(name, [rect(x, y, w, h), comp("Image", color=[0.2, 0.2, 0.2, 0.7]),
-                      comp("PedalButton", axis=axis, onDown=list(on_down), onUp=list(on_up))],
-               [label("Label", 0, 0, w, h, text, 24)])
+def hold(name, x, y, w, h, axis, on_down=(), on_up=()):
+    """A driving control held by a finger; it draws itself as a pedal or an arrow button, over an
+    invisible image that takes the touches."""
+    return obj(name, [rect(x, y, w, h), comp("Image", color=[0, 0, 0, 0]),
+                      comp("PedalButton", axis=axis, onDown=list(on_down), onUp=list(on_up))])
+
+
+def hud():
+    """The readouts at the screen's edges, clear of the road in the middle and of the banners at
+    the top corners: coins and checkpoints top left, the minimap top right, speed and fuel bottom
+    right beside the pedals. A mode's own readouts go in ModeReadouts, top centre."""
+    return obj("Hud", [rect(0, 0, 1280, 720), comp("LevelHud")], [
+        obj("Coins", [rect(16, 88, 150, 56), comp("HudCounter", reading="coins")]),
+        obj("Checkpoints", [rect(176, 88, 150, 56), comp("HudCounter", reading="checkpoints")]),
+        obj("Minimap", [rect(1104, 88, 160, 160), comp("HudMinimap")]),
+        obj("Speedometer", [rect(770, 500, 190, 190), comp("HudSpeedometer")]),
+        obj("Fuel", [rect(760, 448, 210, 44), comp("HudFuelGauge")]),
+        obj("ModeReadouts", [rect(440, 160, 400, 120)]),
+    ])
 
 
 def canvas():
     return obj("Canvas", [rect(0, 0, 1280, 720)], [
-        label("LevelText", 560, 10, 160, 50, "1", 34),
+        # Between the two top banners.
+        label("LevelText", 560, 14, 160, 56, "1", 40),
         # The view shows the steering buttons or the wheel, whichever scheme is in force.
         obj("Controls", [rect(0, 0, 1280, 720),
                          comp("ControlSchemeView", touchControls=C + "Controls/Steering",
                               wheelControls=C + "Controls/Wheel")], [
+            hud(),
             obj("GasAndBrake", [rect(980, 420, 280, 280)], [
-                hold("GasBtn", 150, 0, 130, 260, "GAS", "gas", [call(GP + "OnGasDown")], [call(GP + "OnGasUp")]),
-                hold("BrakeBtn", 0, 80, 130, 180, "BRAKE", "brake"),
+                hold("GasBtn", 150, 0, 130, 260, "gas", [call(GP + "OnGasDown")], [call(GP + "OnGasUp")]),
+                hold("BrakeBtn", 0, 80, 130, 180, "brake"),
             ]),
-            obj("Steering", [rect(20, 500, 330, 200)], [
-                hold("LeftBtn", 0, 0, 150, 180, "<", "left"),
-                hold("RightBtn", 170, 0, 150, 180, ">", "right"),
+            obj("Steering", [rect(20, 520, 330, 180)], [
+                hold("LeftBtn", 0, 10, 160, 160, "left"),
+                hold("RightBtn", 170, 10, 160, 160, "right"),
             ]),
             obj("Wheel", [rect(40, 460, 240, 240), comp("SteeringWheel", maxAngle=135.0, returnSpeed=3.0)],
                 active=False),
-            button("ChangeControlsBtn", 20, 90, 140, 60, "Controls", [call(GP + "Controlchnge")]),
-            button("MusicBtn", 20, 160, 140, 60, "Music", [call(GP + "OnMusicChange")]),
-            button("RespawnBtn", 1120, 140, 140, 60, "Respawn", [call(GP + "OnRespwan")], interactable=False),
+            icon_button("ChangeControlsBtn", 16, 160, 170, 74, "Controls", [call(GP + "Controlchnge")], "controls"),
+            icon_button("MusicBtn", 16, 246, 170, 74, "Music", [call(GP + "OnMusicChange")], "music"),
+            icon_button("RespawnBtn", 1094, 338, 170, 74, "Respawn", [call(GP + "OnRespwan")], "respawn",
+                        interactable=False),
         ], active=False),
         # Outside the controls, which the long episodes hide: Pause stays reachable whenever the
-        # level runs. Below the top-right banner.
-        button("PauseBtn", 1120, 70, 140, 60, "Pause", [call(GP + "Pause")]),
-        button("EngineStartBtn", 1040, 500, 200, 120, "START", [call(GP + "EngineStart")], active=False),
-        button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(GP + "OnSkipTrue")], active=False),
+        # level runs. Below the top-right banner, beside the minimap.
+        icon_button("PauseBtn", 1094, 256, 170, 74, "Pause", [call(GP + "Pause")], "pause"),
+        button("EngineStartBtn", 1030, 490, 220, 130, "START", [call(GP + "EngineStart")], active=False, size=40),
+        icon_button("SkipBtn", 1070, 630, 194, 74, "Skip (video)", [call(GP + "OnSkipTrue")], "video", active=False,
+                    color=ACCENT),
         # Left of centre, clear of every control (Respawn and Pause on the right, the steering
         # below), and taking no touches: a photo never stands between the player and a button.
-        obj("FrameImage", [rect(180, 200, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
+        obj("FrameImage", [rect(200, 250, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
             active=False),
-        panel("LowFuel", 440, 90, 400, 80, [label("Text", 0, 10, 400, 60, "Low fuel!", 30)],
-              color=(0.8, 0.3, 0.1, 0.9)),
+        panel("LowFuel", 440, 90, 400, 70, [icon("Icon", 24, 13, 44, 44, "fuel", [1, 0.85, 0.6, 1]),
+                                            label("Text", 60, 5, 320, 60, "Low fuel!", 32)],
+              color=(0.75, 0.22, 0.08, 0.9)),
         obj("FadeOut", [rect(0, 0, 1280, 720), comp("Image", color=[0, 0, 0, 1], raycastTarget=False)], [
             obj("Overlay", [rect(0, 0, 1280, 720), comp("Image", color=[0.1, 0.1, 0.1, 1], raycastTarget=False)],
-                [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 30)], active=False),
+                [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
-        panel("ThankYou", 340, 200, 600, 200, [label("Text", 0, 70, 600, 60, "Thank you for the tow!", 30)]),
-        panel("PausePanel", 390, 160, 500, 400, [
-            label("Title", 0, 20, 500, 60, "Paused", 36),
-            button("ResumeBtn", 150, 110, 200, 60, "Resume", [call(GP + "Resume")]),
-            button("RestartBtn", 150, 190, 200, 60, "Restart", [call(GP + "Restart")]),
-            button("HomeBtn", 150, 270, 200, 60, "Home", [call(GP + "Home")]),
-        ]),
-        panel("CompletePanel", 290, 110, 700, 500, [
-            label("Title", 0, 20, 700, 60, "Level complete!", 36),
-            obj("CoinCounter", [rect(0, 100, 700, 240),
+        panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
+        # The pause and completion screens dim the whole level and hold their card on the right,
+        # so the advert rectangle of the break (bottom left) stands clear of their buttons.
+        panel("PausePanel", 0, 0, 1280, 720, [
+            card("Card", 520, 150, 480, 440),
+            label("Title", 520, 176, 480, 60, "Paused", TITLE_SIZE),
+            button("ResumeBtn", 620, 260, 280, 80, "Resume", [call(GP + "Resume")]),
+            button("RestartBtn", 620, 360, 280, 80, "Restart", [call(GP + "Restart")], color=SECONDARY),
+            button("HomeBtn", 620, 460, 280, 80, "Home", [call(GP + "Home")], color=SECONDARY),
+        ], color=SCRIM),
+        panel("CompletePanel", 0, 0, 1280, 720, [
+            card("Card", 500, 100, 700, 540),
+            label("Title", 500, 124, 700, 60, "Level complete!", TITLE_SIZE),
+            obj("CoinCounter", [rect(500, 210, 700, 240),
                                 comp("coinCounter", LevelCompleteCoins=C + "CompletePanel/CoinCounter/LevelCoins/Value",
                                      LevelBonus=C + "CompletePanel/CoinCounter/Bonus/Value",
                                      TotalCoins=C + "CompletePanel/CoinCounter/Total/Value")], [
-                obj(row, [rect(100, 70 * k, 500, 60)], [label("Caption", 0, 0, 300, 60, cap, 26),
-                                                        label("Value", 320, 0, 180, 60, "0", 30)])
+                obj(row, [rect(100, 70 * k, 500, 60)], [label("Caption", 0, 0, 300, 60, cap, 28, color=GREY),
+                                                        label("Value", 320, 0, 180, 60, "0", 34)])
                 for k, (row, cap) in enumerate([("LevelCoins", "Level reward"), ("Bonus", "Bonus"),
                                                 ("Total", "Coins")])]),
-            button("NextBtn", 480, 400, 180, 70, "Next", [call(GP + "NextBtn")]),
-            button("RestartBtn", 260, 400, 180, 70, "Restart", [call(GP + "Restart")]),
-            button("HomeBtn", 40, 400, 180, 70, "Home", [call(GP + "Home")]),
-        ]),
+            button("NextBtn", 960, 520, 210, 84, "Next", [call(GP + "NextBtn")]),
+            button("RestartBtn", 740, 520, 200, 84, "Restart", [call(GP + "Restart")], color=SECONDARY),
+            button("HomeBtn", 530, 520, 190, 84, "Home", [call(GP + "Home")], color=SECONDARY),
+        ], color=SCRIM),
         # Parking mode's own widgets: the challenge's rules, its clock and the bay hint, top
         # centre under the level number; and the panel a failed challenge ends on.
-        obj("ParkingHud", [rect(340, 64, 600, 124)], [
-            label("Rules", 0, 0, 600, 30, "", 20),
+        obj("ParkingHud", [rect(340, 84, 600, 124)], [
+            label("Rules", 0, 0, 600, 30, "", 24),
             label("Timer", 0, 32, 600, 48, "0.0 s", 36),
             label("Hint", 0, 84, 600, 36, "", 24),
         ], active=False),

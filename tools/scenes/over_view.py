@@ -35,17 +35,19 @@ def build(out_dir):
             obj("OverviewMusic", [comp("MusicVolume"), comp("AudioSource", clip="overviewMusic", loop=True, volume=1.0)]),
         ]),
         obj("Canvas", [rect(0, 0, 1280, 720)], [
-            obj("StartUp", [rect(0, 600, 1280, 60), comp("Text", text="Explore the open hills", fontSize=30)],
+            obj("StartUp", [rect(0, 560, 1280, 60), comp("Text", text="Explore the open hills", fontSize=34)],
                 active=False),
-            button("SkipBtn", 1100, 640, 160, 60, "Skip (video)", [call(OV + "ClickToSkipOverView")]),
+            icon_button("SkipBtn", 1070, 630, 194, 76, "Skip (video)", [call(OV + "ClickToSkipOverView")], "video",
+                        color=ACCENT),
             panel("ModePanel", 0, 0, 10, 10),
-            weather_panel(OV, [button("BackBtn", 40, 320, 160, 60, "Menu", [call(OV + "ModeBackBtn")])]),
-            panel("LevelSelectionPanel", 140, 120, 1000, 480, [
-                label("Title", 0, 20, 1000, 50, "Choose a trail", 34),
-                *[level_button(f"Level{i}", 40 + i * 190, 120, i, OV + "SelectLevel", f"Trail {i + 1}")
-                  for i in range(5)],
-                button("BackBtn", 40, 400, 160, 60, "Menu", [call(OV + "ModeBackBtn")]),
-                link("SiblingBtn", 760, 400, 200, 60, "City Parking", [call(OV + "ModeSelectionLink")]),
+            weather_panel(OV, [icon_button("BackBtn", 40, 340, 170, 76, "Menu", [call(OV + "ModeBackBtn")], "back")]),
+            # Right of the bottom-left advert rectangle its break leaves on screen.
+            panel("LevelSelectionPanel", 470, 90, 790, 520, [
+                label("Title", 0, 20, 790, 56, "Choose a trail", TITLE_SIZE),
+                *[level_button(f"Level{i}", 20 + (i % 3) * 255, 96 + (i // 3) * 170, i, OV + "SelectLevel",
+                               f"Trail {i + 1}") for i in range(5)],
+                icon_button("BackBtn", 530, 280, 170, 76, "Menu", [call(OV + "ModeBackBtn")], "back"),
+                link("SiblingBtn", 530, 420, 240, 76, "City Parking", [call(OV + "ModeSelectionLink")]),
             ]),
             *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
         ]),

@@ -1,56 +1,33 @@
 """The episodes' props: the monkeys, the giraffe, the stranded jeep and its tow rope, the army's
 trucks, placed beside the track relative to their zones and stood on the terrain.
 
-Simple shapes built from mesh boxes, spheres and cylinders. Props a vehicle could hit (the
+Each is a model made in code (src/art/prop_models.h) in the prop's colour. Props a vehicle could hit (the
 jeep, the trucks) carry a static box collider; all stand clear of the track.
 """
 import math
 
 from scenelib import comp, mesh, obj
 
-BROWN, TAN, SPOT = (0.42, 0.27, 0.16, 1), (0.9, 0.72, 0.35, 1), (0.55, 0.35, 0.15, 1)
+BROWN, TAN = (0.42, 0.27, 0.16, 1), (0.9, 0.72, 0.35, 1)
 JEEP, TYRE, ROPE = (0.85, 0.55, 0.15, 1), (0.12, 0.12, 0.12, 1), (0.85, 0.8, 0.6, 1)
 OLIVE, CANVAS = (0.3, 0.36, 0.2, 1), (0.42, 0.45, 0.3, 1)
 
 
-def _part(name, shape, size, color, pos, euler=None):
-    return obj(name, [mesh(shape, size, color)], pos=pos, euler=euler)
-
-
-def monkey(name):
-    return [_part(name + "Body", "sphere", (0.6, 0.75, 0.5), BROWN, (0, 0.4, 0)),
-            _part(name + "Head", "sphere", (0.42, 0.42, 0.42), BROWN, (0, 0.95, 0.08)),
-            _part(name + "Face", "sphere", (0.28, 0.24, 0.1), TAN, (0, 0.93, 0.28)),
-            _part(name + "Tail", "box", (0.08, 0.08, 0.8), BROWN, (0, 0.25, -0.55), (-30, 0, 0))]
+def monkey():
+    return mesh("monkey", (1, 1, 1), BROWN)
 
 
 def giraffe():
-    parts = [_part("Body", "box", (1.1, 1.1, 2.2), TAN, (0, 2.3, 0)),
-             _part("Neck", "box", (0.4, 2.4, 0.45), TAN, (0, 3.7, 1.2), (25, 0, 0)),
-             _part("Head", "box", (0.45, 0.45, 0.9), TAN, (0, 4.9, 1.85)),
-             _part("Spot1", "box", (1.14, 0.35, 0.4), SPOT, (0, 2.5, -0.3)),
-             _part("Spot2", "box", (1.14, 0.3, 0.35), SPOT, (0, 2.1, 0.5))]
-    for i, (x, z) in enumerate(((-0.4, -0.85), (0.4, -0.85), (-0.4, 0.85), (0.4, 0.85))):
-        parts.append(_part(f"Leg{i}", "box", (0.22, 1.8, 0.22), TAN, (x, 0.9, z)))
-    return parts
+    return mesh("giraffe", (1, 1, 1), TAN)
 
 
 def jeep(color):
-    parts = [_part("Body", "box", (1.9, 0.9, 4.0), color, (0, 0.9, 0)),
-             _part("Cabin", "box", (1.8, 0.8, 1.8), color, (0, 1.75, -0.4)),
-             _part("Screen", "box", (1.7, 0.6, 0.05), (0.5, 0.65, 0.8, 1), (0, 1.8, 0.52))]
-    for i, (x, z) in enumerate(((-1.0, 1.3), (1.0, 1.3), (-1.0, -1.3), (1.0, -1.3))):
-        parts.append(_part(f"Wheel{i}", "cylinder", (0.9, 0.35, 0.9), TYRE, (x, 0.45, z), (0, 0, 90)))
-    return parts
+    # The same jeep the towing episode pulls; its model stands 0.4 m below its origin.
+    return mesh("towedJeep", (1, 1, 1), color)
 
 
-def truck(i):
-    parts = [_part("Cab", "box", (2.3, 2.0, 2.0), OLIVE, (0, 1.6, 2.6)),
-             _part("Bed", "box", (2.4, 0.5, 5.0), OLIVE, (0, 1.0, -1.0)),
-             _part("Canvas", "box", (2.4, 1.9, 4.8), CANVAS, (0, 2.2, -1.0))]
-    for k, (x, z) in enumerate(((-1.1, 2.6), (1.1, 2.6), (-1.1, -0.6), (1.1, -0.6), (-1.1, -2.4), (1.1, -2.4))):
-        parts.append(_part(f"Wheel{k}", "cylinder", (1.1, 0.4, 1.1), TYRE, (x, 0.55, z), (0, 0, 90)))
-    return parts
+def truck():
+    return mesh("armyTruck", (1, 1, 1), OLIVE)
 
 
 def place_props(route, zones, ground):
@@ -64,27 +41,30 @@ def place_props(route, zones, ground):
         x, z = px + side * math.cos(h), pz - side * math.sin(h)
         return x, z, heading
 
-    def stand(name, parts, s, side, ahead=0.0, turn=0.0, collider=None, radius=4.0):
+    def stand(name, look, s, side, ahead=0.0, turn=0.0, collider=None, radius=4.0, lift=0.0):
+        # The look on the prop's own object, `lift` above the ground; the collider where it
+        # would be on the ground (its own object hides it, which would otherwise be drawn).
         x, z, heading = beside(s, side, ahead)
-        comps = [comp("BoxCollider", size=collider[0], center=collider[1])] if collider else []
-        out.append(obj(name, comps, parts, pos=(x, ground(x, z), z), euler=(0, heading + turn, 0)))
+        comps = [comp("BoxCollider", size=collider[0], center=[collider[1][0], collider[1][1] - lift, collider[1][2]])
+                 ] if collider else []
+        out.append(obj(name, comps + [look], pos=(x, ground(x, z) + lift, z), euler=(0, heading + turn, 0)))
         taken.append((x, z, radius))
 
     for s, tag in zones:
         if tag in ("Bander", "SmallBander"):
             for k, (side, ahead) in enumerate(((-11, -3), (-12.5, 1), (-10.5, 4))):
-                stand(f"Monkey{tag}{k}", monkey(f"M{k}"), s, side, ahead, turn=90, radius=1.5)
+                stand(f"Monkey{tag}{k}", monkey(), s, side, ahead, turn=90, radius=1.5)
         elif tag == "GiraffeCutScene":
             stand("GiraffeStanding", giraffe(), s, 15, 6, turn=-70, radius=4)
         elif tag == "DummyJeep":
             # Stuck off the track, nose down the bank, with the rope laid out towards the road.
             stand("StrandedJeep", jeep(JEEP), s, 12, 10, turn=25,
-                  collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5)
+                  collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5, lift=0.4)
             x, z, heading = beside(s, 8.5, 8)
-            out.append(obj("TowRope", [mesh("box", (0.12, 0.12, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
+            out.append(obj("TowRope", [mesh("rope", (1, 1, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
                            euler=(0, heading + 80, 0)))
         elif tag == "Army":
             for k in range(3):
-                stand(f"ArmyTruck{k}", truck(k), s, 13, 6 + 9 * k, turn=0,
+                stand(f"ArmyTruck{k}", truck(), s, 13, 6 + 9 * k, turn=0,
                       collider=([2.4, 3.2, 7.4], [0, 1.6, 0.2]), radius=5)
     return out, taken

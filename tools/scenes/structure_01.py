@@ -117,7 +117,7 @@ def build(out_dir):
         obj("Music", [comp("MusicVolume"), comp("AudioSource", clip="walkMusic", loop=True, playOnAwake=True)]),
         # The keys stay (1 reloads, Escape quits); the button is the way back a player can see.
         obj("Canvas", [rect(0, 0, 1280, 720), comp("ReachNotice", notice="Canvas/TooFar", seconds=2.0)], [
-            button("MenuBtn", 20, 70, 200, 60, "Main menu", [call("SceneSwitch.MainMenuBtn")]),
+            icon_button("MenuBtn", 20, 92, 220, 76, "Main menu", [call("SceneSwitch.MainMenuBtn")], "back"),
             obj("TooFar", [rect(390, 560, 500, 60), comp("Image", color=[0, 0, 0, 0.7], raycastTarget=False)], [
                 label("Text", 0, 0, 500, 60, "Too far away: walk closer", 26)], active=False),
         ]),

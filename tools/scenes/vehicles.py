@@ -9,7 +9,18 @@ Every one of them climbs every grade of the career (the autopilot drives each le
 """
 
 NAMES = ["Ridge Runner", "Mud Hauler", "Summit King"]
-COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.3, 0.6, 0.2, 1)]
+# The game's own model of each (src/art/vehicle_models.h): a light open jeep, a heavy
+# truck-like off-roader, a mid-size pickup; each in a paint that stands out from the land.
+MODELS = ["jeep", "truck", "pickup"]
+COLORS = [(0.8, 0.2, 0.1, 1), (0.2, 0.5, 0.8, 1), (0.95, 0.68, 0.12, 1)]
+# Where the four wheels sit on every vehicle, as the level's physics mounts them: x, z of the
+# suspension tops, their height below the root, the radius; and the wheel's centre at rest.
+WHEEL_SPOTS = [("WheelFL", -0.85, 1.35), ("WheelFR", 0.85, 1.35), ("WheelRL", -0.85, -1.35), ("WheelRR", 0.85, -1.35)]
+WHEEL_MOUNT_Y, WHEEL_RADIUS, WHEEL_REST_Y = -0.15, 0.42, -0.28
+WHEEL_SIZE = (2 * WHEEL_RADIUS, 0.35, 2 * WHEEL_RADIUS)
+TYRE = (0.1, 0.1, 0.1, 1)
+# The passenger seat of each model, where its rider sits.
+SEATS = [(0.38, 0.56, 0.32), (0.42, 0.36, 0.05), (0.4, 0.32, 0.15)]
 
 # torque N m at each wheel, top speed km/h, mass kg, grip (tyre friction slip), suspension
 # stiffness and damping (per kg of the vehicle), travel m, steering lock degrees at walking pace

@@ -72,4 +72,20 @@ Atmosphere overcastRainAtmosphere() {
   return a;
 }
 
+// Lamps high over the turntable, light off the walls filling the shade; the haze keeps the far
+// walls behind the vehicle, which stays the brightest thing on show.
+Atmosphere garageAtmosphere() {
+  Atmosphere a;
+  a.active = true;
+  a.sunDirection = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
+  a.sunColor = glm::vec3(1.3f, 1.15f, 0.95f);
+  a.fillColor = glm::vec3(0.42f, 0.42f, 0.46f);
+  a.skyZenith = glm::vec3(0.42f, 0.4f, 0.38f);
+  a.skyHorizon = glm::vec3(0.5f, 0.48f, 0.45f);
+  a.fogDensity = 0.012f;
+  a.sunDisc = 0.0f;
+  a.exposure = 1.15f;
+  return a;
+}
+
 }  // namespace platform

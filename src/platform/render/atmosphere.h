@@ -42,5 +42,7 @@ bool worldIsRaining();
 Atmosphere sunnyDayAtmosphere();
 Atmosphere starryNightAtmosphere();
 Atmosphere overcastRainAtmosphere();
+// The garage behind the main menu: warm workshop lamps from above, a soft haze.
+Atmosphere garageAtmosphere();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "art/model_catalogue.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
@@ -31,13 +32,18 @@ ShapeKind MeshShape::kind() const {
   return k;
 }
 
+int MeshShape::modelIndex() const { return art::modelIndex(shape); }
+
 glm::mat4 MeshShape::shapeToWorld() const { return glm::scale(object().worldMatrix(), size); }
 
 void MeshShape::awake() {
   ShapeKind k;
-  if (!shapeKindFromName(shape, k))
+  if (!shapeKindFromName(shape, k) && modelIndex() < 0) {
+    std::string models;
+    for (int i = 0; i < art::modelCount(); ++i) models += std::string(", ") + art::modelName(i);
     eng::warn(object().path() + ": MeshShape.shape: unknown shape \"" + shape +
-              "\" (expected box, sphere, plane or cylinder); drawn as a box");
+              "\" (expected box, sphere, plane, cylinder" + models + "); drawn as a box");
+  }
 }
 
 }  // namespace platform

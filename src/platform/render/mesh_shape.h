@@ -7,8 +7,10 @@
 //   plane     1 x 1 in the object's XZ plane, facing +Y
 //   cylinder  diameter 1, height 1, along the object's Y axis
 // `size` scales the unit shape before the object's own transform, so a shape can differ in
-// size from the object's children. An unknown shape name is warned about once and drawn as a
-// box, so a typo shows on screen instead of hiding the object.
+// size from the object's children. A shape may also name a model made in code
+// (art/model_catalogue.h: a vehicle, a wheel, a marker), drawn in the model's own metres times
+// `size`, its paint in `color`. An unknown shape name is warned about once and drawn as a box,
+// so a typo shows on screen instead of hiding the object.
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
@@ -30,8 +32,10 @@ class MeshShape : public eng::Component {
   glm::vec3 size{1.0f};
   eng::Color color{0.7f, 0.7f, 0.7f, 1.0f};
 
-  // The shape to draw; Box for an unknown name.
+  // The shape to draw; Box for an unknown name or a model.
   ShapeKind kind() const;
+  // The model the shape names (art/model_catalogue.h), or -1 for a unit shape.
+  int modelIndex() const;
   // Object transform times the shape's size: maps the unit shape into the world.
   glm::mat4 shapeToWorld() const;
 

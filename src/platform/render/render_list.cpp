@@ -9,9 +9,13 @@
 #include "engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/ground_material.h"
+#include "platform/render/model_shapes.h"
 #include "platform/render/scene_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
+#include "platform/render/world_effects.h"
+#include "platform/physics/terrain_collider.h"
 
 namespace platform {
 namespace {
@@ -103,15 +107,24 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   seeThrough.transparent = true;
   std::vector<RenderBatch>& opaque = list.pass(RenderPass::Opaque);
 
-  // Each terrain (or each surface of one) is its own mesh: one batch with one instance.
+  // Each terrain (or each surface of one) is its own mesh: one batch with one instance. A
+  // terrain file's ground shares one blended material over all its surfaces.
   for (const TerrainInstance& t : collectTerrains(engine)) {
+    int material = opaqueMaterial;
+    if (const auto map = t.terrain ? t.terrain->sharedMap() : nullptr) {
+      Material ground = lit;
+      ground.shader = "ground";
+      ground.ground = groundTextures();
+      ground.splat = surfaceSplat(map);
+      material = list.materialIndex(ground);
+    }
     RenderBatch b;
     b.mesh.kind = MeshKey::Kind::Ground;
     b.mesh.terrain = t.component;
     b.mesh.signature = t.signature;
     b.mesh.ground = t.terrain;
     b.mesh.surface = t.surface;
-    b.material = opaqueMaterial;
+    b.material = material;
     b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
     opaque.push_back(std::move(b));
   }
@@ -133,7 +146,15 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.
   int unitBatch[4] = {-1, -1, -1, -1};
   std::vector<RenderBatch>& transparent = list.pass(RenderPass::Transparent);
+  ModelBatcher models(list);
+  const Atmosphere& air = list.atmosphere;
+  const double time = engine.time();
   for (const ShapeInstance& s : collectShapes(engine)) {
+    if (s.model >= 0) {
+      const bool headlamps = air.active && air.headlights > 0.0f && s.object == air.headlightCarrier;
+      models.add(s, time, headlamps);
+      continue;
+    }
     RenderInstance inst{s.shapeToWorld(), shapeNormalMatrix(s), s.color, s.object};
     MeshKey mesh;
     mesh.shape = s.kind;
@@ -159,6 +180,8 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   // Farthest first, so nearer see-through things blend over farther ones; ties keep scene order.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
+  const WorldEffects& effects = worldEffects();
+  list.particles = particleSprites(effects.particles, effects.marks, list.view.eye);
   return list;
 }
 

@@ -10,7 +10,8 @@
 //   Sky          behind everything: drawn where the depth buffer is still clear
 //   Transparent  alpha below 1, sorted back to front, depth test on and depth writes off so a
 //                cloud of smoke does not hide what lies behind it
-//   Particles    camera-facing sprites (empty until effects exist)
+//   Particles    the world's effects (world_effects.h) as sprites: camera-facing quads and
+//                tyre marks on the ground, farthest first, depth test on and writes off
 //   Ui           drawn by the UI backend over the finished 3D picture
 #pragma once
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "engine/values.h"
 #include "platform/render/atmosphere.h"
 #include "platform/render/mesh_shape.h"
+#include "platform/render/particles.h"
 #include "platform/render/render_types.h"
 
 namespace eng {
@@ -39,12 +41,13 @@ inline constexpr int kRenderPassCount = 6;
 const char* renderPassName(RenderPass pass);
 
 // --- Meshes ------------------------------------------------------------------------------------
-// A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), or the
-// ground of one terrain component (one mesh a surface of its map; rebuilt whenever its
-// signature changes).
+// A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), one
+// part of a model made in code (model_shapes.h), or the ground of one terrain component (one
+// mesh a surface of its map; rebuilt whenever its signature changes).
 struct MeshKey {
-  enum class Kind { Unit, Ground, Scenery } kind = Kind::Unit;
+  enum class Kind { Unit, Ground, Scenery, Model } kind = Kind::Unit;
   int scenery = 0;                // Scenery: a SceneryMesh
+  int model = 0, part = 0;        // Model: art/model_catalogue.h index and the part of it
   ShapeKind shape = ShapeKind::Box;
   eng::Handle terrain;            // Ground: the TerrainCollider component
   uint64_t signature = 0;         // Ground: changes whenever the terrain's shape does
@@ -52,22 +55,30 @@ struct MeshKey {
   int surface = -1;               // Ground: one surface of a terrain file's map; -1 the whole ground
   bool operator==(const MeshKey& o) const {
     return kind == o.kind && shape == o.shape && terrain == o.terrain && signature == o.signature &&
-           surface == o.surface && scenery == o.scenery;
+           surface == o.surface && scenery == o.scenery && model == o.model && part == o.part;
   }
 };
 
+struct GroundTextures;
+struct SurfaceSplat;
+
 // --- Materials -----------------------------------------------------------------------------------
-// A shader and its parameters. Instances tint the material's colour with their own.
+// A shader and its parameters. Instances tint the material's colour with their own. A ground
+// material (ground and splat set) blends the ground textures by the splat instead; where the
+// backend cannot draw it, the instances' own colours (one a surface) show.
 struct Material {
   std::string shader = "lit";      // "lit": sun and ambient light on the surface
   eng::Color color{1, 1, 1, 1};
   std::shared_ptr<Texture> texture;  // nullptr: plain colour; uploaded (mipmapped) on first use
   float textureScale = 1.0f;       // texture repeats per world unit on planar-mapped surfaces
   bool transparent = false;        // drawn in the transparent pass, depth writes off
+  float emissive = 0.0f;           // 0 lit only .. 1 shines with its own colour (lamps, markers)
+  std::shared_ptr<GroundTextures> ground;  // ground_material.h: the surfaces' textures
+  std::shared_ptr<SurfaceSplat> splat;     // and the terrain's weights of them
   bool operator==(const Material& o) const {
     return shader == o.shader && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
            color.a == o.color.a && texture == o.texture && textureScale == o.textureScale &&
-           transparent == o.transparent;
+           transparent == o.transparent && emissive == o.emissive && ground == o.ground && splat == o.splat;
   }
 };
 
@@ -111,6 +122,7 @@ struct RenderList {
   std::vector<Material> materials;
   Atmosphere atmosphere;  // sky, fog and light colours; inactive: the flat look
   std::vector<RenderBatch> passes[kRenderPassCount];
+  std::vector<ParticleSprite> particles;  // the particles pass: marks, then sprites far to near
 
   std::vector<RenderBatch>& pass(RenderPass p) { return passes[static_cast<int>(p)]; }
   const std::vector<RenderBatch>& pass(RenderPass p) const { return passes[static_cast<int>(p)]; }
@@ -120,8 +132,9 @@ struct RenderList {
 
 // --- Gathering ------------------------------------------------------------------------------------
 // What `camera` sees of `engine` in a target of width x height pixels: the scene's shapes
-// (scene_shapes.h), ground (terrain_shapes.h) and scenery (scenery_shapes.h, one instanced
-// batch a scenery mesh), lit by the sun. Opaque shapes of the same
+// (scene_shapes.h), ground (terrain_shapes.h; a terrain file's ground in its blended material)
+// and scenery (scenery_shapes.h, one instanced batch a scenery mesh), lit by the sun, and the
+// world's effects. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height);
 

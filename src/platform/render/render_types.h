@@ -1,5 +1,5 @@
 // render_types.h - render targets, CPU-side images (RGB or RGBA, 8 bits a channel) that the
-// renderer uploads as textures, and pictures (sprites).
+// renderer uploads as textures (alone or as the layers of an array), and pictures (sprites).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,11 +17,27 @@ struct Texture {
   bool mipmaps = false;          // uploaded with a mip chain and trilinear filtering
   bool repeat = false;           // wraps beyond 0..1 (surface textures); else clamps (pictures)
   std::vector<uint8_t> pixels;  // rows bottom-up, bytesPerPixel(format) bytes a pixel
+  // With mipmaps: the levels below `pixels`, each half the one above down to 1x1, made on the
+  // CPU; empty: the backend makes them.
+  std::vector<std::vector<uint8_t>> mipLevels;
   uint32_t gpuId = 0;           // set by a backend that uploads it
   Texture(int w, int h, TextureFormat f = TextureFormat::RGB24, bool mips = false)
       : width(w), height(h), format(f), mipmaps(mips),
         pixels(static_cast<size_t>(w < 0 ? 0 : w) * (h < 0 ? 0 : h) * bytesPerPixel(f), 0) {}
   int channels() const { return bytesPerPixel(format); }
+};
+
+// Layers of one size in one texture (the ground's materials, one layer a surface): RGBA,
+// repeating, trilinear, with a mip chain made on the CPU.
+struct TextureArray {
+  int width = 0;
+  int height = 0;
+  int layers = 0;
+  // levels[i]: every layer's picture at mip level i, back to back (level 0 full size, each
+  // next level half the one above down to 1x1).
+  std::vector<std::vector<uint8_t>> levels;
+  uint32_t gpuId = 0;     // set by a backend that uploads it
+  bool unusable = false;  // a backend could not upload it (told once); drawn without it
 };
 
 struct RenderTarget {

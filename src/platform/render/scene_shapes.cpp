@@ -6,9 +6,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
+#include "art/model_catalogue.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "platform/physics/colliders.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "platform/vehicle/vehicle_visuals.h"
+#include "platform/vehicle/wheel_collider.h"
 
 namespace platform {
 
@@ -16,7 +20,35 @@ glm::mat4 ShapeInstance::shapeToWorld() const { return glm::scale(objectToWorld,
 
 namespace {
 const eng::Color kColliderColor{0.62f, 0.62f, 0.58f, 1.0f};
+
+// A rope shape (its length along Z, `size.z` of it) stretched between two points.
+glm::mat4 ropeBetween(const RopeEnds& ends, float authoredLength) {
+  const glm::vec3 d = ends.towed - ends.hitch;
+  const float length = glm::length(d);
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), 0.5f * (ends.hitch + ends.towed));
+  if (length < 1e-4f) return m;
+  const glm::vec3 along = d / length;
+  glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), along);
+  side = glm::length(side) > 1e-4f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+  const glm::vec3 up = glm::cross(along, side);
+  m[0] = glm::vec4(side, 0);
+  m[1] = glm::vec4(up, 0);
+  m[2] = glm::vec4(along * (length / std::max(authoredLength, 1e-4f)), 0);
+  return m;
 }
+
+// Where the object's shapes are drawn: a wheel's where its physics wheel is, a tow rope
+// between its vehicle and what it tows.
+glm::mat4 drawnTransform(const eng::GameObject& o, const MeshShape& shape) {
+  const glm::mat4 world = o.worldMatrix();
+  if (shape.modelIndex() == art::modelIndex("rope"))
+    if (const std::optional<RopeEnds> ends = towRopeEnds(o)) return ropeBetween(*ends, shape.size.z);
+  const auto* wheel = o.getComponent<WheelCollider>();
+  if (!wheel) return world;
+  const eng::GameObject* vehicle = wheelVehicle(o);
+  return vehicle ? posedWheelTransform(*wheel, world, vehicle->worldMatrix()) : world;
+}
+}  // namespace
 
 std::vector<ShapeInstance> collectShapes(const eng::Engine& engine) {
   std::vector<ShapeInstance> out;
@@ -46,9 +78,15 @@ std::vector<ShapeInstance> collectShapes(const eng::Engine& engine) {
       ShapeInstance s;
       s.object = o.handle();
       s.kind = shape->kind();
-      s.objectToWorld = o.worldMatrix();
+      s.model = shape->modelIndex();
+      s.objectToWorld = drawnTransform(o, *shape);
       s.size = shape->size;
       s.color = shape->color;
+      if (const auto* vehicle = o.getComponent<VehicleController>()) {
+        const LampState lamps = lampState(*vehicle);
+        s.brakeLamps = lamps.brake;
+        s.reverseLamps = lamps.reverse;
+      }
       out.push_back(s);
     }
   });
@@ -105,14 +143,20 @@ std::optional<float> unitPlaneHit(const glm::vec3& o, const glm::vec3& d) {
 std::optional<float> rayHitDistance(const Ray& ray, const ShapeInstance& shape) {
   glm::vec3 size = shape.size;
   // A plane has no thickness; its Y size must not make the matrix singular.
-  if (shape.kind == ShapeKind::Plane) size.y = 1.0f;
-  const glm::mat4 toWorld = glm::scale(shape.objectToWorld, size);
+  if (shape.kind == ShapeKind::Plane && shape.model < 0) size.y = 1.0f;
+  glm::mat4 toWorld = glm::scale(shape.objectToWorld, size);
+  if (shape.model >= 0) {
+    // The model's bounds as a unit box.
+    const art::Bounds b = art::catalogueModel(shape.model).bounds();
+    toWorld = glm::scale(glm::translate(toWorld, b.centre()), glm::max(b.size(), glm::vec3(1e-3f)));
+  }
   const float det = glm::determinant(toWorld);
   if (!std::isfinite(det) || std::abs(det) < 1e-12f) return std::nullopt;
   const glm::mat4 toLocal = glm::inverse(toWorld);
   const glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
   const glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
   // The parameter is the same in both spaces because d is the transformed unit direction.
+  if (shape.model >= 0) return unitBoxHit(o, d);
   switch (shape.kind) {
     case ShapeKind::Sphere: return unitSphereHit(o, d);
     case ShapeKind::Plane: return unitPlaneHit(o, d);

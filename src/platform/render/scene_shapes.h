@@ -5,6 +5,8 @@
 // solid BoxCollider and SphereCollider (drawn in a neutral grey, so collision geometry that
 // the designer left without a look is still seen). Trigger zones are invisible, as in play.
 // The ground (TerrainCollider) is drawn from terrain_shapes.h.
+// A shape on a wheel's object is drawn where the physics wheel is (vehicle_visuals.h), and a
+// shape on a vehicle carries the vehicle's lamp state for its model's lamps.
 #pragma once
 #include <glm/glm.hpp>
 #include <optional>
@@ -27,7 +29,9 @@ struct ShapeInstance {
   glm::mat4 objectToWorld{1.0f};
   glm::vec3 size{1.0f};
   eng::Color color;
-  // Maps the unit shape (see mesh_shape.h) into the world.
+  int model = -1;  // art/model_catalogue.h; -1: the unit shape `kind`
+  bool brakeLamps = false, reverseLamps = false;
+  // Maps the unit shape (see mesh_shape.h), or the model in its own metres, into the world.
   glm::mat4 shapeToWorld() const;
 };
 
@@ -36,7 +40,7 @@ std::vector<ShapeInstance> collectShapes(const eng::Engine& engine);
 
 // --- Ray tests ------------------------------------------------------------------------------------
 // Distance along the ray to the shape's surface, or nullopt when it misses. Boxes, spheres and
-// planes are exact; a cylinder is tested as its bounding box. A shape squashed flat on an axis
+// planes are exact; a cylinder is tested as its bounding box, a model as its bounds. A shape squashed flat on an axis
 // it needs (a box or sphere of zero size) cannot be hit.
 std::optional<float> rayHitDistance(const Ray& ray, const ShapeInstance& shape);
 

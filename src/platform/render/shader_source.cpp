@@ -12,7 +12,7 @@ std::string composeShader(GlslDialect dialect, ShaderStage stage, const std::str
   if (dialect == GlslDialect::Es300) {
     // ES has no default float precision in fragment shaders; highp keeps world positions exact.
     head = "#version 300 es\nprecision highp float;\n";
-    if (stage == ShaderStage::Fragment) head += "precision mediump sampler2D;\n";
+    if (stage == ShaderStage::Fragment) head += "precision mediump sampler2D;\nprecision mediump sampler2DArray;\n";
   } else {
     head = "#version 330 core\n";
   }
@@ -34,12 +34,14 @@ layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLocal = aPosition;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vUv = aUv;
   vColor = aColor;
@@ -47,15 +49,20 @@ void main() {
 }
 )";
 
+std::string litFragmentSource() { return std::string(kGroundMaterialGlsl) + kLitFragmentBody; }
+
 // A face seen from behind (a plane from below) is lit as if it faced the viewer. Textures are
-// mapped by the mesh's uv, or on the world's ground plane where a mesh has none.
+// mapped by the mesh's uv, or on the world's ground plane where a mesh has none; the ground
+// blends its surfaces (kGroundMaterialGlsl) and brings its own shine.
 // With uToneMap set, colours are lit in linear light (sun plus sky fill, wet surfaces darker and
 // glossy), tone mapped, brought back to display gamma and then fogged into the sky's horizon
 // colour, which is a display colour, so far land meets the sky exactly. Without it the flat
-// look of bare scenes: ambient plus white sun, no fog.
+// look of bare scenes: ambient plus white sun, no fog. uEmissive blends towards the surface's
+// own colour, bright enough to read as a lamp at night.
 const char* const kLitFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uMaterialColor;
@@ -76,6 +83,7 @@ uniform int uSpotCount;
 uniform vec3 uSpotPosition[2];
 uniform vec3 uSpotDirection[2];
 uniform vec3 uSpotColor[2];
+uniform float uEmissive;
 out vec4 fragColor;
 vec3 toneMap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
@@ -84,14 +92,17 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = uEye - vWorld;
   if (dot(n, toEye) < 0.0) n = -n;
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec4 base = uMaterialColor * vColor;
-  if (uTextured != 0) {
+  float shine = 0.04;
+  if (uGround != 0) {
+    base = uMaterialColor * groundSurface(vWorld, vLocal, n, shine);
+  } else if (uTextured != 0) {
     vec2 uv = (vUv == vec2(0.0)) ? vWorld.xz * uTextureScale : vUv;
     base *= texture(uTexture, uv);
   }
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
   if (uToneMap == 0) {
-    fragColor = vec4(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.a);
+    fragColor = vec4(mix(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
     return;
   }
   vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
@@ -106,12 +117,12 @@ void main() {
     float cone = smoothstep(0.80, 0.94, dot(-l, uSpotDirection[i]));
     light += uSpotColor[i] * cone * max(dot(n, l), 0.0) * 60.0 / (d * d + 6.0);
   }
-  vec3 color = albedo * light;
+  vec3 color = mix(albedo * light, albedo * 3.0, uEmissive);
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   float gloss = mix(16.0, 80.0, uWetness);
   vec3 h = normalize(v - uLightDirection);
-  color += uSunColor * pow(max(dot(n, h), 0.0), gloss) * (0.04 + 0.5 * uWetness) * diffuse;
+  color += uSunColor * pow(max(dot(n, h), 0.0), gloss) * (shine + 0.5 * uWetness) * diffuse;
   float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
   color += pow(uFogColor, vec3(2.2)) * fresnel * 0.5 * uWetness * upward;
   vec3 display = pow(toneMap(color * uExposure), vec3(1.0 / 2.2));

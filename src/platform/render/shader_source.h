@@ -23,6 +23,14 @@ std::string composeShader(GlslDialect dialect, ShaderStage stage, const std::str
 // matrix columns, 10 instance colour (per-instance attributes; constant when not instanced).
 extern const char* const kLitVertexBody;
 extern const char* const kLitFragmentBody;
+// Joined before the lit fragment body (litFragmentSource): the ground material's blend of
+// surface textures, used where uGround is set (ground_material.h).
+extern const char* const kGroundMaterialGlsl;
+std::string litFragmentSource();
+// Sprites of the particles pass (particles.h): attributes 0 the quad's corner, 1..4 per sprite
+// position and size, colour, mark axis and look, ground normal and spin.
+extern const char* const kParticleVertexBody;
+extern const char* const kParticleFragmentBody;
 // A full-screen triangle at the far plane in one colour (the sky until the sky dome).
 extern const char* const kSkyVertexBody;
 extern const char* const kSkyFragmentBody;

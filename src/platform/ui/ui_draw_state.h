@@ -13,6 +13,7 @@ struct AdOverlay {
   bool bannerTopRight = false;
   bool rectangleBottomLeft = false;
   std::optional<double> rewardedSecondsLeft;  // a rewarded video is playing
+  double rewardedSecondsTotal = 0.0;          // its whole length (0: unknown)
 };
 
 struct UiDrawState {

@@ -11,12 +11,10 @@
 #include "engine/trace.h"
 #include "engine/object.h"
 #include "platform/input/input.h"
-#include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/vehicle/pedal_button.h"
-#include "platform/vehicle/steering_wheel.h"
+#include "platform/ui/widget_table.h"
 
 namespace platform {
 namespace {
@@ -106,7 +104,9 @@ bool UiFocus::driving(const UiLayout& layout) {
   int lastControl = -1;  // the topmost reachable pedal or wheel
   for (size_t i = 0; i < boxes.size(); ++i) {
     const eng::GameObject& o = *boxes[i].object;
-    if (o.getComponent<Button>() || !(o.getComponent<PedalButton>() || o.getComponent<SteeringWheel>())) continue;
+    // A driving control is a widget with a gesture of its own that is no button or slider: a
+    // pedal or the wheel (they register from the vehicle layer, which the UI does not know).
+    if (!gestureWidgetOf(o).component || o.getComponent<Button>() || o.getComponent<Slider>()) continue;
     if (underFinger(layout, boxes[i])) lastControl = static_cast<int>(i);
   }
   if (lastControl < 0) return false;
@@ -180,10 +180,10 @@ void UiFocus::update(const Input& input, const eng::Engine& engine, int width, i
     if (input.keyDown(key)) apply(nav, UiLayout::compute(engine, width, height));  // a press may change the panels
 }
 
-int UiFocus::install(eng::Engine& engine, const Input& input) {
-  return engine.addSystem(eng::Phase::Input, [this, &engine, &input] {
+int UiFocus::install(eng::Engine& engine, const Input& input, ScreenSize screen) {
+  return engine.addSystem(eng::Phase::Input, [this, &engine, &input, screen = std::move(screen)] {
     int width = static_cast<int>(UiLayout::kReferenceWidth), height = static_cast<int>(UiLayout::kReferenceHeight);
-    if (Renderer* r = services().renderer) width = r->screenWidth(), height = r->screenHeight();
+    if (screen) screen(width, height);
     update(input, engine, width, height);
   });
 }

@@ -18,6 +18,7 @@
 // (the one the last reachable element sits on). Handles are kept,
 // so a focused element that goes away or is covered is simply forgotten.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/handle.h"
@@ -53,9 +54,11 @@ class UiFocus {
   // confirm button press, Backspace and the back button go back, Start pauses.
   // The layout is computed for a window of width x height, afresh after each move.
   void update(const Input& input, const eng::Engine& engine, int width, int height);
+  // Writes the screen's size in pixels (the window's renderer knows it; the UI layer does not).
+  using ScreenSize = std::function<void(int& width, int& height)>;
   // Runs update every frame in the input phase (after Input::install's beginFrame), on the
-  // layout for the renderer's screen size. Returns the system's id.
-  int install(eng::Engine& engine, const Input& input);
+  // layout for the size `screen` gives (the reference size without one). Returns the system's id.
+  int install(eng::Engine& engine, const Input& input, ScreenSize screen = {});
 
   eng::Handle focused() const { return focused_; }
   void clear() { focused_ = {}; }

@@ -5,10 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/vehicle/pedal_button.h"
-#include "platform/vehicle/steering_wheel.h"
+#include "platform/ui/widget_table.h"
 
 namespace platform {
 namespace {
@@ -19,9 +17,9 @@ struct Size {
 
 // Default size in window pixels; a zero component means "the parent's".
 Size defaultSize(const eng::GameObject& o, float scale) {
-  if (o.getComponent<Button>() || o.getComponent<PedalButton>()) return {200.0f * scale, 60.0f * scale};
-  if (o.getComponent<Slider>()) return {240.0f * scale, 24.0f * scale};
-  if (o.getComponent<SteeringWheel>()) return {220.0f * scale, 220.0f * scale};
+  for (const auto& c : o.components())
+    if (const WidgetType* w = widgetTypeOf(*c); w && (w->defaultWidth > 0.0f || w->defaultHeight > 0.0f))
+      return {w->defaultWidth * scale, w->defaultHeight * scale};
   return {0.0f, 0.0f};
 }
 
@@ -71,10 +69,14 @@ ScreenRect place(const eng::GameObject& o, const ScreenRect& parent, float scale
 }
 
 bool touchTaking(const eng::GameObject& o) {
-  if (o.getComponent<Slider>()) return true;
-  if (const Image* img = o.getComponent<Image>()) return img->raycastTarget;
-  return o.getComponent<Button>() != nullptr || o.getComponent<PedalButton>() != nullptr ||
-         o.getComponent<SteeringWheel>() != nullptr;
+  const WidgetType* decider = nullptr;
+  const eng::Component* by = nullptr;
+  for (const auto& c : o.components()) {
+    const WidgetType* w = widgetTypeOf(*c);
+    if (w && w->touchRank >= 0 && (!decider || w->touchRank > decider->touchRank)) decider = w, by = c.get();
+  }
+  if (!decider) return false;
+  return !decider->takesTouches || decider->takesTouches(*by);
 }
 
 void layOut(eng::GameObject& o, const ScreenRect& rect, int parent, float scale, std::vector<UiBox>& out) {
@@ -93,6 +95,7 @@ UiLayout UiLayout::compute(const eng::Engine& engine, int windowWidth, int windo
   const float w = static_cast<float>(std::max(1, windowWidth));
   const float h = static_cast<float>(std::max(1, windowHeight));
   layout.scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
+  layout.windowWidth_ = w, layout.windowHeight_ = h;
   const ScreenRect window{0.0f, 0.0f, w, h};
   for (eng::GameObject* root : engine.roots()) {
     if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
@@ -115,10 +118,7 @@ const UiBox* UiLayout::touchTarget(float x, float y) const {
 
 const UiBox* UiLayout::handlerFor(const UiBox* touched) const {
   for (const UiBox* b = touched; b; b = b->parent >= 0 ? &boxes_[static_cast<size_t>(b->parent)] : nullptr) {
-    const eng::GameObject& o = *b->object;
-    if (o.getComponent<Button>() || o.getComponent<Slider>() || o.getComponent<PedalButton>() ||
-        o.getComponent<SteeringWheel>())
-      return b;
+    if (gestureWidgetOf(*b->object).component) return b;
   }
   return nullptr;
 }

@@ -4,9 +4,9 @@
 // They are laid out on a reference canvas of 1280 x 720 that is scaled uniformly to fit the
 // window, the shorter way round; the canvas then grows on the other axis to fill the window,
 // so anchored elements stay at the real window edges and stretched panels cover it all.
-// Placement rules are in ui_rect.h. Default sizes, in reference pixels:
-//   Button 200 x 60, Slider 240 x 24, SteeringWheel 220 x 220; Text, Image and plain
-//   grouping objects take their parent's size (a label fills its button, a panel fills the screen).
+// Placement rules are in ui_rect.h. Default sizes, in reference pixels, are each widget type's
+// (widget_table.h): Button 200 x 60, Slider 240 x 24, SteeringWheel 220 x 220...; Text, Image and
+// plain grouping objects take their parent's size (a label fills its button, a panel the screen).
 // The local scale multiplies an element's size. Boxes come parents first, in scene order, which
 // is also the drawing order: a later box is on top.
 #pragma once
@@ -33,9 +33,9 @@ struct UiBox {
   eng::GameObject* object = nullptr;  // valid until the scene changes; use within one frame
   ScreenRect rect;
   int parent = -1;  // index of the parent's box, -1 for a Canvas root
-  // Whether a touch on this box stops here: an Image that takes touches, a Button, a
-  // PedalButton or a SteeringWheel whose object has no Image, or a Slider. Texts and
-  // grouping objects let touches through.
+  // Whether a touch on this box stops here, as its widgets decide (widget_table.h): an Image
+  // that takes touches, a Button, a pedal or a wheel whose object has no Image, or a Slider.
+  // Texts and grouping objects let touches through.
   bool takesTouches = false;
 };
 
@@ -51,19 +51,22 @@ class UiLayout {
   // --- Reading --------------------------------------------------------------------------------------
   const std::vector<UiBox>& boxes() const { return boxes_; }
   float scale() const { return scale_; }  // window pixels per reference pixel
+  float windowWidth() const { return windowWidth_; }
+  float windowHeight() const { return windowHeight_; }
   const UiBox* find(eng::Handle object) const;
 
   // --- Touches --------------------------------------------------------------------------------------
   // The topmost box that takes touches at (x, y), or nullptr.
   const UiBox* touchTarget(float x, float y) const;
-  // From `touched` up through its ancestors, the first box whose object carries a Button, a
-  // Slider, a PedalButton or a SteeringWheel (a tap on a button's icon is a tap on the
+  // From `touched` up through its ancestors, the first box whose object carries a widget with a
+  // gesture (a Button, a Slider, a pedal, a wheel: a tap on a button's icon is a tap on the
   // button), or nullptr.
   const UiBox* handlerFor(const UiBox* touched) const;
 
  private:
   std::vector<UiBox> boxes_;
   float scale_ = 1.0f;
+  float windowWidth_ = kReferenceWidth, windowHeight_ = kReferenceHeight;
 };
 
 }  // namespace platform

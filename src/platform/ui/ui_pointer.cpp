@@ -1,44 +1,33 @@
-// ui_pointer.cpp - press-on-release buttons, dragged sliders, held pedals and turned wheels.
+// ui_pointer.cpp - pointers captured by the widget they went down on; the widget's gesture
+// (widget_table.h) decides what down, move and up do.
 #include "platform/ui/ui_pointer.h"
 
 #include <algorithm>
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/vehicle/pedal_button.h"
-#include "platform/vehicle/steering_wheel.h"
+#include "platform/ui/widget_table.h"
 
 namespace platform {
 namespace {
 
-PedalButton* pedalOf(eng::Handle object) {
+eng::Component* liveComponent(eng::Handle object, const WidgetType* type) {
   eng::GameObject* o = eng::ObjRef(object).get();
-  return o ? o->getComponent<PedalButton>() : nullptr;
+  return o ? componentOfType(*o, type) : nullptr;
 }
 
-SteeringWheel* wheelOf(eng::Handle object) {
-  eng::GameObject* o = eng::ObjRef(object).get();
-  return o ? o->getComponent<SteeringWheel>() : nullptr;
-}
-
-// The pointer as an offset from the box's centre in radii of the largest circle inside it.
-bool wheelOffset(const UiBox& box, float x, float y, float& nx, float& ny) {
-  const float radius = 0.5f * std::min(box.rect.width, box.rect.height);
-  if (radius <= 0.0f) return false;
-  nx = (x - box.rect.centerX()) / radius;
-  ny = (y - box.rect.centerY()) / radius;
-  return true;
+GesturePoint pointAt(float x, float y, const UiLayout& layout, eng::Handle object) {
+  GesturePoint p{x, y, {}};
+  if (const UiBox* box = layout.find(object)) p.box = box->rect;
+  return p;
 }
 
 }  // namespace
 
 void UiPointer::letGo(const Capture& capture) {
-  if (capture.kind == Kind::Pedal)
-    if (PedalButton* p = pedalOf(capture.object)) p->setHeld(false);
-  if (capture.kind == Kind::Wheel)
-    if (SteeringWheel* w = wheelOf(capture.object)) w->release();
+  if (!capture.type || !capture.type->gesture.cancel) return;
+  if (eng::Component* c = liveComponent(capture.object, capture.type)) capture.type->gesture.cancel(*c);
 }
 
 bool UiPointer::down(int64_t pointer, float x, float y, const UiLayout& layout) {
@@ -51,37 +40,22 @@ bool UiPointer::down(int64_t pointer, float x, float y, const UiLayout& layout) 
   const UiBox* handler = layout.handlerFor(touched);
   if (!handler) return true;  // a panel took the touch; nothing under it is pressed
   const eng::GameObject& o = *handler->object;
-  Capture capture{o.handle(), Kind::Button};
-  if (o.getComponent<Slider>()) capture.kind = Kind::Slider;
-  if (PedalButton* pedal = o.getComponent<PedalButton>(); pedal && !o.getComponent<Button>()) {
-    capture.kind = Kind::Pedal;
-    pedal->setHeld(true);
+  const WidgetOnObject widget = gestureWidgetOf(o);
+  if (widget.type->gesture.onePointer) {
+    // The newest pointer steers; the one it takes over from no longer does.
+    std::erase_if(captures_, [&](const auto& entry) { return entry.second.object == o.handle(); });
   }
-  if (SteeringWheel* wheel = o.getComponent<SteeringWheel>(); wheel && capture.kind == Kind::Button &&
-                                                               !o.getComponent<Button>()) {
-    // The newest pointer on the wheel steers; the one it takes over from no longer does.
-    std::erase_if(captures_, [&](const auto& entry) {
-      return entry.second.kind == Kind::Wheel && entry.second.object == o.handle();
-    });
-    capture.kind = Kind::Wheel;
-    float nx = 0.0f, ny = 0.0f;
-    if (wheelOffset(*handler, x, y, nx, ny)) wheel->grab(nx, ny);
-  }
-  captures_[pointer] = capture;
-  if (capture.kind == Kind::Slider) dragSlider(capture, x, layout);
+  captures_[pointer] = Capture{o.handle(), widget.type};
+  if (widget.type->gesture.down) widget.type->gesture.down(*widget.component, GesturePoint{x, y, handler->rect});
   return true;
 }
 
 void UiPointer::move(int64_t pointer, float x, float y, const UiLayout& layout) {
   auto it = captures_.find(pointer);
-  if (it == captures_.end()) return;
-  if (it->second.kind == Kind::Slider) dragSlider(it->second, x, layout);
-  if (it->second.kind == Kind::Wheel) {
-    const UiBox* box = layout.find(it->second.object);
-    SteeringWheel* wheel = wheelOf(it->second.object);
-    float nx = 0.0f, ny = 0.0f;
-    if (box && wheel && wheelOffset(*box, x, y, nx, ny)) wheel->drag(nx, ny);
-  }
+  if (it == captures_.end() || !it->second.type->gesture.move) return;
+  if (!layout.find(it->second.object)) return;  // hidden meanwhile: its own rules let go
+  if (eng::Component* c = liveComponent(it->second.object, it->second.type))
+    it->second.type->gesture.move(*c, pointAt(x, y, layout, it->second.object));
 }
 
 void UiPointer::up(int64_t pointer, float x, float y, const UiLayout& layout) {
@@ -89,17 +63,12 @@ void UiPointer::up(int64_t pointer, float x, float y, const UiLayout& layout) {
   if (it == captures_.end()) return;
   const Capture capture = it->second;
   captures_.erase(it);
-  if (capture.kind == Kind::Slider) {
-    dragSlider(capture, x, layout);
-    return;
-  }
-  if (capture.kind == Kind::Pedal || capture.kind == Kind::Wheel) {
-    letGo(capture);
-    return;
-  }
+  if (!capture.type->gesture.up) return;
+  eng::Component* c = liveComponent(capture.object, capture.type);
+  if (!c) return;
   const UiBox* handler = layout.handlerFor(layout.touchTarget(x, y));
-  if (!handler || handler->object->handle() != capture.object) return;  // slid off: no press
-  if (Button* button = handler->object->getComponent<Button>()) button->press();
+  const bool over = handler && handler->object->handle() == capture.object;  // slid off: not over
+  capture.type->gesture.up(*c, pointAt(x, y, layout, capture.object), over);
 }
 
 void UiPointer::cancelAll() {
@@ -109,16 +78,7 @@ void UiPointer::cancelAll() {
 
 eng::Handle UiPointer::heldButton(int64_t pointer) const {
   auto it = captures_.find(pointer);
-  return it != captures_.end() && it->second.kind == Kind::Button ? it->second.object : eng::Handle{};
-}
-
-void UiPointer::dragSlider(const Capture& capture, float x, const UiLayout& layout) {
-  const UiBox* box = layout.find(capture.object);
-  if (!box) return;
-  Slider* slider = box->object->getComponent<Slider>();
-  if (!slider || box->rect.width <= 0.0f) return;
-  const float f = std::clamp((x - box->rect.x) / box->rect.width, 0.0f, 1.0f);
-  slider->setValue(slider->minValue + f * (slider->maxValue - slider->minValue));
+  return it != captures_.end() && it->second.type->gesture.showsPressed ? it->second.object : eng::Handle{};
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // ui_pointer.h - turns pointer and finger gestures on the UI into button presses and slider moves.
 //
-// Each pointer (the mouse, or one finger) is tracked by an id from down to up. A Button is
+// Each pointer (the mouse, or one finger) is tracked by an id from down to up and captured by the
+// widget it went down on; that widget's gesture (widget_table.h) acts on down, move and up. The
+// gestures of the game's widgets: a Button is
 // pressed when a pointer goes down on it and comes up over it again (sliding off cancels, as
 // on phones). A Slider follows a pointer that went down on it until that pointer comes up,
 // even outside its rectangle. A PedalButton (a driving control) is held from the pointer's
@@ -19,6 +21,7 @@
 namespace platform {
 
 class UiLayout;
+struct WidgetType;
 
 class UiPointer {
  public:
@@ -37,12 +40,10 @@ class UiPointer {
   eng::Handle heldButton(int64_t pointer) const;
 
  private:
-  enum class Kind { Button, Slider, Pedal, Wheel };
   struct Capture {
     eng::Handle object;
-    Kind kind = Kind::Button;
+    const WidgetType* type = nullptr;
   };
-  void dragSlider(const Capture& capture, float x, const UiLayout& layout);
   // Lets go of what a capture holds (a pedal or a wheel); buttons and sliders hold nothing.
   static void letGo(const Capture& capture);
   std::map<int64_t, Capture> captures_;

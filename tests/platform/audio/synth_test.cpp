@@ -139,7 +139,7 @@ TEST(LiveSounds, SkidsRainKnocksAndSplashesSoundAndFallSilentAgain) {
     std::vector<float> on(kRate), off(kRate / 2);
     live.render(on.data(), on.size());
     const float level = signal_test::loudestRms(on, kRate);
-    EXPECT_GT(level, platform::kClipLoudness * 0.3f);
+    EXPECT_GT(level, platform::kClipLoudness * 0.2f) << "heard (the rain, a background, sits lowest)";
     EXPECT_LT(level, platform::kClipLoudness * 3.0f) << "about as loud as a clip, never harsh";
     EXPECT_LT(peakOf(on), 0.95f);
     c.end(live);

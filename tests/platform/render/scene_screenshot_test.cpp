@@ -34,12 +34,15 @@ struct Probe {
   bool (*looks)(Rgb);
 };
 
-bool yellowBanner(Rgb p) { return p.r > 200 && p.g > 180 && p.b < 140; }
+bool adBanner(Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }  // the test network's white card
+bool greyButton(Rgb p) { return p.r > 35 && p.r < 120 && p.b > p.r && p.b - p.r < 50; }
 bool orangeButton(Rgb p) { return p.r > 180 && p.g > 100 && p.g < 170 && p.b < 80; }
 bool darkPanel(Rgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
 bool sky(Rgb p) { return p.b > 150 && p.b > p.r + 30; }
 bool ground(Rgb p) { return p.b < p.g && p.b < 120; }
 bool redBody(Rgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
+// The garage behind the menu: warm grey walls and a concrete floor in the workshop's light.
+bool garage(Rgb p) { return p.r > 100 && p.g > 90 && p.b > 80 && p.r >= p.b && p.r - p.b < 70; }
 
 struct SceneCase {
   const char* scene;
@@ -103,23 +106,23 @@ TEST_P(GlScreenshot, TheSceneShowsItsPanels) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, GlScreenshot,
     testing::Values(SceneCase{"MainMenu",
-                              {{"top-left banner", 0.05f, 0.03f, yellowBanner},
-                               {"top-right banner", 0.95f, 0.03f, yellowBanner},
-                               {"driver panel in the middle", 0.25f, 0.5f, darkPanel},
-                               {"sky above the panel", 0.5f, 0.1f, sky},
-                               {"ground below it", 0.5f, 0.95f, ground}}},
+                              {{"top-left banner", 0.25f, 0.09f, adBanner},
+                               {"top-right banner", 0.875f, 0.09f, adBanner},
+                               {"driver panel in the middle", 0.22f, 0.3f, darkPanel},
+                               {"the garage's wall above the panel", 0.5f, 0.1f, garage},
+                               {"its floor below it", 0.5f, 0.95f, garage}}},
                     SceneCase{"OverView",
-                              {{"top-left banner", 0.05f, 0.03f, yellowBanner},
+                              {{"top-left banner", 0.25f, 0.09f, adBanner},
                                {"sky", 0.5f, 0.15f, sky},
                                {"hills", 0.3f, 0.6f, ground},
-                               {"skip button", 0.92f, 0.93f, orangeButton}}},
+                               {"skip button", 0.86f, 0.90f, orangeButton}}},
                     SceneCase{"GamePlay",
-                              {{"top-left banner", 0.05f, 0.03f, yellowBanner},
+                              {{"top-left banner", 0.25f, 0.09f, adBanner},
                                {"sky between the banners", 0.4f, 0.04f, sky},
-                               {"the player's vehicle ahead of the camera", 0.44f, 0.67f, redBody},
+                               {"the player's vehicle ahead of the camera", 0.41f, 0.65f, redBody},
                                {"track", 0.1f, 0.9f, ground},
-                               {"pause button", 0.93f, 0.13f, orangeButton},
-                               {"skip button", 0.92f, 0.93f, orangeButton}}}),
+                               {"pause button", 0.95f, 0.44f, greyButton},
+                               {"skip button", 0.86f, 0.90f, orangeButton}}}),
     [](const testing::TestParamInfo<SceneCase>& tested) { return std::string(tested.param.scene); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "support/physics_fixture.h"
 #include "platform/vehicle/trailer_link.h"
+#include "platform/vehicle/vehicle_visuals.h"
 
 namespace physics_test {
 namespace {
@@ -79,6 +80,28 @@ TEST_F(TrailerTest, NoActiveVehicleMeansNoLink) {
   EXPECT_FALSE(link->attached());
   seconds(1);
   EXPECT_NEAR(towed->position().y, 0.0f, 0.05f) << "it simply rests on the floor";
+}
+
+TEST_F(TrailerTest, TheTowRopeRunsFromTheHitchToTheTowedNoseWhileTowing) {
+  eng::GameObject* rope = object("TuChain", glm::vec3(0, 0.4f, -3.5f), jeep.root);
+  seconds(0.5);
+  EXPECT_FALSE(platform::towRopeEnds(*rope).has_value()) << "nothing towed yet";
+  towed->setActive(true);
+  jeep.controller->startEngine();
+  jeep.controller->setInput(0.6f, 1, 0);
+  seconds(3);
+  const std::optional<platform::RopeEnds> ends = platform::towRopeEnds(*rope);
+  ASSERT_TRUE(ends.has_value());
+  const glm::vec3 hitch = glm::vec3(jeep.root->worldMatrix() * glm::vec4(link->hitch, 1.0f));
+  EXPECT_LT(glm::distance(ends->hitch, hitch), 1e-4f);
+  // The towed end is on the towed body's nose (its box's front face), wherever it has swung.
+  const glm::vec3 nose = glm::vec3(glm::inverse(towed->worldMatrix()) * glm::vec4(ends->towed, 1.0f));
+  EXPECT_NEAR(nose.z, 1.5f, 1e-3f);
+  EXPECT_NEAR(nose.x, 0.0f, 1e-3f);
+  EXPECT_LT(glm::distance(ends->hitch, ends->towed), 1.5f) << "the hitch holds the two close";
+  link->detach();
+  seconds(0.1);
+  EXPECT_FALSE(platform::towRopeEnds(*rope).has_value()) << "let go: the rope lies as it was made";
 }
 
 }  // namespace

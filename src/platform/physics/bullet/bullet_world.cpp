@@ -112,15 +112,20 @@ void BulletWorld::bodySettingsChanged(const RigidBody& component) {
 
 bool BulletWorld::staticBounds(glm::vec3& lo, glm::vec3& hi) const {
   if (statics_.empty()) return false;
-  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
-  for (const auto& s : statics_) {
-    btVector3 a, b;
-    s->co->getCollisionShape()->getAabb(s->co->getWorldTransform(), a, b);
-    low.setMin(a);
-    high.setMax(b);
+  if (!staticBoundsKnown_) {
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    for (const auto& s : statics_) {
+      btVector3 a, b;
+      s->co->getCollisionShape()->getAabb(s->co->getWorldTransform(), a, b);
+      low.setMin(a);
+      high.setMax(b);
+    }
+    staticLo_ = toGlm(low);
+    staticHi_ = toGlm(high);
+    staticBoundsKnown_ = true;
   }
-  lo = toGlm(low);
-  hi = toGlm(high);
+  lo = staticLo_;
+  hi = staticHi_;
   return true;
 }
 

@@ -142,6 +142,10 @@ class BulletWorld : public PhysicsWorld {
   // Each kept in creation order, which is also Bullet's insertion order.
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<std::unique_ptr<Static>> statics_;
+  // The union of the statics' boxes, asked for every frame by every vehicle (respawn rules,
+  // ground height): kept until a static is added, removed or moved.
+  mutable bool staticBoundsKnown_ = false;
+  mutable glm::vec3 staticLo_{0.0f}, staticHi_{0.0f};
   std::vector<std::unique_ptr<Zone>> zones_;
   std::map<unsigned long long, Body*> bodyByComponent_;
   std::vector<BulletWorldListener*> listeners_;

@@ -45,6 +45,7 @@ void BulletWorld::pushChangedPoses() {
     s->poseVersion = v;
     s->co->setWorldTransform(objectPose(*obj) * s->shape.offset);
     dynamics_->updateSingleAabb(s->co.get());
+    staticBoundsKnown_ = false;
   }
   for (auto& z : zones_) {
     eng::GameObject* zoneObj = engine_.get(z->object);

@@ -253,11 +253,13 @@ void BulletWorld::addStatic(std::unique_ptr<Static> s, const eng::GameObject& ob
   dynamics_->addCollisionObject(s->co.get(), kStaticGroup, kStaticMask);
   s->poseVersion = chainVersion(obj);
   statics_.push_back(std::move(s));
+  staticBoundsKnown_ = false;
 }
 
 void BulletWorld::removeStatic(Static& s) {
   dynamics_->removeCollisionObject(s.co.get());
   eraseEntry(statics_, s);
+  staticBoundsKnown_ = false;
 }
 
 // --- Zones ----------------------------------------------------------------------------------------

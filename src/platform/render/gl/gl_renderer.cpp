@@ -12,6 +12,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/model_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
@@ -113,7 +114,7 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   if (!features_.instancing) eng::warn("renderer: instanced drawing is off; every instance is its own draw call");
   std::string why;
   if (features_.litShader) {
-    lit_.id = buildProgram(kLitVertexBody, kLitFragmentBody, why);
+    lit_.id = buildProgram(kLitVertexBody, litFragmentSource().c_str(), why);
     if (!lit_.id) {
       eng::warn("renderer: the lit shader does not build on this GPU (" + why + "); drawing plain colours");
       features_.litShader = false;
@@ -149,7 +150,11 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   lit_.spotPosition = glGetUniformLocation(lit_.id, "uSpotPosition");
   lit_.spotDirection = glGetUniformLocation(lit_.id, "uSpotDirection");
   lit_.spotColor = glGetUniformLocation(lit_.id, "uSpotColor");
+  lit_.emissive = glGetUniformLocation(lit_.id, "uEmissive");
 
+  groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
+  if (!particles_.init([this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); }, why))
+    eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
   skyProgram_ = buildProgram(kSkyVertexBody, kSkyFragmentBody, why);
   if (!skyProgram_) eng::warn("renderer: the sky shader does not build (" + why + "); the sky is the clear colour");
   if (skyProgram_) {
@@ -216,6 +221,14 @@ void GlRenderer::freeMesh(Mesh& m) {
 const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
   if (key.kind == MeshKey::Kind::Unit) return meshes_[static_cast<int>(key.shape)];
   if (key.kind == MeshKey::Kind::Scenery) return sceneryMeshes_[std::clamp(key.scenery, 0, kSceneryMeshCount - 1)];
+  if (key.kind == MeshKey::Kind::Model) {
+    Mesh& m = modelMeshes_[{key.model, key.part}];
+    if (!m.vao) {
+      const std::vector<MeshVertex>& vertices = modelPartVertices(key.model, key.part);
+      fillMesh(m, vertices.data(), vertices.size());
+    }
+    return m;
+  }
   GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp, key.surface}];
   if ((!g.mesh.vao || g.signature != key.signature) && key.ground) {
     const std::vector<MeshVertex> vertices = terrainTriangles(*key.ground, key.surface);
@@ -244,6 +257,7 @@ GlRenderer::~GlRenderer() {
   for (unsigned t : textures_) glDeleteTextures(1, &t);
   for (Mesh& m : meshes_) freeMesh(m);
   for (Mesh& m : sceneryMeshes_) freeMesh(m);
+  for (auto& [key, m] : modelMeshes_) freeMesh(m);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -414,13 +428,15 @@ void GlRenderer::transparentPass(const RenderList& list) {
   glDepthMask(GL_TRUE);
 }
 
-// Blended, depth-tested sprites; no effect emits any yet.
+// Blended, depth-tested sprites (gl_particles.h), after any meshes put in the pass.
 void GlRenderer::particlePass(const RenderList& list) {
-  if (list.pass(RenderPass::Particles).empty()) return;
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  drawBatches(list, list.pass(RenderPass::Particles));
-  glDepthMask(GL_TRUE);
+  if (!list.pass(RenderPass::Particles).empty()) {
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    drawBatches(list, list.pass(RenderPass::Particles));
+    glDepthMask(GL_TRUE);
+  }
+  particles_.draw(list, stats_);
 }
 
 void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches) {
@@ -479,6 +495,7 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
 void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
   (void)list;
   glUniform4f(lit_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(lit_.emissive, m.emissive);
   const bool textured = features_.textures && m.texture;
   if (textured && m.texture->gpuId == 0) upload(*m.texture);
   glUniform1i(lit_.textured, textured && m.texture->gpuId ? 1 : 0);
@@ -486,6 +503,9 @@ void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textured ? m.texture->gpuId : 0);
   glUniform1i(lit_.texture, 0);
+  groundMaterial_.bind(m, [this](Texture& t) {
+    if (!t.gpuId || !textures_.count(t.gpuId)) upload(t);
+  });
 }
 
 void GlRenderer::uploadInstances(const std::vector<RenderInstance>& instances) {
@@ -697,7 +717,19 @@ void GlRenderer::upload(Texture& tex) {
   const bool rgba = tex.format == TextureFormat::RGBA32;
   glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, tex.width, tex.height, 0, rgba ? GL_RGBA : GL_RGB,
                GL_UNSIGNED_BYTE, tex.pixels.data());
-  if (tex.mipmaps) {
+  if (tex.mipmaps && !tex.mipLevels.empty()) {
+    // The chain made on the CPU, level by level while the sizes hold.
+    int w = tex.width, h = tex.height, level = 0;
+    for (const std::vector<uint8_t>& pixels : tex.mipLevels) {
+      w = w > 1 ? w / 2 : 1;
+      h = h > 1 ? h / 2 : 1;
+      if (pixels.size() != static_cast<size_t>(w) * h * channels) break;
+      glTexImage2D(GL_TEXTURE_2D, ++level, rgba ? GL_RGBA8 : GL_RGB8, w, h, 0, rgba ? GL_RGBA : GL_RGB,
+                   GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else if (tex.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {

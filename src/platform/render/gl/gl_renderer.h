@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/gl_ground_material.h"
+#include "platform/render/gl/gl_particles.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scenery_shapes.h"
@@ -106,7 +108,7 @@ class GlRenderer : public Renderer {
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
         textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
         fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
-        spotColor = -1;
+        spotColor = -1, emissive = -1;
   };
   struct SkyUniforms {
     int color = -1, mode = -1, inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1,
@@ -146,12 +148,15 @@ class GlRenderer : public Renderer {
   GlslDialect dialect_ = GlslDialect::Desktop330;
   GlFeatureSwitches features_;
   LitProgram lit_;
+  GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the lit program
+  GlParticles particles_;            // the particles pass
   unsigned skyProgram_ = 0, skyVao_ = 0;
   SkyUniforms sky_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // instances the buffer holds
   Mesh meshes_[4];
   Mesh sceneryMeshes_[kSceneryMeshCount];
+  std::map<std::pair<int, int>, Mesh> modelMeshes_;  // by model and part, uploaded on first use
   std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;

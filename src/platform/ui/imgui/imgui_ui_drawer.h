@@ -1,23 +1,16 @@
 // imgui_ui_drawer.h - draws the laid-out UI elements and the test-advert overlay with Dear ImGui.
 //
-// Each box of the layout is drawn in layout order (later on top):
-//   Image   a filled rectangle of its colour, or its picture tinted by it once the picture's
-//           texture is on the GPU
-//   Button  its Image (or a blue plate), lighter under the pointer, darker while held,
-//           dimmed while it cannot be pressed; its label is its child Text
-//   PedalButton  its Image (or a dark plate), darker while held
-//   Slider  a track, the filled part up to the value and a knob
-//   SteeringWheel  a rim, hub and spokes turned to its angle, the rim lit while held
-//   Text    its text centred in its rectangle, at its font size scaled to the window
-// Over the UI: a ring round the focused element (ui_focus.h) and the note, if any, in a dark
-// strip at the bottom. Over everything: the test banners, and a playing rewarded video as a full-screen advert
-// with its countdown and a close button (ad_close_button.h).
+// Each box of the layout is drawn in layout order (later on top), each of its widgets by the
+// draw function its type registered (widget_table.h) through an ImGuiPainter; the drawer knows
+// no widget type itself. Over the UI: a ring round the focused element (ui_focus.h) and the
+// note, if any, in a dark strip at the bottom. Over everything: the test adverts (ad_overlay_art.h).
 // The drawer only draws: touches are the window backend's (ui_pointer.h). It needs the GL
 // context current, and it never writes ImGui's settings file.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ui_draw_state.h"
 
@@ -25,6 +18,7 @@ namespace platform {
 
 class UiLayout;
 struct Texture;
+struct UiFonts;
 
 class ImGuiUiDrawer {
  public:
@@ -32,7 +26,9 @@ class ImGuiUiDrawer {
   using TextureIdFor = std::function<unsigned(Texture&)>;
 
   // --- Lifetime -------------------------------------------------------------------------------------
-  static std::unique_ptr<ImGuiUiDrawer> create(TextureIdFor textureId, std::string& error);
+  // The UI font comes from the first of `fontFolders` holding it (imgui_painter.h).
+  static std::unique_ptr<ImGuiUiDrawer> create(TextureIdFor textureId, std::string& error,
+                                               const std::vector<std::string>& fontFolders);
   ~ImGuiUiDrawer();
   ImGuiUiDrawer(const ImGuiUiDrawer&) = delete;
   ImGuiUiDrawer& operator=(const ImGuiUiDrawer&) = delete;
@@ -49,6 +45,7 @@ class ImGuiUiDrawer {
  private:
   explicit ImGuiUiDrawer(TextureIdFor textureId) : textureId_(std::move(textureId)) {}
   TextureIdFor textureId_;
+  std::unique_ptr<UiFonts> fonts_;
   bool started_ = false;
   int lastDrawCalls_ = 0, lastTriangles_ = 0;
 };

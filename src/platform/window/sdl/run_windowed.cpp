@@ -14,6 +14,7 @@
 #include "platform/audio/sdl_mixer/mixer_audio_output.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/input/input.h"
+#include "platform/render/world_effects.h"
 #include "platform/services.h"
 #include "platform/ui/ui_focus.h"
 #include "platform/window/screenshot_file.h"
@@ -49,6 +50,7 @@ AdOverlay overlayOf(const TestAdNetwork* ads) {
   o.bannerTopRight = banners.count(TestAdNetwork::Banner::TopRight) > 0;
   o.rectangleBottomLeft = banners.count(TestAdNetwork::Banner::RectangleBottomLeft) > 0;
   o.rewardedSecondsLeft = ads->rewardedSecondsLeft();
+  o.rewardedSecondsTotal = ads->settings().rewardedVideoSeconds;
   return o;
 }
 
@@ -161,7 +163,10 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     hooks.systems.push_back(engine.addSystem(eng::Phase::Input, [&] { ownInput.beginFrame(engine); }));
   }
   UiFocus::shared().clear();
-  hooks.systems.push_back(UiFocus::shared().install(engine, *input));
+  hooks.systems.push_back(UiFocus::shared().install(engine, *input, [&window](int& w, int& h) {
+    w = window->renderer().screenWidth();
+    h = window->renderer().screenHeight();
+  }));
   Services mine = services;
   mine.renderer = &window->renderer();
   mine.audio = &audio;
@@ -171,6 +176,8 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
 
   WindowedFrame frame(engine, *window, *input, options);
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
+    // Effects move only in drawn frames, by game time (still while paused).
+    stepWorldEffects(frame.frameSeconds() * engine.timeScale());
     window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
   }));
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {

@@ -10,6 +10,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render_types.h"
+#include "platform/ui/imgui/imgui_painter.h"
 #include "platform/ui/imgui/imgui_ui_drawer.h"
 #include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_layout.h"
@@ -18,6 +19,21 @@
 #include "platform/window/sdl/sdl_window.h"
 
 namespace platform {
+
+namespace {
+
+// The fonts the build puts beside the program (with their licence) come first, then the system's.
+std::vector<std::string> uiFontFolders() {
+  std::vector<std::string> folders;
+  if (char* base = SDL_GetBasePath()) {
+    folders.push_back(std::string(base) + "fonts");
+    SDL_free(base);
+  }
+  for (std::string& f : defaultFontFolders()) folders.push_back(std::move(f));
+  return folders;
+}
+
+}  // namespace
 
 struct WindowBackend::Impl {
   SDL_Window* window = nullptr;
@@ -97,7 +113,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
         if (tex.gpuId == 0) raw->renderer->upload(tex);
         return tex.gpuId;
       },
-      error);
+      error, uiFontFolders());
   if (!impl->drawer) return nullptr;
   int w = 0, h = 0;
   SDL_GetWindowSize(impl->window, &w, &h);

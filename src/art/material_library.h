@@ -1,0 +1,41 @@
+// material_library.h - every procedural material the game draws with, made once per process
+// on first use (the first level, not the menu, so the start stays quick).
+//
+// With a cache file set, a whole cache of the current recipes is read instead of generating;
+// a missing or stale one is (re)written after generating. A damaged one (cut short, flipped
+// bytes, a wrong checksum) is reported once, naming the file and what is wrong, then the
+// materials are generated and the file rewritten: the game never draws from a damaged cache.
+// Without a cache file (tests, a run whose progress lives in memory) nothing touches the disk.
+#pragma once
+#include <array>
+#include <string>
+
+#include "art/material_textures.h"
+
+namespace art {
+
+struct MaterialLibrary {
+  std::array<MaterialImages, kMaterialKindCount> materials;
+  bool fromCache = false;
+  std::string notice;  // what was wrong with the cache, if anything; "" otherwise
+  const MaterialImages& operator[](MaterialKind kind) const { return materials[static_cast<size_t>(kind)]; }
+};
+
+// --- Making ----------------------------------------------------------------------------------------
+// Generates every material (in parallel where there are cores; the same pictures either way).
+MaterialLibrary generateMaterialLibrary();
+// Reads `cachePath` when it is whole, else generates and (re)writes it; "" generates only.
+// A damaged or unwritable cache is described in `notice` (and in the result's notice).
+MaterialLibrary loadMaterialLibrary(const std::string& cachePath);
+
+// --- The process's library ----------------------------------------------------------------------
+// Where the process's cache lives ("" for none, the default). Takes effect only before the
+// first processMaterials().
+void setMaterialCachePath(const std::string& path);
+// The library, made on the first call (warning once about a damaged cache). Thread-safe.
+const MaterialLibrary& processMaterials();
+
+// `<folder>/generated-art.cache`: the cache's name in a data folder.
+std::string materialCacheIn(const std::string& folder);
+
+}  // namespace art

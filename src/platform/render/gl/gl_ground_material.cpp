@@ -1,0 +1,123 @@
+// gl_ground_material.cpp - uploading texture arrays and binding the ground's uniforms.
+#include "platform/render/gl/gl_ground_material.h"
+
+#include "engine/log.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/ground_material.h"
+
+namespace platform {
+namespace {
+
+// Units of the ground's samplers; the lit program's own texture is on unit 0.
+constexpr int kColourUnit = 1, kNormalUnit = 2, kSplat0Unit = 3, kSplat1Unit = 4;
+
+}  // namespace
+
+GlGroundMaterial::~GlGroundMaterial() {
+  for (unsigned id : arrays_) glDeleteTextures(1, &id);
+}
+
+void GlGroundMaterial::init(unsigned program, bool enabled) {
+  ground_ = glGetUniformLocation(program, "uGround");
+  colour_ = glGetUniformLocation(program, "uGroundColour");
+  normal_ = glGetUniformLocation(program, "uGroundNormal");
+  splat0_ = glGetUniformLocation(program, "uSplat0");
+  splat1_ = glGetUniformLocation(program, "uSplat1");
+  frame_ = glGetUniformLocation(program, "uSplatFrame");
+  tiles_ = glGetUniformLocation(program, "uGroundTiles");
+  shine_ = glGetUniformLocation(program, "uGroundShine");
+  GLint units = 0, layers = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+  // Samplers of different kinds must never share a unit, even unused: give each its own
+  // whenever the context has the units, textured ground or not.
+  if (units > kSplat1Unit && ground_ >= 0) {
+    glUseProgram(program);
+    glUniform1i(colour_, kColourUnit);
+    glUniform1i(normal_, kNormalUnit);
+    glUniform1i(splat0_, kSplat0Unit);
+    glUniform1i(splat1_, kSplat1Unit);
+    glUniform1i(ground_, 0);
+    glUseProgram(0);
+  }
+  enabled_ = enabled && ground_ >= 0;
+  if (enabled_ && (units <= kSplat1Unit || layers < world::kSurfaceCount))
+    disable("the GPU offers " + std::to_string(units) + " texture units and " + std::to_string(layers) +
+            " array layers");
+}
+
+void GlGroundMaterial::disable(const std::string& why) {
+  if (enabled_) eng::warn("renderer: the ground cannot be textured (" + why + "); it is drawn in plain colours");
+  enabled_ = false;
+}
+
+bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
+  if (a.unusable) return false;
+  if (a.gpuId && arrays_.count(a.gpuId)) return true;
+  if (a.width <= 0 || a.height <= 0 || a.layers <= 0 || a.levels.empty()) {
+    a.unusable = true;
+    disable("its texture arrays are empty");
+    return false;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int w = a.width, h = a.height;
+  for (size_t level = 0; level < a.levels.size(); ++level) {
+    if (a.levels[level].size() != static_cast<size_t>(w) * h * a.layers * 4) break;
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(level), GL_RGBA8, w, h, a.layers, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, a.levels[level].data());
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(a.levels.size()) - 1);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    glDeleteTextures(1, &id);
+    a.unusable = true;
+    disable("uploading a texture array failed with GL error " + std::to_string(e));
+    return false;
+  }
+  arrays_.insert(id);
+  a.gpuId = id;
+  return true;
+}
+
+void GlGroundMaterial::bind(const Material& m, const Upload& upload) {
+  if (ground_ < 0) return;
+  const bool wanted = enabled_ && m.ground && m.splat && m.ground->colour && m.ground->normal &&
+                      m.splat->weights[0] && m.splat->weights[1];
+  if (!wanted || !ensureUploaded(*m.ground->colour) || !ensureUploaded(*m.ground->normal)) {
+    glUniform1i(ground_, 0);
+    return;
+  }
+  for (const auto& w : m.splat->weights) upload(*w);
+  if (!m.splat->weights[0]->gpuId || !m.splat->weights[1]->gpuId) {
+    glUniform1i(ground_, 0);
+    return;
+  }
+  glActiveTexture(GL_TEXTURE0 + kColourUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->colour->gpuId);
+  glActiveTexture(GL_TEXTURE0 + kNormalUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->normal->gpuId);
+  glActiveTexture(GL_TEXTURE0 + kSplat0Unit);
+  glBindTexture(GL_TEXTURE_2D, m.splat->weights[0]->gpuId);
+  glActiveTexture(GL_TEXTURE0 + kSplat1Unit);
+  glBindTexture(GL_TEXTURE_2D, m.splat->weights[1]->gpuId);
+  glActiveTexture(GL_TEXTURE0);
+  const SurfaceSplat& s = *m.splat;
+  glUniform4f(frame_, s.cellSize * 0.5f, s.cellSize * 0.5f, s.width > 0 ? 1.0f / s.width : 0.0f,
+              s.depth > 0 ? 1.0f / s.depth : 0.0f);
+  glUniform1fv(tiles_, world::kSurfaceCount, m.ground->tilesPerMetre);
+  glUniform1fv(shine_, world::kSurfaceCount, m.ground->shine);
+  glUniform1i(ground_, 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// gl_ground_material.h - the ground material on the GPU: its two texture arrays and each
+// terrain's splat, bound for the lit program (shader_source.h, kGroundMaterialGlsl).
+//
+// Arrays are uploaded level by level from their CPU mip chains on first use. A context that
+// cannot take them (too few array layers, an upload that fails) gets one warning and the
+// ground in its plain surface colours from then on. Runs on the GL context's thread.
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/render/render_list.h"
+
+namespace platform {
+
+class GlGroundMaterial {
+ public:
+  using Upload = std::function<void(Texture&)>;
+
+  GlGroundMaterial() = default;
+  ~GlGroundMaterial();
+  GlGroundMaterial(const GlGroundMaterial&) = delete;
+  GlGroundMaterial& operator=(const GlGroundMaterial&) = delete;
+
+  // Finds the program's ground uniforms and gives its samplers their texture units (the lit
+  // program's own texture keeps unit 0). `enabled` false: the ground is never textured.
+  void init(unsigned program, bool enabled);
+  // Binds `m`'s ground textures and splat (uploading what is new, splats through `upload`) and
+  // switches the ground blend on; switches it off when `m` is no ground material or the
+  // context cannot draw it. The lit program must be in use.
+  void bind(const Material& m, const Upload& upload);
+  bool usable() const { return enabled_; }
+
+ private:
+  bool ensureUploaded(TextureArray& array);
+  void disable(const std::string& why);
+
+  bool enabled_ = false;
+  int ground_ = -1, colour_ = -1, normal_ = -1, splat0_ = -1, splat1_ = -1, frame_ = -1, tiles_ = -1, shine_ = -1;
+  std::set<unsigned> arrays_;  // array textures made in this context
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// ground_material.cpp - texture arrays from the art library, splats from terrain maps.
+#include "platform/render/ground_material.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "art/material_library.h"
+
+namespace platform {
+namespace {
+
+// Metres one picture of each surface covers, by world::Surface: small enough for grain near
+// the car, large enough that the repeat does not show from the chase camera.
+constexpr float kTileMetres[world::kSurfaceCount] = {4.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f, 6.0f};
+constexpr float kShine[world::kSurfaceCount] = {0.03f, 0.02f, 0.12f, 0.03f, 0.05f, 0.6f, 0.1f};
+
+std::shared_ptr<TextureArray> arrayOf(const art::MaterialImages* materials, int count, bool normals) {
+  auto out = std::make_shared<TextureArray>();
+  if (count <= 0) return out;
+  const std::vector<art::Image>& first = normals ? materials[0].normal : materials[0].colour;
+  if (first.empty()) return out;
+  out->width = first[0].width;
+  out->height = first[0].height;
+  out->layers = count;
+  out->levels.resize(first.size());
+  for (size_t level = 0; level < first.size(); ++level) {
+    std::vector<uint8_t>& bytes = out->levels[level];
+    for (int i = 0; i < count; ++i) {
+      const std::vector<art::Image>& chain = normals ? materials[i].normal : materials[i].colour;
+      // Every layer must match the first in size; one that does not leaves the array unusable.
+      if (chain.size() != first.size() || chain[level].width != first[level].width ||
+          chain[level].height != first[level].height || chain[level].channels != 4) {
+        out->levels.clear();
+        out->unusable = true;
+        return out;
+      }
+      bytes.insert(bytes.end(), chain[level].pixels.begin(), chain[level].pixels.end());
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<GroundTextures> groundTexturesFrom(const art::MaterialImages* materials, int count) {
+  auto out = std::make_shared<GroundTextures>();
+  out->colour = arrayOf(materials, count, false);
+  out->normal = arrayOf(materials, count, true);
+  for (int s = 0; s < world::kSurfaceCount; ++s) {
+    out->tilesPerMetre[s] = 1.0f / kTileMetres[s];
+    out->shine[s] = kShine[s];
+  }
+  return out;
+}
+
+std::shared_ptr<GroundTextures> groundTextures() {
+  static std::once_flag once;
+  static std::shared_ptr<GroundTextures> textures;
+  std::call_once(once, [] {
+    const art::MaterialLibrary& library = art::processMaterials();
+    textures = groundTexturesFrom(library.materials.data(), art::kGroundMaterialCount);
+  });
+  return textures;
+}
+
+SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map) {
+  SurfaceSplat splat;
+  splat.cellSize = map.cellSize;
+  splat.width = static_cast<float>(map.columns) * map.cellSize;
+  splat.depth = static_cast<float>(map.rows) * map.cellSize;
+  for (auto& w : splat.weights) w = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
+  const size_t points = static_cast<size_t>(map.columns) * static_cast<size_t>(map.rows);
+  if (map.surfaces.size() < points) return splat;
+  // Texture rows are bottom-up and grid rows run with z: row r of the grid is texel row r.
+  for (size_t i = 0; i < points; ++i) {
+    const int surface = map.surfaces[i] < world::kSurfaceCount ? map.surfaces[i] : 0;
+    splat.weights[surface / 4]->pixels[i * 4 + static_cast<size_t>(surface % 4)] = 255;
+  }
+  return splat;
+}
+
+std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::TerrainMap>& map) {
+  if (!map) return nullptr;
+  struct Kept {
+    std::weak_ptr<const world::TerrainMap> map;
+    std::shared_ptr<SurfaceSplat> splat;
+  };
+  static std::mutex mutex;
+  static std::map<const world::TerrainMap*, Kept> kept;
+  std::lock_guard<std::mutex> lock(mutex);
+  for (auto it = kept.begin(); it != kept.end();) it = it->second.map.expired() ? kept.erase(it) : std::next(it);
+  Kept& k = kept[map.get()];
+  if (!k.splat) {
+    k.map = map;
+    k.splat = std::make_shared<SurfaceSplat>(makeSurfaceSplat(*map));
+  }
+  return k.splat;
+}
+
+std::shared_ptr<Texture> materialTexture(art::MaterialKind kind, bool normalMap) {
+  static std::mutex mutex;
+  static std::map<std::pair<int, bool>, std::shared_ptr<Texture>> kept;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::shared_ptr<Texture>& t = kept[{static_cast<int>(kind), normalMap}];
+  if (t) return t;
+  const art::MaterialImages& m = art::processMaterials()[kind];
+  const std::vector<art::Image>& chain = normalMap ? m.normal : m.colour;
+  if (chain.empty()) return t = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
+  t = std::make_shared<Texture>(chain[0].width, chain[0].height, TextureFormat::RGBA32, true);
+  t->repeat = true;
+  t->pixels = chain[0].pixels;
+  for (size_t i = 1; i < chain.size(); ++i) t->mipLevels.push_back(chain[i].pixels);
+  return t;
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+// The terrain's material in a real GL context: each surface shows grain (the picture varies
+// within one surface) where plain colours are flat, the blend follows the splat (a grass field
+// with a track through it shows both), and a context without textures falls back to plain
+// colours. Suite GlGround: needs a GL context and skips, saying why, where none opens.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/trace.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/ground_material.h"
+#include "platform/render/atmosphere.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/png_file.h"
+#include "support/window_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kW = 160, kH = 120;
+
+// A flat 33 x 33 terrain file, 2 m cells, every point `surface` but for a band of `band`
+// three columns wide down the middle.
+fs::path writeTerrain(const std::string& name, uint8_t surface, uint8_t band) {
+  const fs::path file = fs::temp_directory_path() / ("ground-" + std::to_string(getpid()) + "-" + name + ".terrain");
+  std::ofstream out(file, std::ios::binary);
+  const uint16_t version = 1, reserved = 0;
+  const uint32_t side = 33;
+  const float cell = 2.0f, scale = 0.01f, base = 0.0f;
+  out.write("ORTM", 4);
+  out.write(reinterpret_cast<const char*>(&version), 2);
+  out.write(reinterpret_cast<const char*>(&reserved), 2);
+  for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side), static_cast<const void*>(&cell),
+                        static_cast<const void*>(&scale), static_cast<const void*>(&base)})
+    out.write(static_cast<const char*>(p), 4);
+  for (uint32_t i = 0; i < side * side; ++i) out.write("\0\0", 2);
+  for (uint32_t r = 0; r < side; ++r)
+    for (uint32_t c = 0; c < side; ++c) {
+      const char id = static_cast<char>(c >= 15 && c <= 17 ? band : surface);
+      out.write(&id, 1);
+    }
+  return file;
+}
+
+struct Figures {
+  double mean = 0, spread = 0;  // luminance over a region
+};
+
+Figures region(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) {
+  double sum = 0, sq = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const uint8_t* p = &rgb[(static_cast<size_t>(y) * kW + x) * 3];
+      const double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+      sum += l, sq += l * l;
+    }
+  Figures f;
+  f.mean = sum / n;
+  f.spread = std::sqrt(std::max(0.0, sq / n - f.mean * f.mean));
+  return f;
+}
+
+class GlGround : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = window_test::openHiddenWindow(kW, kH, why);
+    SKIP_WITHOUT_WINDOW(window, why);
+    platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
+  }
+  void TearDown() override {
+    platform::clearWorldAtmosphere();
+    for (const fs::path& f : files) fs::remove(f);
+  }
+  // The terrain seen from 6 m up, 55 degrees down, over its middle.
+  std::vector<uint8_t> shoot(const fs::path& terrain, platform::GlFeatureSwitches features = {}) {
+    eng::Engine engine;
+    auto* cam = window_test::addCamera(engine, {32, 6, 26}, glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
+    auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
+    t->heightmap = terrain.string();
+    EXPECT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kW, h = kH; }, why, features);
+    EXPECT_NE(r, nullptr) << why;
+    if (!r) return {};
+    auto target = r->createRenderTarget(kW, kH, 24);
+    r->renderCamera(*cam, target.get());
+    if (const char* dump = std::getenv("OFFROAD_DUMP_SHOTS")) {
+      platform::Texture shot(kW, kH);
+      shot.pixels = target->color;
+      std::string error;
+      platform::writePng(std::string(dump) + "/" + terrain.stem().string() + (features.textures ? "" : "-plain") + ".png",
+                         shot, error);
+    }
+    return target->color;
+  }
+  fs::path terrain(const std::string& name, uint8_t surface, uint8_t band) {
+    files.push_back(writeTerrain(name, surface, band));
+    return files.back();
+  }
+
+  std::string why;
+  std::unique_ptr<platform::WindowBackend> window;
+  std::vector<fs::path> files;
+};
+
+TEST_F(GlGround, EachSurfaceShowsGrainWherePlainColoursAreFlat) {
+  struct Case {
+    const char* name;
+    uint8_t surface;
+  };
+  for (const Case c : {Case{"grass", 1}, Case{"rock", 4}, Case{"sand", 3}, Case{"mud", 2}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = terrain(c.name, c.surface, c.surface);
+    const auto textured = shoot(file);
+    const auto plain = shoot(file, {true, true, false});
+    ASSERT_EQ(textured.size(), static_cast<size_t>(kW) * kH * 3);
+    ASSERT_EQ(plain.size(), textured.size());
+    // The lower half of the picture is all ground close by.
+    const Figures t = region(textured, 10, 5, kW - 10, kH / 2 - 5);
+    const Figures p = region(plain, 10, 5, kW - 10, kH / 2 - 5);
+    EXPECT_GT(t.spread, 2.0) << "texture detail within one surface (mean " << t.mean << ")";
+    EXPECT_GT(t.spread, 3.0 * p.spread + 0.5) << "plain colours are flat: " << p.spread;
+    EXPECT_NEAR(t.mean, p.mean, 0.2 * p.mean + 8.0) << "the textured ground keeps the surface's colour";
+  }
+}
+
+TEST_F(GlGround, TheBlendFollowsTheSurfaceMap) {
+  // Grass with a band of track down the middle (x = 30..34 m): the middle of the picture is
+  // track, its sides grass, and the two differ as their colours do.
+  const auto rgb = shoot(terrain("band", 1, 0));
+  ASSERT_FALSE(rgb.empty());
+  auto green = [&](int x0, int x1) {
+    double g = 0, r = 0;
+    for (int y = 10; y < kH / 2; ++y)
+      for (int x = x0; x < x1; ++x) {
+        r += rgb[(static_cast<size_t>(y) * kW + x) * 3];
+        g += rgb[(static_cast<size_t>(y) * kW + x) * 3 + 1];
+      }
+    return g / std::max(r, 1.0);
+  };
+  const double middle = green(kW / 2 - 6, kW / 2 + 6), side = green(2, 20);
+  EXPECT_GT(side, middle * 1.1) << "grass at the side is greener than the track in the middle";
+}
+
+TEST_F(GlGround, ATextureArrayTheGpuCannotTakeFallsBackToPlainColoursWithOneWarning) {
+  const fs::path file = terrain("broken", 1, 0);
+  const auto plain = shoot(file, {true, true, false});
+  ASSERT_FALSE(plain.empty());
+
+  eng::Engine engine;
+  auto* cam = window_test::addCamera(engine, {32, 6, 26}, glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
+  auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
+  t->heightmap = file.string();
+  ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+  platform::RenderList list = platform::gatherRenderList(engine, *cam, kW, kH);
+  // Arrays with no pictures in them: what a context that refuses the upload is left with.
+  auto broken = std::make_shared<platform::GroundTextures>();
+  broken->colour = std::make_shared<platform::TextureArray>();
+  broken->normal = std::make_shared<platform::TextureArray>();
+  int grounds = 0;
+  for (platform::Material& m : list.materials)
+    if (m.ground) {
+      m.ground = broken;
+      ++grounds;
+    }
+  ASSERT_EQ(grounds, 1);
+
+  std::vector<std::string> warnings;
+  eng::trace().setSink([&](const std::string& line) {
+    const auto event = nlohmann::json::parse(line);
+    if (event.value("ev", "") == "warning") warnings.push_back(event.value("message", ""));
+  });
+  auto r = platform::GlRenderer::create([](int& w, int& h) { w = kW, h = kH; }, why);
+  ASSERT_NE(r, nullptr) << why;
+  auto target = r->createRenderTarget(kW, kH, 24);
+  r->renderList(list, target.get());
+  r->renderList(list, target.get());
+  eng::trace().setSink(nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("plain colours"), std::string::npos) << warnings[0];
+  EXPECT_EQ(target->color, plain) << "the same picture as a context without textures";
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The effects' CPU side: the pool's bound and quality limit, the same particles from the same
+// steps, motion and ageing, rates kept across frames, the mark ring, and sprites far to near.
+#include <gtest/gtest.h>
+
+#include "platform/render/particles.h"
+#include "platform/render/world_effects.h"
+
+namespace {
+
+using platform::ParticleBurst;
+using platform::ParticlePool;
+
+ParticleBurst dust() {
+  ParticleBurst b;
+  b.position = {1, 0, 2};
+  b.positionJitter = 0.3f;
+  b.velocity = {0, 1, 0};
+  b.velocityJitter = {1, 0.5f, 1};
+  b.size = 0.5f;
+  b.sizeJitter = 0.1f;
+  b.life = 1.0f;
+  b.lifeJitter = 0.2f;
+  b.gravity = 1.0f;
+  return b;
+}
+
+TEST(ParticlePool, NeverHoldsMoreThanItsLimit) {
+  ParticlePool pool(100);
+  EXPECT_EQ(pool.emit(dust(), 250), 100);
+  EXPECT_EQ(pool.live().size(), 100u);
+  EXPECT_EQ(pool.emit(dust(), 1), 0) << "full: new ones are dropped";
+  pool.setLimit(40);
+  EXPECT_EQ(pool.live().size(), 40u) << "a lower limit drops the surplus at once";
+  pool.setLimit(1000);
+  EXPECT_EQ(pool.limit(), 100u) << "never above the capacity";
+  pool.clear();
+  pool.setLimit(0);
+  EXPECT_EQ(pool.emit(dust(), 5), 0);
+}
+
+TEST(ParticlePool, TheSameStepsGiveTheSameParticlesAndTheyMoveAndAge) {
+  auto run = [] {
+    ParticlePool pool(500, 7);
+    float carry = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      pool.emitRate(dust(), 120.0f, 1.0f / 60.0f, carry);
+      pool.step(1.0f / 60.0f);
+    }
+    return pool.live();
+  };
+  const auto a = run(), b = run();
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_FALSE(a.empty());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].position, b[i].position);
+    EXPECT_EQ(a[i].size, b[i].size);
+    EXPECT_EQ(a[i].age, b[i].age);
+  }
+  // Lives of 0.8..1.2 s at 120 a second: about 120 alive after 1.5 s, none older than 1.2 s.
+  EXPECT_GT(a.size(), 90u);
+  EXPECT_LT(a.size(), 150u);
+  for (const auto& p : a) EXPECT_LT(p.age, 1.2f + 1e-3f);
+
+  ParticlePool pool(10);
+  ParticleBurst still = dust();
+  still.positionJitter = 0;
+  still.velocityJitter = {0, 0, 0};
+  still.velocity = {2, 0, 0};
+  pool.emit(still, 1);
+  pool.step(0.5f);
+  const auto& p = pool.live().at(0);
+  EXPECT_NEAR(p.position.x, 2.0f, 1e-4f);
+  EXPECT_LT(p.position.y, -1.0f) << "gravity pulls it down";
+  pool.step(std::nanf(""));
+  pool.step(-1.0f);
+  EXPECT_EQ(pool.live().at(0).age, 0.5f) << "a bad step moves nothing";
+  pool.step(1.0f);
+  EXPECT_TRUE(pool.live().empty()) << "its life is over";
+}
+
+TEST(ParticlePool, SlowRatesEmitTheirAverage) {
+  ParticlePool pool(1000);
+  float carry = 0;
+  int made = 0;
+  for (int frame = 0; frame < 120; ++frame) made += pool.emitRate(dust(), 7.5f, 1.0f / 60.0f, carry);
+  EXPECT_EQ(made, 15);
+  EXPECT_EQ(pool.emitRate(dust(), std::nanf(""), 0.1f, carry), 0);
+  pool.clear();
+  EXPECT_EQ(pool.emitRate(dust(), 1e30f, 1.0f, carry), 1000) << "an absurd rate is capped, not kept owing";
+}
+
+TEST(TrackMarks, TheOldestGiveWayAndMarksFade) {
+  platform::TrackMarks marks(3);
+  for (int i = 0; i < 5; ++i) {
+    platform::TrackMark m;
+    m.from = {static_cast<float>(i), 0, 0};
+    m.to = {static_cast<float>(i) + 0.5f, 0, 0};
+    m.life = 10.0f;
+    marks.add(m);
+  }
+  ASSERT_EQ(marks.marks().size(), 3u);
+  EXPECT_EQ(marks.marks().front().from.x, 2.0f);
+  marks.step(11.0f);
+  EXPECT_TRUE(marks.marks().empty());
+}
+
+TEST(ParticleSprites, MarksFirstThenFarthestFirstAndFadedByAge) {
+  ParticlePool pool(10);
+  ParticleBurst b;
+  b.life = 2.0f;
+  b.look = platform::ParticleLook::Flash;
+  for (float z : {5.0f, 20.0f, 10.0f}) {
+    b.position = {0, 0, z};
+    pool.emit(b, 1);
+  }
+  pool.step(1.0f);
+  platform::TrackMarks marks;
+  platform::TrackMark m;
+  m.from = {0, 0, 1};
+  m.to = {0, 0, 2};
+  marks.add(m);
+  const auto sprites = platform::particleSprites(pool, marks, glm::vec3(0));
+  ASSERT_EQ(sprites.size(), 4u);
+  EXPECT_EQ(sprites[0].look, platform::ParticleLook::Mark);
+  EXPECT_FLOAT_EQ(sprites[0].axis.z, 0.5f);
+  EXPECT_FLOAT_EQ(sprites[1].position.z, 20.0f);
+  EXPECT_FLOAT_EQ(sprites[2].position.z, 10.0f);
+  EXPECT_FLOAT_EQ(sprites[3].position.z, 5.0f);
+  EXPECT_NEAR(sprites[1].color.a, 0.25f, 1e-4f) << "a flash halfway through its life";
+}
+
+TEST(WorldEffects, QualityLimitsThePoolAndStepsFeedThenMove) {
+  platform::setParticleQuality(0.25f);
+  platform::WorldEffects& e = platform::worldEffects();
+  EXPECT_EQ(e.particles.limit(), e.particles.capacity() / 4);
+  platform::setParticleQuality(std::nanf(""));
+  EXPECT_EQ(platform::particleQuality(), 1.0f);
+  platform::setParticleQuality(7.0f);
+  EXPECT_EQ(e.particles.limit(), e.particles.capacity());
+
+  int fed = 0;
+  platform::setWorldEffectsFeeder([&](platform::WorldEffects& effects, float dt) {
+    ++fed;
+    EXPECT_FLOAT_EQ(dt, 0.1f);
+    effects.particles.emit(dust(), 3);
+  });
+  platform::stepWorldEffects(0.1f);
+  platform::stepWorldEffects(0.0f);  // paused: nothing is fed or moves
+  EXPECT_EQ(fed, 1);
+  EXPECT_EQ(e.particles.live().size(), 3u);
+  EXPECT_FLOAT_EQ(e.particles.live()[0].age, 0.1f);
+  platform::setWorldEffectsFeeder({});
+  EXPECT_TRUE(e.particles.live().empty()) << "a new feeder starts from a clean world";
+  platform::stepWorldEffects(0.1f);
+  EXPECT_EQ(fed, 1);
+}
+
+}  // namespace

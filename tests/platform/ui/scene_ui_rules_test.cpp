@@ -1,0 +1,143 @@
+// What a player meets on a 6-inch phone, checked on the game's own scenes: every control a
+// finger can press is at least 48 dp (73 px at 1280 x 720) each way, and no live control lies
+// under an advert the screen it belongs to shows (the pause and completion screens keep the
+// rectangle their break leaves up) or under another live control.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "platform/ui/ad_placement.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/widget_table.h"
+#include "support/game_scene_world.h"
+
+namespace {
+
+using platform::AdSlot;
+using platform::ScreenRect;
+using platform::UiLayout;
+
+constexpr float kMinTouchPixels = 72.0f;  // 48 dp at 1.5 px a dp, less rounding
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void showAllUnder(eng::GameObject& o) {
+  o.setActive(true);
+  for (eng::GameObject* c : o.children()) showAllUnder(*c);
+}
+
+TEST(SceneUiRules, EveryControlIsAtLeastATouchTargetBigAndEveryTextReadable) {
+  eng::setWarningsQuiet(true);
+  for (const char* scene : {"MainMenu", "GamePlay", "OverView", "Structure_01"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    eng::GameObject* canvas = w.engine.find("Canvas");
+    if (!canvas) continue;
+    showAllUnder(*canvas);
+    const UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
+    int controls = 0;
+    for (const platform::UiBox& box : layout.boxes()) {
+      // Body text at least 16 dp (24 px at 1280 x 720).
+      if (const auto* text = box.object->getComponent<platform::Text>()) {
+        EXPECT_GE(text->fontSize, 24) << box.object->path();
+      }
+      if (!platform::gestureWidgetOf(*box.object).component) continue;
+      ++controls;
+      EXPECT_GE(box.rect.width, kMinTouchPixels) << box.object->path();
+      EXPECT_GE(box.rect.height, kMinTouchPixels) << box.object->path();
+    }
+    if (std::string(scene) != "Structure_01") {
+      EXPECT_GT(controls, 5);
+    }
+  }
+}
+
+struct AdScreen {
+  const char* scene;
+  std::vector<const char*> shown;  // paths made active, parents first
+  std::vector<AdSlot> ads;
+};
+
+TEST(SceneUiRules, NoLiveControlLiesUnderAnAdvertOfItsScreen) {
+  eng::setWarningsQuiet(true);
+  const std::vector<AdSlot> banners{AdSlot::BannerTopLeft, AdSlot::BannerTopRight};
+  const std::vector<AdSlot> all{AdSlot::BannerTopLeft, AdSlot::BannerTopRight, AdSlot::RectangleBottomLeft};
+  const AdScreen screens[] = {
+      {"GamePlay", {"Canvas/Controls"}, banners},
+      {"GamePlay", {"Canvas/Controls", "Canvas/Controls/Wheel"}, banners},
+      {"GamePlay", {"Canvas/EngineStartBtn"}, banners},
+      {"GamePlay", {"Canvas/Controls", "Canvas/PausePanel"}, all},  // the pause break leaves its rectangle up
+      {"GamePlay", {"Canvas/Controls", "Canvas/CompletePanel"}, all},
+      {"MainMenu", {"Canvas/MenuPanel"}, banners},
+      {"MainMenu", {"Canvas/VehicleSelectionPanel", "Canvas/VehicleSelectionPanel/BuyBtn"}, banners},
+      {"MainMenu", {"Canvas/ModePanel"}, banners},
+      {"MainMenu", {"Canvas/WeatherPanel"}, banners},
+      {"MainMenu", {"Canvas/LevelSelectionPanel"}, banners},
+      {"MainMenu", {"Canvas/SettingPanel"}, all},  // opening it shows the rectangle
+      {"MainMenu", {"Canvas/ExitPanel"}, all},
+      {"MainMenu", {"Canvas/ProfilePanel"}, banners},
+      {"OverView", {"Canvas/LevelSelectionPanel"}, banners},
+      {"OverView", {"Canvas/WeatherPanel"}, banners},
+  };
+  for (const AdScreen& s : screens) {
+    SCOPED_TRACE(std::string(s.scene) + " with " + s.shown.back());
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(s.scene)) << w.error;
+    for (eng::GameObject* root : w.engine.roots())
+      if (root->name() == "Canvas")
+        for (eng::GameObject* c : root->children()) c->setActive(false);
+    for (const char* path : s.shown) {
+      eng::GameObject* o = w.engine.find(path);
+      ASSERT_NE(o, nullptr) << path;
+      o->setActive(true);
+    }
+    const UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
+    std::vector<const platform::UiBox*> live;
+    for (const platform::UiBox& box : layout.boxes()) {
+      // Live: a control a finger at its centre reaches (a scrim over it takes the touch).
+      if (!platform::gestureWidgetOf(*box.object).component) continue;
+      if (layout.handlerFor(layout.touchTarget(box.rect.centerX(), box.rect.centerY())) != &box) continue;
+      for (AdSlot ad : s.ads)
+        EXPECT_FALSE(overlaps(box.rect, platform::adSlotRect(ad, 1280, 720)))
+            << box.object->path() << " lies under advert slot " << static_cast<int>(ad);
+      live.push_back(&box);
+    }
+    for (size_t i = 0; i < live.size(); ++i)
+      for (size_t j = i + 1; j < live.size(); ++j) {
+        const bool nested = live[j]->object->parent() == live[i]->object || live[i]->object->parent() == live[j]->object;
+        EXPECT_TRUE(nested || !overlaps(live[i]->rect, live[j]->rect))
+            << live[i]->object->path() << " overlaps " << live[j]->object->path();
+      }
+  }
+}
+
+TEST(SceneUiRules, AdvertsHaveANetworksSizesAndCorners) {
+  struct Case {
+    AdSlot slot;
+    float w, h;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {AdSlot::BannerTopLeft, 1280, 720, {0, 0, 480, 75}},
+      {AdSlot::BannerTopRight, 1280, 720, {800, 0, 480, 75}},
+      {AdSlot::RectangleBottomLeft, 1280, 720, {0, 345, 450, 375}},
+      {AdSlot::BannerTopRight, 2560, 1440, {1600, 0, 960, 150}},
+      {AdSlot::RectangleBottomLeft, 1920, 720, {0, 345, 450, 375}},  // wider: same height, corner kept
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = platform::adSlotRect(c.slot, c.w, c.h);
+    EXPECT_FLOAT_EQ(r.x, c.expected.x);
+    EXPECT_FLOAT_EQ(r.y, c.expected.y);
+    EXPECT_FLOAT_EQ(r.width, c.expected.width);
+    EXPECT_FLOAT_EQ(r.height, c.expected.height);
+  }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "platform/window/screenshot_file.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/sdl/clip_recipes.h"
+#include "platform/render/renderer.h"
 #include "platform/window/sdl/sdl_window.h"
 
 namespace platform {

@@ -130,4 +130,21 @@ float speedTarget(const SpeedPlan& plan, float bendDegrees) {
   return plan.cruiseKmh + (plan.bendKmh - plan.cruiseKmh) * share;
 }
 
+float metresToEnd(const Route& route, size_t progress, const glm::vec3& position) {
+  if (route.size() < 2) return 0.0f;
+  const size_t last = route.size() - 1;
+  const size_t next = std::min(std::max<size_t>(progress, 1), last);
+  const glm::vec2 p = flat(position);
+  if (next == last) {
+    // On the last segment: the distance along it to its end, negative past the end.
+    const glm::vec2 a = flat(route[last - 1]), b = flat(route[last]);
+    const glm::vec2 d = b - a;
+    const float length = glm::length(d);
+    return length > 1e-4f ? glm::dot(b - p, d / length) : glm::length(b - p);
+  }
+  float metres = glm::length(flat(route[next]) - p);
+  for (size_t i = next; i < last; ++i) metres += glm::length(flat(route[i + 1]) - flat(route[i]));
+  return metres;
+}
+
 }  // namespace autopilot

@@ -28,6 +28,10 @@ size_t locateOnRoute(const Route& route, const glm::vec3& position);
 // the last waypoint.
 size_t advanceProgress(const Route& route, size_t progress, const glm::vec3& position, size_t searchAhead = 4);
 
+// Metres along the route from `position` (whose next waypoint is `progress`) to its last
+// waypoint; on the last segment the distance along it, negative once past its end.
+float metresToEnd(const Route& route, size_t progress, const glm::vec3& position);
+
 // --- Look-ahead --------------------------------------------------------------------------------
 // The point `distance` metres further along the route than the vehicle's foot on the segment
 // that leads to `progress`. Past the last waypoint the route goes on straight along its last

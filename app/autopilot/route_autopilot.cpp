@@ -125,6 +125,7 @@ RouteAutopilot::LevelParts RouteAutopilot::findLevel() {
       eng::GameObject* root = level.get();
       if (!root || !root->activeInHierarchy()) continue;
       if (eng::GameObject* route = root->findChild("Route")) parts.route = route->getComponent<EditorPath>();
+      if (eng::GameObject* back = root->findChild("ReverseRoute")) parts.reverseRoute = back->getComponent<EditorPath>();
       return true;
     }
     return false;
@@ -171,6 +172,7 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   if (fresh) {
     stuck_.reset();
     backOffUntil_ = -1.0;
+    reversing_ = false;
   }
   routeFor_ = level.route->handle();
   vehicleFor_ = car.handle();
@@ -200,7 +202,9 @@ void RouteAutopilot::drive(const LevelParts& level, platform::VehicleController&
   status_.progress = progress_;
   status_.waypoints = route_.size();
   status_.targetKmh = targetKmh;
+  status_.reversing = false;
 
+  if (parking && reverseTrailer(level, car, stopping && std::fabs(speed) < tuning_.crawlKmh)) return;
   if (stopping) {
     // At the end: brake down to a crawl, then hold it on the handbrake with the pedals up.
     const bool crawling = std::fabs(speed) < tuning_.crawlKmh;
@@ -269,21 +273,7 @@ void RouteAutopilot::setHandbrake(bool on) {
 }
 
 float RouteAutopilot::remainingMetres(const glm::vec3& position) const {
-  if (route_.size() < 2) return 0.0f;
-  auto flat = [](const glm::vec3& v) { return glm::vec2(v.x, v.z); };
-  const size_t last = route_.size() - 1;
-  const size_t next = std::min(std::max<size_t>(progress_, 1), last);
-  const glm::vec2 p = flat(position);
-  if (next == last) {
-    // On the last segment: the distance along it to its end, negative past the end.
-    const glm::vec2 a = flat(route_[last - 1]), b = flat(route_[last]);
-    const glm::vec2 d = b - a;
-    const float length = glm::length(d);
-    return length > 1e-4f ? glm::dot(b - p, d / length) : glm::length(b - p);
-  }
-  float metres = glm::length(flat(route_[next]) - p);
-  for (size_t i = next; i < last; ++i) metres += glm::length(flat(route_[i + 1]) - flat(route_[i]));
-  return metres;
+  return autopilot::metresToEnd(route_, progress_, position);
 }
 
 // A thumb on a button: full lock while held, nothing in between. The gap between pressing and

@@ -25,7 +25,11 @@
 // A parking challenge (the active root is one of the controller's "ParkingLevels") is driven
 // slowly with a short look-ahead, and its route's last waypoint is where the vehicle stops: the
 // speed falls with the distance left, the brake takes it to a crawl and the handbrake holds it
-// there (the brake pedal would reverse it once stopped).
+// there (the brake pedal would reverse it once stopped). A parking challenge whose root also has
+// a "ReverseRoute" (an EditorPath), driven with a trailer in tow, goes on from that stop: it
+// backs the trailer along the reverse route (trailer_reverse.h: the brake pedal reverses, the
+// gas pedal slows it) and stops with the trailer's axle on its last waypoint, held on the
+// handbrake.
 //
 // Engaged, it stays so across scene loads. The autopilot must not outlive its engine.
 #pragma once
@@ -38,6 +42,7 @@
 #include "engine/refs.h"
 #include "autopilot/pursuit.h"
 #include "autopilot/stuck_detector.h"
+#include "autopilot/trailer_reverse.h"
 
 namespace platform {
 class Button;
@@ -69,6 +74,9 @@ class RouteAutopilot : public Autopilot {
     float stopDecel = 1.0f;         // m/s^2 the approach to the stop is planned with
     float stopWithinMetres = 0.3f;  // of the last waypoint: stop here
     float crawlKmh = 1.0f;          // below this, stopping, the handbrake takes over
+    float reverseKmh = 4.0f;        // backing a trailer
+    float reverseLookAheadMetres = 4.0f;
+    autopilot::ReverseTuning reverse;
     Steering steering = Steering::Analogue;
     float pressAbove = 0.12f;    // button steering: hold a button beyond this share of lock
     float releaseBelow = 0.04f;  // and let go of it under this one
@@ -84,6 +92,7 @@ class RouteAutopilot : public Autopilot {
     bool backingOff = false;
     bool parking = false;   // the route is a parking challenge's
     bool stopping = false;  // at its end: braking, then held on the handbrake
+    bool reversing = false;  // backing a trailer along the reverse route
     int respawns = 0;  // respawn presses since engaged
     int backOffs = 0;
   };
@@ -117,6 +126,7 @@ class RouteAutopilot : public Autopilot {
     platform::PedalButton* gas = nullptr;
     platform::PedalButton* brake = nullptr;
     bool parking = false;  // the route belongs to a parking challenge
+    eng::Component* reverseRoute = nullptr;  // its EditorPath for backing a trailer, if any
     platform::PedalButton* left = nullptr;  // the steering buttons, where the controls have them
     platform::PedalButton* right = nullptr;
   };
@@ -129,6 +139,10 @@ class RouteAutopilot : public Autopilot {
   void setHandbrake(bool on);
   // Metres along the route from the vehicle to its last waypoint; negative once past it.
   float remainingMetres(const glm::vec3& position) const;
+  // --- Backing a trailer (route_autopilot_reverse.cpp) ---
+  // True when it has taken over this frame's driving: at the forward route's stop with a
+  // trailer in tow and a reverse route, and from then on.
+  bool reverseTrailer(const LevelParts& level, platform::VehicleController& car, bool stopped);
   void holdSteerButtons(const LevelParts& level, float steer);
   void letGo(const LevelParts& level);
 
@@ -151,6 +165,10 @@ class RouteAutopilot : public Autopilot {
   bool steering_ = false;
   bool handbrake_ = false;
   autopilot::StuckDetector stuck_;
+  autopilot::Route reverseRoute_;
+  eng::Handle reverseRead_;
+  size_t reverseProgress_ = 0;
+  bool reversing_ = false;
   double backOffUntil_ = -1.0;
 };
 

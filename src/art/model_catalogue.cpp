@@ -16,7 +16,7 @@ struct Entry {
   const char* name;
   Model (*make)();
 };
-constexpr std::array<Entry, 15> kModels = {{
+constexpr std::array<Entry, 16> kModels = {{
     {"jeep", jeepModel},
     {"pickup", pickupModel},
     {"truck", truckModel},
@@ -32,6 +32,7 @@ constexpr std::array<Entry, 15> kModels = {{
     {"gorilla", gorillaModel},
     {"giraffe", giraffeModel},
     {"armyTruck", armyTruckModel},
+    {"trailer", trailerModel},
 }};
 
 }  // namespace

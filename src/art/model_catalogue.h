@@ -1,7 +1,7 @@
 // model_catalogue.h - every model made in code, by the name a scene's MeshShape gives it.
 //
 // Models are built once, on first use, and live for the program. The names:
-//   jeep, pickup, truck, towedJeep, wheel, rider  (vehicle_models.h)
+//   jeep, pickup, truck, towedJeep, trailer, wheel, rider  (vehicle_models.h)
 //   checkpoint, flag, coin, finish, rope       (marker_models.h)
 //   monkey, gorilla, giraffe, armyTruck        (prop_models.h)
 #pragma once

@@ -1,4 +1,4 @@
-// vehicle_models.cpp - the three bodies, the towed jeep and the wheel.
+// vehicle_models.cpp - the three bodies, the towed jeep, the trailer and the wheel.
 #include "art/vehicle_models.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@ namespace {
 
 using namespace palette;
 constexpr float kWheelY = -0.28f;  // wheel centres at rest, below the root
+constexpr float kTrailerWheelY = -0.24f;
 
 // A spare wheel standing upright, its axle along Z.
 void spareWheel(ModelBuilder& b, const glm::vec3& centre, float r, float w) {
@@ -163,6 +164,37 @@ Model towedJeepModel() {
     out.parts.push_back(std::move(q));
   }
   return out;
+}
+
+Model trailerModel() {
+  ModelBuilder b("trailer");
+  // The bed: a floor, low boards all round in paint, a dark chassis under it.
+  b.add(Finish::Fixed, kUnderbody, bevelBox({1.5f, 0.12f, 2.3f}, 0.03f), at({0, -0.08f, 0}));
+  b.add(Finish::Paint, kWhite, bevelBox({1.62f, 0.06f, 2.42f}, 0.02f), at({0, 0.0f, 0}));
+  b.addPair(Finish::Paint, kWhite, bevelBox({0.06f, 0.42f, 2.42f}, 0.02f), at({0.78f, 0.24f, 0}));
+  for (float z : {-1.18f, 1.18f}) b.add(Finish::Paint, kWhite, bevelBox({1.62f, 0.42f, 0.06f}, 0.02f), at({0, 0.24f, z}));
+  b.addPair(Finish::Fixed, kTrim, bevelBox({0.08f, 0.06f, 2.46f}, 0.02f), at({0.79f, 0.46f, 0}));
+  // Mudguards over the wheels, outside the boards.
+  b.addPair(Finish::Fixed, kTrim, bevelBox({0.28f, 0.05f, 0.86f}, 0.02f), at({0.9f, 0.18f, 0}));
+  b.addPair(Finish::Fixed, kTrim, bevelBox({0.28f, 0.3f, 0.05f}, 0.02f), at({0.9f, 0.05f, 0.42f}));
+  // The A-frame drawbar to the coupler, which sits on the towing vehicle's hitch.
+  b.addPair(Finish::Fixed, kMetal, rod({0.62f, -0.1f, 1.15f}, {0.04f, -0.13f, 2.45f}, 0.045f), glm::mat4(1.0f));
+  b.add(Finish::Fixed, kMetal, rod({0, -0.13f, 2.3f}, {0, -0.13f, 2.62f}, 0.06f));
+  b.add(Finish::Fixed, kChrome, bevelBox({0.14f, 0.1f, 0.16f}, 0.03f), at({0, -0.1f, 2.6f}));
+  // A jockey wheel folded up beside the drawbar.
+  b.add(Finish::Fixed, kMetal, rod({0.22f, 0.1f, 1.8f}, {0.22f, -0.22f, 1.8f}, 0.035f));
+  b.add(Finish::Fixed, kTyre, tyre(0.09f, 0.06f, 8), at({0.22f, -0.28f, 1.8f}, {0, 0, 1}, 90.0f));
+  // Tail lamps and a reflector plate.
+  b.addPair(Finish::Fixed, kBrakeLamp, bevelBox({0.18f, 0.1f, 0.04f}, 0.015f), at({0.6f, 0.34f, -1.22f}));
+  b.add(Finish::Fixed, kAmber, bevelBox({0.5f, 0.08f, 0.03f}, 0.01f), at({0, 0.34f, -1.22f}));
+  // The axle and its two wheels at rest, under the middle of the bed.
+  b.add(Finish::Fixed, kUnderbody, rod({-0.86f, kTrailerWheelY, 0}, {0.86f, kTrailerWheelY, 0}, 0.04f));
+  const Model wheel = wheelModel();
+  for (float x : {-0.9f, 0.9f})
+    for (const ModelPart& p : wheel.parts)
+      b.add(p.finish, p.colour, p.mesh,
+            glm::scale(at({x, kTrailerWheelY, 0}, {0, 0, 1}, 90.0f), glm::vec3(0.7f, 0.22f, 0.7f)));
+  return b.build();
 }
 
 Model riderModel() {

@@ -10,6 +10,9 @@
 //   truck    a heavy truck-like off-roader: tall glasshouse, roof rack, bull bar, snorkel
 //   towedJeep the stranded jeep the towing episode pulls: a smaller jeep on its own wheels,
 //            its ground 0.4 m below its origin
+//   trailer  a small box trailer on one axle: boards, mudguards, an A-frame drawbar whose
+//            coupler sits 2.6 m ahead of the axle; its wheels (radius 0.35, 1.8 m apart)
+//            0.24 m below its origin, its ground about 0.6 m below it
 // The rider sits at its origin (the seat), facing +Z: shirt in paint, hands forward.
 // The wheel lies along Y like the unit cylinder (diameter 1, width 1), so a shape's size
 // (0.84, 0.35, 0.84) makes a 0.42 m wheel: a tyre with tread and a five-spoke rim.
@@ -22,6 +25,7 @@ Model jeepModel();
 Model pickupModel();
 Model truckModel();
 Model towedJeepModel();
+Model trailerModel();
 Model wheelModel();
 Model riderModel();
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-// The vehicle's body as its first box collider has it; a body without one counts as the
+// The vehicle's (or the trailer's) body as its first box collider has it; a body without one counts as the
 // common 1.9 x 4 m jeep.
 parking::Footprint bodyOf(eng::GameObject& vehicle, float grow) {
   glm::vec3 centre(0.0f), size(1.9f, 1.0f, 4.0f);
@@ -58,6 +58,15 @@ void ParkingChallenge::start() {
   } else {
     eng::warn(object().path() + ".startPoint is not set; a respawn keeps the career's pose");
   }
+  if (eng::GameObject* t = trailer.get()) {
+    // Where the scene stands it relative to the start point is where it hooks on behind the vehicle.
+    const eng::GameObject* s = startPoint.get();
+    const glm::vec3 origin = s ? s->position() : glm::vec3(0.0f);
+    const glm::quat turn = s ? s->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    trailerOffset_ = glm::inverse(turn) * (t->position() - origin);
+    trailerTurn_ = glm::inverse(turn) * t->rotation();
+    t->setActive(false);
+  }
   if (GamePlay* gp = GamePlay::Instance.get()) {
     if (eng::GameObject* b = gp->respwanBtn.get())
       if (auto* button = b->getComponent<platform::Button>()) button->setInteractable(true);
@@ -71,6 +80,7 @@ void ParkingChallenge::update() {
   if (state_ == State::Won || state_ == State::Failed) return;
   platform::VehicleController* car = platform::VehicleController::active();
   if (!car) return;
+  keepTrailer(car->object());
   if (state_ == State::Waiting) {
     // The start point has just moved the vehicle from the career's start: the camera stands
     // behind it at once rather than flying across the world.
@@ -85,8 +95,13 @@ void ParkingChallenge::update() {
 }
 
 void ParkingChallenge::judge(eng::GameObject& vehicle, float speedKmh) {
+  eng::GameObject* towed = hookedTrailer();
   knockCones(bodyOf(vehicle, 0.0f));
-  touchWalls(bodyOf(vehicle, kWallTouch));
+  if (towed) knockCones(bodyOf(*towed, 0.0f));
+  const parking::Footprint towedBox = towed ? bodyOf(*towed, kWallTouch) : parking::Footprint{};
+  touchWalls(bodyOf(vehicle, kWallTouch), towed ? &towedBox : nullptr);
+  if (state_ == State::Failed) return;
+  if (towed) watchJackknife(vehicle);
   if (state_ == State::Failed) return;
   if (clock() > timeLimit) {
     fail("Time is up");
@@ -101,8 +116,8 @@ void ParkingChallenge::judge(eng::GameObject& vehicle, float speedKmh) {
   const parking::Footprint bayBox =
       parking::footprintOf(bayObject->position(), bayObject->rotation(), glm::vec3(0.0f),
                            glm::vec3(bayWidth, 0.0f, bayLength));
-  const bool inside = wheelsInside(vehicle, bayBox);
-  const bool still = std::fabs(speedKmh) < stopKmh;
+  const bool inside = towed ? trailerInside(bayBox) : wheelsInside(vehicle, bayBox);
+  const bool still = std::fabs(speedKmh) < stopKmh && (!towed || trailerKmh() < stopKmh);
   bayInside.setActive(inside);
   stillFor_ = inside && still ? stillFor_ + eng::deltaTime() : 0.0;
   if (stillFor_ >= holdSeconds) {
@@ -120,9 +135,14 @@ void ParkingChallenge::judge(eng::GameObject& vehicle, float speedKmh) {
   }
   showClock();
   if (eng::gameTime() >= noticeUntil_) {
-    const glm::vec3 fwd = vehicle.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-    setText(hintText, parking::bayHint(parking::viewOfBay(bayBox, parking::ground(vehicle.position()), {fwd.x, fwd.z}),
-                                       {.allWheelsInside = inside, .still = still}));
+    // With a trailer the hint is about the trailer: it is what goes into the bay.
+    eng::GameObject& subject = towed ? *towed : vehicle;
+    const glm::vec3 fwd = subject.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const parking::Footprint body = bodyOf(subject, 0.0f);
+    const float knife = towed ? std::fabs(hitchAngle(vehicle)) : 0.0f;
+    setText(hintText, parking::bayHint(parking::viewOfBay(bayBox, body.centre, {fwd.x, fwd.z}),
+                                       {.allWheelsInside = inside, .still = still, .trailer = towed != nullptr,
+                                        .nearJackknife = knife > kJackknifeWarn * jackknifeDeg}));
   }
 }
 
@@ -145,14 +165,14 @@ void ParkingChallenge::knockCones(const parking::Footprint& body) {
   }
 }
 
-void ParkingChallenge::touchWalls(const parking::Footprint& body) {
+void ParkingChallenge::touchWalls(const parking::Footprint& body, const parking::Footprint* towed) {
   eng::GameObject* group = walls.get();
   if (!group) return;
   for (eng::GameObject* wall : group->children()) {
     auto* box = wall->getComponent<platform::BoxCollider>();
     if (!box || !wall->activeInHierarchy()) continue;
-    const bool touching =
-        parking::overlaps(body, parking::footprintOf(wall->position(), wall->rotation(), box->center, box->size));
+    const parking::Footprint wallBox = parking::footprintOf(wall->position(), wall->rotation(), box->center, box->size);
+    const bool touching = parking::overlaps(body, wallBox) || (towed && parking::overlaps(*towed, wallBox));
     const bool was = holds(touching_, wall);
     if (!touching) {
       if (was) std::erase_if(touching_, [wall](const eng::ObjRef& r) { return r.get() == wall; });
@@ -221,6 +241,10 @@ OFFROAD_COMPONENT(ParkingChallenge) {
   t.field("cones", &ParkingChallenge::cones);
   t.field("walls", &ParkingChallenge::walls);
   t.field("startPoint", &ParkingChallenge::startPoint);
+  t.field("trailer", &ParkingChallenge::trailer);
+  t.field("jackknifeDeg", &ParkingChallenge::jackknifeDeg);
+  t.field("jackknifePenalty", &ParkingChallenge::jackknifePenalty);
+  t.field("jackknifeFails", &ParkingChallenge::jackknifeFails);
   t.field("hud", &ParkingChallenge::hud);
   t.field("failPanel", &ParkingChallenge::failPanel);
   t.field("timerText", &ParkingChallenge::timerText);

@@ -13,6 +13,14 @@
 //   - the clock (with its penalties) past timeLimit fails it;
 //   - all four wheels inside the bay (`bay`, baySize across and along its +Z) and the speed
 //     under stopKmh for holdSeconds wins it: GamePlay::ParkingComplete with the time.
+// With a `trailer` (an object with a TrailerLink, inactive in the scene, placed behind the start
+// point as it is to be towed) the challenge hooks it on once the vehicle stands at the start
+// point, and again, behind the vehicle, after a respawn moves it. Cones and walls count for the
+// trailer's footprint as for the vehicle's; the bay is won by the trailer's footprint (its box
+// collider) wholly inside it with vehicle and trailer under stopKmh for holdSeconds, and the
+// hint speaks of the trailer. A hitch angle (vehicle to trailer heading) past jackknifeDeg is a
+// jack-knife: it fails the challenge when jackknifeFails, else adds jackknifePenalty seconds,
+// once until the angle comes back kJackknifeRearm degrees under the limit.
 // A failure kills the engine, hides the controls and shows failPanel with its reason. After a
 // win or a failure nothing more is judged. Hits, wins and failures are traced.
 #pragma once
@@ -44,6 +52,10 @@ class ParkingChallenge : public eng::Component {
   eng::ObjRef cones;
   eng::ObjRef walls;
   eng::ObjRef startPoint;
+  eng::ObjRef trailer;
+  float jackknifeDeg = 60.0f;
+  float jackknifePenalty = 10.0f;
+  bool jackknifeFails = false;
   eng::ObjRef hud;
   eng::ObjRef failPanel;
   eng::CompRef<platform::Text> timerText;
@@ -54,6 +66,10 @@ class ParkingChallenge : public eng::Component {
   static constexpr float kWallTouch = 0.12f;  // metres: solid walls stop the body just short of them
   static constexpr float kConeRadius = 0.25f;
   static constexpr double kNoticeSeconds = 1.5;  // a penalty's notice replaces the hint this long
+  static constexpr float kJackknifeRearm = 10.0f;
+  static constexpr float kJackknifeWarn = 0.7f;  // of the limit: the hint asks to straighten up
+  static constexpr float kHookWithin = 0.5f;  // metres from the start point: the vehicle stands there
+  static constexpr float kMovedMetres = 6.0f;  // a jump this long in a frame is a respawn
 
   enum class State { Waiting, Running, Won, Failed };
 
@@ -66,12 +82,25 @@ class ParkingChallenge : public eng::Component {
   double clock() const { return elapsed_ + penalties_; }
   int coneHits() const { return coneHits_; }
   int wallHits() const { return wallHits_; }
+  int jackknifes() const { return jackknifes_; }
+  bool trailerHooked() const { return hooked_; }
+  // Degrees from the vehicle's heading to the trailer's, on the ground, -180..180 (positive:
+  // the trailer's nose points to the vehicle's right); 0 without a hooked trailer.
+  float hitchAngle(const eng::GameObject& vehicle) const;
 
  private:
   void judge(eng::GameObject& vehicle, float speedKmh);
   void knockCones(const parking::Footprint& body);
-  void touchWalls(const parking::Footprint& body);
+  void touchWalls(const parking::Footprint& body, const parking::Footprint* towed);
   bool wheelsInside(eng::GameObject& vehicle, const parking::Footprint& bayBox) const;
+  // --- The trailer (parking_trailer.cpp) ---
+  // Hooks the trailer on once the vehicle stands at the start point, and again after a respawn.
+  void keepTrailer(eng::GameObject& vehicle);
+  void hookTrailer(eng::GameObject& vehicle);
+  eng::GameObject* hookedTrailer() const;
+  bool trailerInside(const parking::Footprint& bayBox) const;
+  float trailerKmh() const;
+  void watchJackknife(const eng::GameObject& vehicle);
   void notice(const std::string& text);
   void fail(const std::string& reason);
   void showClock();
@@ -83,6 +112,11 @@ class ParkingChallenge : public eng::Component {
   double noticeUntil_ = -1.0;
   int coneHits_ = 0;
   int wallHits_ = 0;
-  std::vector<eng::ObjRef> knocked_;
+  int jackknifes_ = 0;
+  bool jackknifed_ = false;
+  bool hooked_ = false;
+  glm::vec3 lastVehicle_{0.0f};
+  glm::vec3 trailerOffset_{0.0f};  // the trailer's pose in the start point's frame, as placed
+  glm::quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};  std::vector<eng::ObjRef> knocked_;
   std::vector<eng::ObjRef> touching_;
 };

@@ -88,18 +88,25 @@ BayView viewOfBay(const Footprint& bay, glm::vec2 vehicle, glm::vec2 vehicleForw
 }
 
 std::string bayHint(const BayView& view, const HintState& state) {
-  if (state.allWheelsInside) return state.still ? "Parked: hold still" : "All wheels in: stop";
+  const bool t = state.trailer;
+  if (state.allWheelsInside)
+    return state.still ? "Parked: hold still" : (t ? "Trailer in: stop" : "All wheels in: stop");
+  if (t && state.nearJackknife) return "Too sharp: straighten the trailer";
   const float distance = std::hypot(view.right, view.ahead);
-  if (distance > kFarMetres) return "Bay " + metres(distance) + (view.ahead >= 0.0f ? " ahead" : " behind");
+  if (distance > kFarMetres)
+    return "Bay " + metres(distance) + (view.ahead >= 0.0f ? (t ? " ahead of the trailer" : " ahead") : (t ? " behind the trailer" : " behind"));
   if (std::fabs(view.turnDeg) > kLineUpDeg) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "Line up: turn %.0f\xC2\xB0 %s", std::fabs(view.turnDeg),
-                  view.turnDeg > 0.0f ? "right" : "left");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Line up%s: turn %s%.0f\xC2\xB0 %s", t ? " the trailer" : "", t ? "it " : "",
+                  std::fabs(view.turnDeg), view.turnDeg > 0.0f ? "right" : "left");
     return buf;
   }
   if (std::fabs(view.right) > kSidewaysMetres)
-    return "Bay centre " + metres(std::fabs(view.right)) + (view.right > 0.0f ? " to the right" : " to the left");
-  if (std::fabs(view.ahead) > kAlongMetres) return (view.ahead > 0.0f ? "Forward " : "Back ") + metres(std::fabs(view.ahead));
+    return "Bay centre " + metres(std::fabs(view.right)) + (view.right > 0.0f ? " to the right" : " to the left") +
+           (t ? " of the trailer" : "");
+  if (std::fabs(view.ahead) > kAlongMetres)
+    return (view.ahead > 0.0f ? (t ? "Trailer forward " : "Forward ") : (t ? "Back the trailer " : "Back ")) +
+           metres(std::fabs(view.ahead));
   return "Stop here";
 }
 

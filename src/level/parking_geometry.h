@@ -43,10 +43,14 @@ struct BayView {
 BayView viewOfBay(const Footprint& bay, glm::vec2 vehicle, glm::vec2 vehicleForward);
 
 // The HUD's hint: far away the bay's distance; near it one instruction at a time (line up,
-// then sideways, then along); inside, to stop and then to hold still.
+// then sideways, then along); inside, to stop and then to hold still. With a trailer the view is
+// the trailer's (its position and heading) and the words say so; a hitch angle near the
+// jack-knife asks first of all to straighten up.
 struct HintState {
-  bool allWheelsInside = false;
+  bool allWheelsInside = false;  // or, with a trailer, the trailer wholly inside
   bool still = false;  // slower than the challenge's stopping speed
+  bool trailer = false;
+  bool nearJackknife = false;
 };
 std::string bayHint(const BayView& view, const HintState& state);
 

@@ -45,10 +45,23 @@ CHALLENGES = [
     dict(name="Narrow bridge", weave=(3.0, 32.0, 12.0, 44.0), lane=2.9, gates=[10.0], piece=("bridge", 50.0, 72.0),
          time=70.0, cone=5.0, wall=10.0),
     dict(name="Ramp", weave=(3.5, 36.0, 12.0, 48.0), lane=3.0, gates=[10.0], piece=("ramp", 52.0, 72.0),
-         time=70.0, cone=5.0, wall=10.0),
+         time=110.0, cone=5.0, wall=10.0, trailer=True, jackknife=10.0),
     dict(name="Tight slot", weave=(4.0, 36.0, 12.0, 48.0), lane=2.7, gates=[10.0, 50.0],
-         piece=("bridge", 54.0, 72.0), time=75.0, cone=5.0, wall="fail"),
+         piece=("bridge", 54.0, 72.0), time=120.0, cone=5.0, wall="fail", trailer=True, jackknife="fail"),
 ]
+
+# A trailer challenge tows a trailer over the course, drives on past the bay (which stands to the
+# left of the line, its mouth away from the start), swings across in front of it and reverses the
+# trailer in. The trailer's coupler sits on the vehicle's hitch; its axle is TRAILER_BAR behind.
+TRAILER_BAY_X = -5.0
+TRAILER_BAY_AFTER = 10.0   # metres from the set piece's end to the bay's centre
+TRAILER_SWING = (5.0, 14.0)  # the swing across to the bay's line, metres past the bay's centre
+TRAILER_PULL_UP = 21.0     # where the vehicle stops to reverse, metres past the bay's centre
+TRAILER_HITCH = (0.0, -0.25, -2.45)  # in the vehicle's frame, behind its box
+TRAILER_BAR = 2.6
+TRAILER_BOX = (2.0, 0.5, 2.5)  # the trailer's collider, over its wheels
+JACKKNIFE_DEG = 60.0
+TRAILER_COLOR = (0.25, 0.45, 0.3, 1)
 
 
 def _smoothstep(f):
@@ -133,10 +146,16 @@ class Course:
         self.spec = spec
         amp, wave, za, zb = spec["weave"]
         self.amp, self.wave, self.za, self.zb = amp, wave, za, zb
-        self.bay_z = max(zb, spec["piece"][2] if spec["piece"] else zb) + FINAL_STRAIGHT
-        self.end_z = self.bay_z
+        self.trailer = spec.get("trailer", False)
+        piece_end = max(zb, spec["piece"][2] if spec["piece"] else zb)
+        self.bay_x = TRAILER_BAY_X if self.trailer else 0.0
+        self.bay_z = piece_end + (TRAILER_BAY_AFTER if self.trailer else FINAL_STRAIGHT)
+        self.end_z = self.bay_z + TRAILER_PULL_UP if self.trailer else self.bay_z
 
     def x(self, z):
+        if self.trailer and z > self.bay_z + TRAILER_SWING[0]:
+            z0, z1 = (self.bay_z + t for t in TRAILER_SWING)
+            return self.bay_x * _smoothstep(min((z - z0) / (z1 - z0), 1.0))
         if z <= self.za or z >= self.zb:
             return 0.0
         # A sine weave eased in and out, so the line starts and ends straight.
@@ -198,7 +217,7 @@ def set_piece(kind, z0, z1, y):
     return obj("Bridge" if kind == "bridge" else "Ramp", [], parts)
 
 
-def bay(y, z):
+def bay(y, x, z):
     w, l = BAY_SIZE
     line = 0.12
     lines = [
@@ -209,18 +228,25 @@ def bay(y, z):
         # Lit when all four wheels stand inside.
         obj("Inside", [mesh("plane", (w - 0.2, 1, l - 0.2), BAY_INSIDE)], pos=(0, y + 0.015, 0), active=False),
     ]
-    return obj("Bay", [], lines, pos=(0, 0, z))
+    return obj("Bay", [], lines, pos=(x, 0, z))
 
 
 def walls(course, y):
     w, l = BAY_SIZE
     spec = course.spec
     wall_x = w / 2 + BAY_WALL_GAP + WALL / 2
+    # A forward bay closes at its far end; a trailer's at its near end, and a wall across the
+    # yard beyond the pull-up point stops whoever drives on.
+    ahead = -1 if course.trailer else 1
+    bx = course.bay_x
     out = [
-        _box("BayLeft", (WALL, 1.0, l + 1.0), WALL_COLOR, (-wall_x, y + 0.5, course.bay_z + 0.5)),
-        _box("BayRight", (WALL, 1.0, l + 1.0), WALL_COLOR, (wall_x, y + 0.5, course.bay_z + 0.5)),
-        _box("BayBack", (2 * wall_x + WALL, 1.0, WALL), WALL_COLOR, (0, y + 0.5, course.bay_z + l / 2 + 1.4)),
+        _box("BayLeft", (WALL, 1.0, l + 1.0), WALL_COLOR, (bx - wall_x, y + 0.5, course.bay_z + ahead * 0.5)),
+        _box("BayRight", (WALL, 1.0, l + 1.0), WALL_COLOR, (bx + wall_x, y + 0.5, course.bay_z + ahead * 0.5)),
+        _box("BayBack", (2 * wall_x + WALL, 1.0, WALL), WALL_COLOR,
+             (bx, y + 0.5, course.bay_z + ahead * (l / 2 + 1.4))),
     ]
+    if course.trailer:
+        out.append(_box("EndWall", (12.0, 1.0, WALL), WALL_COLOR, (bx / 2, y + 0.5, course.end_z + 4.5)))
     for k, gz in enumerate(spec["gates"]):
         cx = course.x(gz)
         nx, nz = course.normal(gz)
@@ -253,7 +279,25 @@ def cones(course, y):
 
 def rules_text(spec):
     wall = "a wall fails it" if spec["wall"] == "fail" else f"a wall +{spec['wall']:.0f} s"
+    if spec.get("trailer"):
+        knife = "a jack-knife fails it" if spec["jackknife"] == "fail" else f"a jack-knife +{spec['jackknife']:.0f} s"
+        return (f"Reverse the trailer into the bay within {spec['time']:.0f} s. "
+                f"A cone +{spec['cone']:.0f} s, {wall}, {knife}.")
     return f"Park in the bay within {spec['time']:.0f} s. A cone +{spec['cone']:.0f} s, {wall}."
+
+
+def trailer(root, start):
+    """The trailer, hooked on when the challenge starts: it stands behind the start point, its
+    coupler on the vehicle's hitch."""
+    hx, hy, hz = TRAILER_HITCH
+    sx, sy, sz = start
+    return obj("Trailer", [
+        comp("RigidBody", mass=350.0, drag=0.05, angularDrag=0.5, centerOfMass=[0.0, -0.1, 0.3]),
+        comp("BoxCollider", size=list(TRAILER_BOX), center=[0.0, 0.15, 0.0]),
+        comp("TrailerLink", hitch=list(TRAILER_HITCH), wheelRadius=0.35, axle=[0.0, -0.11, 0.0], track=1.8,
+             suspensionDistance=0.25),
+        mesh("trailer", (1, 1, 1), TRAILER_COLOR),
+    ], pos=(sx + hx, sy + hy + 0.13, sz + hz - TRAILER_BAR), active=False)
 
 
 def challenge_root(n, route, yard, height, terrain_file, scenery_file):
@@ -271,9 +315,24 @@ def challenge_root(n, route, yard, height, terrain_file, scenery_file):
         z += 4.0
     zs.append(course.end_z)
     waypoints = [(yx + course.x(z), height + 0.5, yz + z) for z in zs]
+    reverse = []
+    if course.trailer:
+        # Back from where the trailer stands at the pull-up point to the bay's centre.
+        z = course.end_z + TRAILER_HITCH[2] - TRAILER_BAR
+        while z > course.bay_z:
+            reverse.append((yx + course.bay_x, height + 0.5, yz + z))
+            z -= 2.0
+        reverse.append((yx + course.bay_x, height + 0.5, yz + course.bay_z))
     ox, oz = route.terrain.origin
     wall_rule = {"wallPenalty": 0.0, "wallFails": True} if spec["wall"] == "fail" else \
         {"wallPenalty": float(spec["wall"]), "wallFails": False}
+    trailer_rule = {}
+    start = (yx, height + 1.0, yz + START_Z)
+    if course.trailer:
+        knife = spec["jackknife"]
+        trailer_rule = {"trailer": root + "Trailer", "jackknifeDeg": JACKKNIFE_DEG,
+                        "jackknifePenalty": 0.0 if knife == "fail" else float(knife), "jackknifeFails": knife == "fail",
+                        "cameraDistance": 13.0, "cameraHeight": 10.0}
     challenge = comp("ParkingChallenge", title=f"Parking {n + 1}: {spec['name']}", rules=rules_text(spec),
                      timeLimit=float(spec["time"]), conePenalty=float(spec["cone"]), **wall_rule,
                      bay=root + "Course/Bay", bayInside=root + "Course/Bay/Inside",
@@ -281,19 +340,24 @@ def challenge_root(n, route, yard, height, terrain_file, scenery_file):
                      cones=root + "Course/Cones", walls=root + "Course/Walls", startPoint=root + "StartPoint",
                      hud="Canvas/ParkingHud", timerText="Canvas/ParkingHud/Timer",
                      hintText="Canvas/ParkingHud/Hint", rulesText="Canvas/ParkingHud/Rules",
-                     failPanel="Canvas/ParkingFailPanel", failText="Canvas/ParkingFailPanel/Reason")
+                     failPanel="Canvas/ParkingFailPanel", failText="Canvas/ParkingFailPanel/Reason",
+                     **trailer_rule)
     course_obj = obj("Course", [], [
         obj("Cones", [], cones(course, y)),
         obj("Walls", [], walls(course, y)),
         set_piece(spec["piece"][0], spec["piece"][1], spec["piece"][2], y) if spec["piece"] else None,
-        bay(y, course.bay_z),
+        bay(y, course.bay_x, course.bay_z),
     ], pos=(yx, height, yz))
     return obj(f"Challenge{n + 1}", [challenge], [
-        obj("StartPoint", [comp("Spwan")], pos=(yx, height + 1.0, yz + START_Z)),
+        obj("StartPoint", [comp("Spwan")], pos=start),
         obj("Terrain", [comp("TerrainCollider", heightmap=terrain_file, friction=0.9)], pos=(ox, 0, oz)),
         obj("Scenery", [comp("SceneryCollider", file=scenery_file)]),
         obj("Route", [comp("EditorPath", rayColor=[0.2, 0.9, 0.4, 1],
                            path_objs=[root + f"Route/W{i:02d}" for i in range(len(waypoints))])],
             [obj(f"W{i:02d}", pos=p) for i, p in enumerate(waypoints)]),
+        obj("ReverseRoute", [comp("EditorPath", rayColor=[0.9, 0.6, 0.2, 1],
+                                  path_objs=[root + f"ReverseRoute/R{i:02d}" for i in range(len(reverse))])],
+            [obj(f"R{i:02d}", pos=p) for i, p in enumerate(reverse)]) if reverse else None,
+        trailer(root, start) if course.trailer else None,
         course_obj,
     ], active=False)

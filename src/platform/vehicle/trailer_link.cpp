@@ -73,4 +73,10 @@ void TrailerLink::onDestroy() {
 
 using platform::TrailerLink;
 
-OFFROAD_COMPONENT(TrailerLink) { t.field("hitch", &TrailerLink::hitch); }
+OFFROAD_COMPONENT(TrailerLink) {
+  t.field("hitch", &TrailerLink::hitch);
+  t.field("wheelRadius", &TrailerLink::wheelRadius);
+  t.field("axle", &TrailerLink::axle);
+  t.field("track", &TrailerLink::track);
+  t.field("suspensionDistance", &TrailerLink::suspensionDistance);
+}

@@ -71,6 +71,8 @@ void ParkingChallenge::start() {
     if (eng::GameObject* b = gp->respwanBtn.get())
       if (auto* button = b->getComponent<platform::Button>()) button->setInteractable(true);
     level::setFollow(gp->drvCam.get(), cameraDistance, cameraHeight);
+    lookBehind_ = cameraLookBehind;
+    if (platform::VehicleCamera* cam = gp->drvCam.get()) cam->setLookBehind(lookBehind_);
   }
 }
 
@@ -91,6 +93,7 @@ void ParkingChallenge::update() {
     eng::trace().event("parkingStart", {{"path", object().path()}});
   }
   elapsed_ += eng::deltaTime();
+  aimCamera(car->speedKmh());
   judge(car->object(), car->speedKmh());
 }
 
@@ -236,6 +239,8 @@ OFFROAD_COMPONENT(ParkingChallenge) {
   t.field("bayLength", &ParkingChallenge::bayLength);
   t.field("cameraDistance", &ParkingChallenge::cameraDistance);
   t.field("cameraHeight", &ParkingChallenge::cameraHeight);
+  t.field("cameraLookBehind", &ParkingChallenge::cameraLookBehind);
+  t.field("reverseLookBehind", &ParkingChallenge::reverseLookBehind);
   t.field("bay", &ParkingChallenge::bay);
   t.field("bayInside", &ParkingChallenge::bayInside);
   t.field("cones", &ParkingChallenge::cones);

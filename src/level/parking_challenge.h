@@ -47,6 +47,8 @@ class ParkingChallenge : public eng::Component {
   float bayLength = 6.2f;
   float cameraDistance = 9.0f;  // the follow camera stands higher and looks down on the bay
   float cameraHeight = 7.0f;
+  float cameraLookBehind = 0.0f;   // metres behind the vehicle the camera looks at (a trailer)
+  float reverseLookBehind = 0.0f;  // ... while a trailer is backed: more of what lies behind
   eng::ObjRef bay;        // the bay's centre; its +Z is the bay's axis
   eng::ObjRef bayInside;  // lit while all four wheels stand inside
   eng::ObjRef cones;
@@ -70,6 +72,8 @@ class ParkingChallenge : public eng::Component {
   static constexpr float kJackknifeWarn = 0.7f;  // of the limit: the hint asks to straighten up
   static constexpr float kHookWithin = 0.5f;  // metres from the start point: the vehicle stands there
   static constexpr float kMovedMetres = 6.0f;  // a jump this long in a frame is a respawn
+  static constexpr float kBackingKmh = 0.5f;  // slower than this backwards is not backing
+  static constexpr float kLookShiftRate = 2.5f;  // m/s the camera's look point moves between the two
 
   enum class State { Waiting, Running, Won, Failed };
 
@@ -101,6 +105,7 @@ class ParkingChallenge : public eng::Component {
   bool trailerInside(const parking::Footprint& bayBox) const;
   float trailerKmh() const;
   void watchJackknife(const eng::GameObject& vehicle);
+  void aimCamera(float speedKmh);
   void notice(const std::string& text);
   void fail(const std::string& reason);
   void showClock();
@@ -117,6 +122,7 @@ class ParkingChallenge : public eng::Component {
   bool hooked_ = false;
   glm::vec3 lastVehicle_{0.0f};
   glm::vec3 trailerOffset_{0.0f};  // the trailer's pose in the start point's frame, as placed
-  glm::quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};  std::vector<eng::ObjRef> knocked_;
+  glm::quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+  float lookBehind_ = 0.0f;  std::vector<eng::ObjRef> knocked_;
   std::vector<eng::ObjRef> touching_;
 };

@@ -1,15 +1,18 @@
 // parking_trailer.cpp - the trailer of a parking challenge: hooking it on, the jack-knife and
 // whether it stands in the bay.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/trace.h"
+#include "level/game_play.h"
 #include "level/parking_challenge.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/trailer_link.h"
+#include "platform/vehicle/vehicle_camera.h"
 
 namespace {
 
@@ -105,4 +108,15 @@ void ParkingChallenge::watchJackknife(const eng::GameObject& vehicle) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "Jack-knife! +%.0f s", jackknifePenalty);
   notice(buf);
+}
+
+void ParkingChallenge::aimCamera(float speedKmh) {
+  if (!hookedTrailer()) return;
+  GamePlay* gp = GamePlay::Instance.get();
+  platform::VehicleCamera* cam = gp ? gp->drvCam.get() : nullptr;
+  if (!cam) return;
+  const float wanted = speedKmh < -kBackingKmh ? reverseLookBehind : cameraLookBehind;
+  const float step = kLookShiftRate * static_cast<float>(eng::deltaTime());
+  lookBehind_ += std::clamp(wanted - lookBehind_, -step, step);
+  cam->setLookBehind(lookBehind_);
 }

@@ -332,7 +332,8 @@ def challenge_root(n, route, yard, height, terrain_file, scenery_file):
         knife = spec["jackknife"]
         trailer_rule = {"trailer": root + "Trailer", "jackknifeDeg": JACKKNIFE_DEG,
                         "jackknifePenalty": 0.0 if knife == "fail" else float(knife), "jackknifeFails": knife == "fail",
-                        "cameraDistance": 13.0, "cameraHeight": 10.0}
+                        "cameraDistance": 8.0, "cameraHeight": 12.0, "cameraLookBehind": 0.0,
+                        "reverseLookBehind": 5.5}
     challenge = comp("ParkingChallenge", title=f"Parking {n + 1}: {spec['name']}", rules=rules_text(spec),
                      timeLimit=float(spec["time"]), conePenalty=float(spec["cone"]), **wall_rule,
                      bay=root + "Course/Bay", bayInside=root + "Course/Bay/Inside",

@@ -26,6 +26,14 @@ void VehicleCamera::setHeight(float h) {
     eng::warn("VehicleCamera on " + object().path() + ": height must be finite; it stays " + std::to_string(height));
 }
 
+void VehicleCamera::setLookBehind(float metres) {
+  if (std::isfinite(metres))
+    lookBehind = metres;
+  else
+    eng::warn("VehicleCamera on " + object().path() + ": lookBehind must be finite; it stays " +
+              std::to_string(lookBehind));
+}
+
 void VehicleCamera::onEnable() { followed_ = {}; }
 
 void VehicleCamera::update() {
@@ -33,13 +41,13 @@ void VehicleCamera::update() {
   if (!vehicle) return;
   const eng::GameObject& target = vehicle->object();
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  const glm::vec3 focus = target.position();
   glm::vec3 heading = target.forward();
   heading.y = 0.0f;
   // Pointing straight up or down: keep behind where the camera already is.
-  if (glm::length(heading) < 1e-3f) heading = focus - object().position();
+  if (glm::length(heading) < 1e-3f) heading = target.position() - object().position();
   heading.y = 0.0f;
   heading = glm::length(heading) < 1e-3f ? glm::vec3(0, 0, 1) : glm::normalize(heading);
+  const glm::vec3 focus = target.position() - heading * lookBehind;
   const glm::vec3 wanted = focus - heading * distance + up * height;
 
   glm::vec3 position = wanted;
@@ -62,4 +70,5 @@ OFFROAD_COMPONENT(VehicleCamera) {
   t.field("distance", &VehicleCamera::distance);
   t.field("height", &VehicleCamera::height);
   t.field("smoothing", &VehicleCamera::smoothing);
+  t.field("lookBehind", &VehicleCamera::lookBehind);
 }

@@ -15,7 +15,7 @@
 //     under stopKmh for holdSeconds wins it: GamePlay::ParkingComplete with the time.
 // With a `trailer` (an object with a TrailerLink, inactive in the scene, placed behind the start
 // point as it is to be towed) the challenge hooks it on once the vehicle stands at the start
-// point, and again, behind the vehicle, after a respawn moves it. Cones and walls count for the
+// point; a respawn brings it along behind the vehicle (JeepCollisions::SetPos). Cones and walls count for the
 // trailer's footprint as for the vehicle's; the bay is won by the trailer's footprint (its box
 // collider) wholly inside it with vehicle and trailer under stopKmh for holdSeconds, and the
 // hint speaks of the trailer. A hitch angle (vehicle to trailer heading) past jackknifeDeg is a
@@ -71,7 +71,6 @@ class ParkingChallenge : public eng::Component {
   static constexpr float kJackknifeRearm = 10.0f;
   static constexpr float kJackknifeWarn = 0.7f;  // of the limit: the hint asks to straighten up
   static constexpr float kHookWithin = 0.5f;  // metres from the start point: the vehicle stands there
-  static constexpr float kMovedMetres = 6.0f;  // a jump this long in a frame is a respawn
   static constexpr float kBackingKmh = 0.5f;  // slower than this backwards is not backing
   static constexpr float kLookShiftRate = 2.5f;  // m/s the camera's look point moves between the two
 
@@ -98,7 +97,7 @@ class ParkingChallenge : public eng::Component {
   void touchWalls(const parking::Footprint& body, const parking::Footprint* towed);
   bool wheelsInside(eng::GameObject& vehicle, const parking::Footprint& bayBox) const;
   // --- The trailer (parking_trailer.cpp) ---
-  // Hooks the trailer on once the vehicle stands at the start point, and again after a respawn.
+  // Hooks the trailer on once the vehicle stands at the start point.
   void keepTrailer(eng::GameObject& vehicle);
   void hookTrailer(eng::GameObject& vehicle);
   eng::GameObject* hookedTrailer() const;
@@ -120,7 +119,6 @@ class ParkingChallenge : public eng::Component {
   int jackknifes_ = 0;
   bool jackknifed_ = false;
   bool hooked_ = false;
-  glm::vec3 lastVehicle_{0.0f};
   glm::vec3 trailerOffset_{0.0f};  // the trailer's pose in the start point's frame, as placed
   glm::quat trailerTurn_{1.0f, 0.0f, 0.0f, 0.0f};
   float lookBehind_ = 0.0f;  std::vector<eng::ObjRef> knocked_;

@@ -24,18 +24,10 @@ float headingOf(const eng::GameObject& o) {
 }  // namespace
 
 void ParkingChallenge::keepTrailer(eng::GameObject& vehicle) {
-  eng::GameObject* t = trailer.get();
-  if (!t) return;
-  const glm::vec3 at = vehicle.position();
-  const bool jumped = hooked_ && glm::length(at - lastVehicle_) > kMovedMetres;
-  lastVehicle_ = at;
-  if (jumped) {
-    hookTrailer(vehicle);  // a respawn: the trailer comes along, behind it
-    return;
-  }
-  if (hooked_) return;
+  // A respawn brings the hooked trailer along by itself (JeepCollisions::SetPos).
+  if (hooked_ || !trailer.get()) return;
   const eng::GameObject* s = startPoint.get();
-  if (s && glm::length(parking::ground(at) - parking::ground(s->position())) > kHookWithin) return;
+  if (s && glm::length(parking::ground(vehicle.position()) - parking::ground(s->position())) > kHookWithin) return;
   hookTrailer(vehicle);
 }
 

@@ -45,7 +45,8 @@ class JeepCollisions : public eng::Component {
 
   // --- Respawn: world position Pos, then world rotation Ros, at rest ---------------------------
   // The vehicle's body (and a body it tows) stops dead: a respawn that kept the velocity would
-  // fire a falling vehicle into the ground. Drag is untouched. Traced.
+  // fire a falling vehicle into the ground. Drag is untouched. Traced. A trailer it tows that
+  // is not one of its children comes along, straight behind it on the hitch, also at rest.
   void SetPos();
   // Each frame of game time, the vehicle is put back with SetPos() when it is more than
   // kOutsideMargin outside the box of the world's static ground sideways, more than kFallDepth

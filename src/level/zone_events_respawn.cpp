@@ -7,6 +7,8 @@
 #include "level/zone_events.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/trailer_link.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace {
 
@@ -19,13 +21,40 @@ void stopBodies(eng::GameObject& o) {
   for (size_t i = 0; i < o.childCount(); ++i) stopBodies(*o.child(i));
 }
 
+bool isBelow(const eng::GameObject& o, const eng::GameObject& root) {
+  for (const eng::GameObject* p = o.parent(); p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+// A trailer the vehicle tows comes along, straight behind it with its coupler on the hitch
+// (one among the vehicle's own children moves with it anyway). Placed before the next physics
+// step, the joint never sees the two far apart.
+void bringTrailers(eng::GameObject& vehicle, const glm::mat4& before) {
+  const auto* car = vehicle.getComponent<platform::VehicleController>();
+  if (!car) return;
+  for (const eng::Handle& h : platform::TrailerLink::enabledLinks()) {
+    auto* link = dynamic_cast<platform::TrailerLink*>(eng::resolveComponent(h));
+    if (!link || !link->attached() || link->towingVehicle() != car) continue;
+    eng::GameObject& towed = link->object();
+    if (isBelow(towed, vehicle)) continue;
+    const glm::vec3 coupler = glm::vec3(glm::inverse(towed.worldMatrix()) * before * glm::vec4(link->hitch, 1.0f));
+    const glm::vec3 hitch = glm::vec3(vehicle.worldMatrix() * glm::vec4(link->hitch, 1.0f));
+    towed.setRotation(vehicle.rotation());
+    towed.setPosition(hitch - vehicle.rotation() * coupler);
+    stopBodies(towed);
+  }
+}
+
 }  // namespace
 
 void JeepCollisions::SetPos() {
   // The physics notices the transform change and moves the body there, now at rest.
+  const glm::mat4 before = object().worldMatrix();
   object().setPosition(Pos);
   object().setRotation(Ros);
   stopBodies(object());
+  bringTrailers(object(), before);
   tippedFor_ = 0.0f;
 }
 

@@ -87,6 +87,21 @@ TEST(ParkingGeometry, TheHintGivesOneInstructionAtATime) {
       {"on the centre", {0.1f, 0.2f}, 2.0f, {}, "Stop here"},
       {"all wheels in, rolling", {0.0f, 0.0f}, 0.0f, {.allWheelsInside = true, .still = false}, "All wheels in: stop"},
       {"all wheels in, still", {0.0f, 0.0f}, 0.0f, {.allWheelsInside = true, .still = true}, "Parked: hold still"},
+      // With a trailer the view is the trailer's and the words name it.
+      {"trailer, bay far behind it", {0.0f, 16.0f}, 0.0f, {.trailer = true}, "Bay 16 m behind the trailer"},
+      {"trailer, bay far ahead of it", {0.0f, -30.0f}, 0.0f, {.trailer = true}, "Bay 30 m ahead of the trailer"},
+      {"trailer turned off the bay's line", {0.0f, 6.0f}, 12.0f, {.trailer = true},
+       "Line up the trailer: turn it 12\xC2\xB0 left"},
+      {"trailer beside the bay's line", {0.7f, 5.0f}, 180.0f, {.trailer = true},
+       "Bay centre 0.7 m to the right of the trailer"},
+      {"trailer short of the centre", {0.0f, 4.0f}, 0.0f, {.trailer = true}, "Back the trailer 4.0 m"},
+      {"trailer past the centre", {0.0f, -1.5f}, 0.0f, {.trailer = true}, "Trailer forward 1.5 m"},
+      {"trailer near a jack-knife, first of all", {0.0f, 4.0f}, 0.0f, {.trailer = true, .nearJackknife = true},
+       "Too sharp: straighten the trailer"},
+      {"trailer in, rolling", {0.0f, 0.0f}, 0.0f, {.allWheelsInside = true, .still = false, .trailer = true},
+       "Trailer in: stop"},
+      {"trailer in, still", {0.0f, 0.0f}, 0.0f, {.allWheelsInside = true, .still = true, .trailer = true},
+       "Parked: hold still"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -104,5 +104,75 @@ TEST_F(TrailerTest, TheTowRopeRunsFromTheHitchToTheTowedNoseWhileTowing) {
   EXPECT_FALSE(platform::towRopeEnds(*rope).has_value()) << "let go: the rope lies as it was made";
 }
 
+// A trailer on its own axle, hooked on behind the vehicle once it has settled, as a parking
+// challenge does.
+class AxleTrailerTest : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    Build b(engine);
+    ground();
+    jeep = vehicle("Jeep");
+    trailer = object("Trailer", glm::vec3(0), nullptr, false);
+    body(trailer, 350.0f);
+    box(trailer, glm::vec3(2.0f, 0.5f, 2.5f), false, glm::vec3(0, 0.15f, 0));
+    link = trailer->addComponent<platform::TrailerLink>();
+    link->hitch = glm::vec3(0, -0.25f, -2.45f);
+    link->wheelRadius = 0.35f;
+    link->axle = glm::vec3(0, -0.11f, 0);
+    link->track = 1.8f;
+  }
+  void hookOn() {
+    seconds(1);
+    trailer->setPosition(jeep.root->position() + jeep.root->rotation() * glm::vec3(0, -0.12f, -5.05f));
+    trailer->setRotation(jeep.root->rotation());
+    trailer->setActive(true);
+    seconds(1);
+  }
+  static float headingOf(const eng::GameObject& o) {
+    const glm::vec3 f = o.rotation() * glm::vec3(0, 0, 1);
+    return glm::degrees(std::atan2(f.x, f.z));
+  }
+  float hitchDeg() const { return headingOf(*jeep.root) - headingOf(*trailer); }
+
+  VehicleParts jeep;
+  eng::GameObject* trailer = nullptr;
+  platform::TrailerLink* link = nullptr;
+};
+
+TEST_F(AxleTrailerTest, ItRidesOnItsWheelsAndFollowsThroughATurnBackIntoLine) {
+  hookOn();
+  const float restY = trailer->position().y;
+  EXPECT_GT(restY - 0.1f, 0.3f) << "its box stands clear of the ground, on its wheels";
+  jeep.controller->setMaxEngineTorque(1400);
+  jeep.controller->setMaxSpeed(16);
+  jeep.controller->startEngine();
+  jeep.controller->setInput(0.5f, 1, 0);
+  seconds(4);
+  EXPECT_GT(std::fabs(hitchDeg()), 5.0f) << "in the turn it swings in behind the vehicle";
+  jeep.controller->setInput(0, 1, 0);
+  seconds(6);
+  EXPECT_LT(std::fabs(hitchDeg()), 3.0f) << "on the straight it trails in line";
+  EXPECT_NEAR(trailer->position().y, restY, 0.1f);
+  const glm::vec3 hitch = glm::vec3(jeep.root->worldMatrix() * glm::vec4(link->hitch, 1.0f));
+  EXPECT_NEAR(glm::distance(hitch, trailer->position()), 2.6f, 0.15f) << "its coupler stays on the hitch";
+}
+
+TEST_F(AxleTrailerTest, BackedWithTheWheelsStraightItSwingsFurtherOffLine) {
+  // The instability a reversing driver steers against (and the jack-knife rule counts on): a
+  // trailer a little off line backs round ever more.
+  hookOn();
+  jeep.controller->startEngine();
+  jeep.controller->setInput(0.6f, 1, 0);
+  seconds(1.2);
+  jeep.controller->setInput(0, 0, 1);  // brake to a stop
+  seconds(2);
+  const float before = hitchDeg();
+  ASSERT_GT(std::fabs(before), 2.0f);
+  jeep.controller->setInput(0, 0, 1);  // held, the brake reverses once stopped
+  seconds(4);
+  EXPECT_GT(std::fabs(hitchDeg()), std::fabs(before) + 10.0f);
+  EXPECT_GT(hitchDeg() * before, 0.0f) << "the same way it stood";
+}
+
 }  // namespace
 }  // namespace physics_test

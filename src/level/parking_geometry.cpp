@@ -93,8 +93,10 @@ std::string bayHint(const BayView& view, const HintState& state) {
     return state.still ? "Parked: hold still" : (t ? "Trailer in: stop" : "All wheels in: stop");
   if (t && state.nearJackknife) return "Too sharp: straighten the trailer";
   const float distance = std::hypot(view.right, view.ahead);
-  if (distance > kFarMetres)
-    return "Bay " + metres(distance) + (view.ahead >= 0.0f ? (t ? " ahead of the trailer" : " ahead") : (t ? " behind the trailer" : " behind"));
+  if (distance > kFarMetres) {
+    const char* where = view.ahead >= 0.0f ? (t ? " ahead of the trailer" : " ahead") : (t ? " behind the trailer" : " behind");
+    return "Bay " + metres(distance) + where;
+  }
   if (std::fabs(view.turnDeg) > kLineUpDeg) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "Line up%s: turn %s%.0f\xC2\xB0 %s", t ? " the trailer" : "", t ? "it " : "",

@@ -141,9 +141,8 @@ void ParkingChallenge::judge(eng::GameObject& vehicle, float speedKmh) {
     // With a trailer the hint is about the trailer: it is what goes into the bay.
     eng::GameObject& subject = towed ? *towed : vehicle;
     const glm::vec3 fwd = subject.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-    const parking::Footprint body = bodyOf(subject, 0.0f);
     const float knife = towed ? std::fabs(hitchAngle(vehicle)) : 0.0f;
-    setText(hintText, parking::bayHint(parking::viewOfBay(bayBox, body.centre, {fwd.x, fwd.z}),
+    setText(hintText, parking::bayHint(parking::viewOfBay(bayBox, parking::ground(subject.position()), {fwd.x, fwd.z}),
                                        {.allWheelsInside = inside, .still = still, .trailer = towed != nullptr,
                                         .nearJackknife = knife > kJackknifeWarn * jackknifeDeg}));
   }

@@ -120,17 +120,20 @@ RouteAutopilot::LevelParts RouteAutopilot::findLevel() {
   if (eng::GameObject* b = brakePedal_.get()) parts.brake = b->getComponent<platform::PedalButton>();
   if (eng::GameObject* l = leftButton_.get()) parts.left = l->getComponent<platform::PedalButton>();
   if (eng::GameObject* r = rightButton_.get()) parts.right = r->getComponent<platform::PedalButton>();
-  auto findRoute = [&parts](const std::vector<eng::ObjRef>& roots) {
+  auto findRoute = [&parts](const std::vector<eng::ObjRef>& roots) -> eng::GameObject* {
     for (const eng::ObjRef& level : roots) {
       eng::GameObject* root = level.get();
       if (!root || !root->activeInHierarchy()) continue;
       if (eng::GameObject* route = root->findChild("Route")) parts.route = route->getComponent<EditorPath>();
-      if (eng::GameObject* back = root->findChild("ReverseRoute")) parts.reverseRoute = back->getComponent<EditorPath>();
-      return true;
+      return root;
     }
-    return false;
+    return nullptr;
   };
-  if (!findRoute(levels_)) parts.parking = findRoute(parkingLevels_);
+  if (findRoute(levels_)) return parts;
+  if (eng::GameObject* challenge = findRoute(parkingLevels_)) {
+    parts.parking = true;
+    if (eng::GameObject* back = challenge->findChild("ReverseRoute")) parts.reverseRoute = back->getComponent<EditorPath>();
+  }
   return parts;
 }
 

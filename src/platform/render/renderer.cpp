@@ -34,16 +34,24 @@ void NullRenderer::renderCamera(Camera& camera, RenderTarget* target) {
 
 void NullRenderer::readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) {
   if (!active_) return;  // the headless screen has no pixels to read
+  // The columns that lie on both the screen and the texture, worked out once for every row.
+  const int c0 = std::max({0, -x, -dx});
+  const int c1 = std::min({w, active_->width - x, tex.width - dx});
+  if (c1 <= c0) return;
+  const size_t span = static_cast<size_t>(c1 - c0);
   for (int row = 0; row < h; ++row) {
     int sy = y + row, ty = dy + row;
     if (sy < 0 || sy >= active_->height || ty < 0 || ty >= tex.height) continue;
-    for (int col = 0; col < w; ++col) {
-      int sx = x + col, tx = dx + col;
-      if (sx < 0 || sx >= active_->width || tx < 0 || tx >= tex.width) continue;
-      const uint8_t* src = &active_->color[(static_cast<size_t>(sy) * active_->width + sx) * 3];
-      uint8_t* dst = &tex.pixels[(static_cast<size_t>(ty) * tex.width + tx) * tex.channels()];
+    const uint8_t* src = &active_->color[(static_cast<size_t>(sy) * active_->width + (x + c0)) * 3];
+    uint8_t* dst = &tex.pixels[(static_cast<size_t>(ty) * tex.width + (dx + c0)) * tex.channels()];
+    if (tex.channels() == 3) {
+      std::copy(src, src + span * 3, dst);
+      continue;
+    }
+    const size_t step = static_cast<size_t>(tex.channels());
+    for (size_t i = 0; i < span; ++i, src += 3, dst += step) {
       std::copy(src, src + 3, dst);
-      if (tex.channels() == 4) dst[3] = 255;
+      if (step == 4) dst[3] = 255;
     }
   }
 }

@@ -14,10 +14,6 @@
 
 namespace platform::bullet {
 
-unsigned long long handleKey(eng::Handle h) {
-  return (static_cast<unsigned long long>(h.index) << 32) | h.stamp;
-}
-
 BulletWorld::BulletWorld(eng::Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());

@@ -158,6 +158,7 @@ class BulletWorld : public PhysicsWorld {
   bool dirty_ = true;
 };
 
-unsigned long long handleKey(eng::Handle h);
+// Inline: the fixed step compares it for every static collider.
+inline unsigned long long handleKey(eng::Handle h) { return (static_cast<unsigned long long>(h.index) << 32) | h.stamp; }
 
 }  // namespace platform::bullet

@@ -44,6 +44,12 @@ struct WindowOptions {
 
   // --- Frame pacing ---
   bool vsync = true;  // where the driver has it; otherwise (or when it does not wait) a steady clock
+  // The 3D view's share of the window's size: 0 lets the resolution controller choose it from
+  // the frame times (resolution_controller.h); 0.25..1 pins it (screenshots, benchmarks).
+  float sceneScale = 0;
+  // At first start (no graphics settings stored) a few frames are timed to choose them
+  // (graphics_quality.h). Tests that want today's settings turn it off.
+  bool probeQuality = true;
 
   // --- Scripted runs ---
   // When set, the run is this function's: frames advance only when it steps them, each by

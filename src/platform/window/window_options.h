@@ -60,6 +60,15 @@ struct WindowOptions {
   // --- Measuring (benchmarks) ---
   std::vector<double>* frameIntervals = nullptr;   // seconds between frame starts, appended
   std::function<void(uint64_t frames)> afterStep;  // called after each engine step
+  // Called after each present: the frame's time from its start, the 3D scale it drew at and
+  // its draw calls and triangles (3D and UI).
+  struct FrameFigures {
+    double seconds = 0;
+    float sceneScale = 1;
+    int drawCalls = 0;
+    int64_t triangles = 0;
+  };
+  std::function<void(const FrameFigures&)> afterPresent;
 
   // --- Runs that end by themselves (tests, screenshots) ---
   uint64_t maxFrames = 0;        // 0 = until quit or the window closes

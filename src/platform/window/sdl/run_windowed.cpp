@@ -108,7 +108,10 @@ class WindowedFrame {
       noteUntil_ = Clock::time_point::max();
     }
     window_.present();
-    window_.frameDone(std::chrono::duration<double>(Clock::now() - started).count());
+    const double busy = std::chrono::duration<double>(Clock::now() - started).count();
+    if (options_.afterPresent)
+      options_.afterPresent({busy, window_.sceneScale(), window_.frameStats().drawCalls, window_.frameStats().triangles});
+    window_.frameDone(busy);
     return !lastFrame;
   }
 

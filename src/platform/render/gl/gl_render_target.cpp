@@ -68,6 +68,18 @@ unsigned GlSceneTarget::begin(int screenW, int screenH, int& w, int& h) {
     width_ = w, height_ = h;
     return 0;
   }
+  if (!windowChecked_) {
+    // A multisampled window (a browser canvas asked for antialiasing) cannot be blitted into.
+    windowChecked_ = true;
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) {
+      disable("the window's framebuffer is multisampled");
+      width_ = w, height_ = h;
+      return 0;
+    }
+  }
   const int sw = std::max(1, static_cast<int>(std::lround(screenW * scale_)));
   const int sh = std::max(1, static_cast<int>(std::lround(screenH * scale_)));
   if ((!fbo_ || sw != width_ || sh != height_) && !make(sw, sh)) {

@@ -1,11 +1,11 @@
 // gl_render_target.h - the off-screen picture the 3D view is drawn into at a fraction of the
 // window's size, then stretched over the window with a linear filter.
 //
-// Drawing the world at a lower resolution is what keeps a weak GPU's frame in budget: its cost
-// is mostly per pixel. The UI is drawn afterwards straight into the window at full resolution,
-// so text and edges stay sharp. A scale of 1 (or a context where the framebuffer cannot be made)
-// draws straight into the window as before; the first failure logs one warning and the target
-// stays off from then on.
+// Drawing the world at a lower resolution is what keeps a weak GPU's frame in budget: much of
+// its cost is per pixel. The UI is drawn afterwards straight into the window at full
+// resolution, so text and edges stay sharp. A scale of 1 draws straight into the window as
+// before. A context where the framebuffer cannot be made, or whose window is multisampled (the
+// stretch cannot write into it), logs one warning and draws at full size from then on.
 // Everything here runs on the thread that owns the GL context, which must be current.
 #pragma once
 
@@ -45,6 +45,7 @@ class GlSceneTarget {
   float scale_ = 1.0f;
   bool available_ = true;
   bool drawnOffScreen_ = false;
+  bool windowChecked_ = false;
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
 };

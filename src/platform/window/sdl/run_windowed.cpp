@@ -107,11 +107,14 @@ class WindowedFrame {
       window_.setNote("");
       noteUntil_ = Clock::time_point::max();
     }
+    const auto presenting = Clock::now();
     window_.present();
     const double busy = std::chrono::duration<double>(Clock::now() - started).count();
     if (options_.afterPresent)
       options_.afterPresent({busy, window_.sceneScale(), window_.frameStats().drawCalls, window_.frameStats().triangles});
-    window_.frameDone(busy);
+    // With vsync the swap waits for the display, which is not work; the GPU's share then shows
+    // as the next frame's fence wait. Without it, the swap is where the driver finishes.
+    window_.frameDone(window_.vsyncRequested() ? std::chrono::duration<double>(presenting - started).count() : busy);
     return !lastFrame;
   }
 

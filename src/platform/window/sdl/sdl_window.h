@@ -62,8 +62,9 @@ class WindowBackend {
   // Shows the back buffer and marks the frame's end for the frame fence (gl_frame_fence.h):
   // the next drawFrame waits until the GPU has finished this one.
   void present();
-  // One frame's time from its start to its present; the resolution controller picks the next
-  // frames' 3D scale from these, unless the scale is pinned.
+  // One frame's working time: from its start to its present done (to the swap, where vsync
+  // makes the swap wait for the display). The resolution controller picks the next frames'
+  // 3D scale from these, unless the scale is pinned.
   void frameDone(double seconds);
   // 0: chosen from frame times; 0.25..1: pinned there.
   void pinSceneScale(float scale);

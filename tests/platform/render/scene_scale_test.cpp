@@ -100,6 +100,16 @@ TEST_F(SceneScaleTest, HalfScaleIsStretchedOverTheWholeWindowUnderASharpUi) {
   }
 }
 
+TEST_F(SceneScaleTest, TheProbeTimesDrawnFramesAndReportsNothingForAnEmptyScene) {
+  window->pinSceneScale(0.5f);
+  const double ms = window->measureFrameCost(engine, 3);
+  EXPECT_GT(ms, 0.0);
+  EXPECT_LT(ms, 5000.0);
+  EXPECT_FLOAT_EQ(window->sceneScale(), 0.5f) << "the probe leaves the frames' scale as it was";
+  eng::Engine empty;
+  EXPECT_EQ(window->measureFrameCost(empty, 3), 0.0) << "no camera: nothing measured";
+}
+
 TEST_F(SceneScaleTest, AContextThatCannotScaleDrawsAtFullSizeWithOneWarning) {
   std::vector<std::string> warnings;
   eng::trace().setSink([&](const std::string& line) {

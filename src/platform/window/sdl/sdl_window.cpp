@@ -207,7 +207,8 @@ double WindowBackend::measureFrameCost(const eng::Engine& engine, int frames) {
     spent += ms.back();
   }
   impl_->renderer->setSceneScale(keep);
-  if (ms.empty()) return 0;
+  // A scene with nothing to draw (no camera yet) tells nothing about the GPU.
+  if (ms.empty() || impl_->renderer->frameStats().drawCalls == 0) return 0;
   std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
   return ms[ms.size() / 2];
 }

@@ -71,7 +71,8 @@ class WindowBackend {
   // The 3D scale frames are drawn at now (1 where the context cannot scale).
   float sceneScale() const;
   // The quality probe: draws the screen cameras `frames` times at full resolution, each
-  // finished on the GPU, and returns the median milliseconds of one (0 when nothing drew).
+  // finished on the GPU (after one small frame that uploads meshes and textures; fewer frames
+  // once 200 ms are spent), and returns the median milliseconds of one: 0 when nothing drew.
   double measureFrameCost(const eng::Engine& engine, int frames);
   // Writes the back buffer as drawn by the last drawFrame to a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);

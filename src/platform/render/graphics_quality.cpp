@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/log.h"
@@ -35,13 +37,27 @@ std::string show(float v) {
   return text;
 }
 
+// Each bad value is reported once a run, however often the panel or a start reads it.
+std::mutex reportedMutex;
+std::set<std::string>& reported() {
+  static std::set<std::string> lines;
+  return lines;
+}
+void warnOnce(const std::string& message) {
+  {
+    std::lock_guard<std::mutex> lock(reportedMutex);
+    if (!reported().insert(message).second) return;
+  }
+  eng::warn(message);
+}
+
 // A usable number under `key`: an integer or a float that is not NaN.
 std::optional<float> storedNumber(PrefStore& store, const char* key, bool report) {
   const std::optional<StoredValue> v = store.lookup(key);
   if (!v) return std::nullopt;
   if (const auto* i = std::get_if<int32_t>(&*v)) return static_cast<float>(*i);
   if (const auto* f = std::get_if<float>(&*v); f && !std::isnan(*f)) return *f;
-  if (report) eng::warn(std::string("graphics settings: ") + key + " holds a value that is not a number; using the default");
+  if (report) warnOnce(std::string("graphics settings: ") + key + " holds a value that is not a number; using the default");
   return std::nullopt;
 }
 
@@ -50,7 +66,7 @@ float clampedNumber(PrefStore& store, const char* key, float lo, float hi, float
   if (!v) return fallback;
   const float used = std::clamp(*v, lo, hi);
   if (used != *v)
-    eng::warn(std::string("graphics settings: ") + key + " " + show(*v) + " is outside " + show(lo) + ".." +
+    warnOnce(std::string("graphics settings: ") + key + " " + show(*v) + " is outside " + show(lo) + ".." +
               show(hi) + "; using " + show(used));
   return used;
 }
@@ -78,6 +94,11 @@ GraphicsQuality readGraphicsQuality(PrefStore& store, const GraphicsQuality& fal
                                     Renderer::kMaxSceneryDistance, fallback.sceneryDistance);
   q.scaleLimit = clampedNumber(store, kGraphicsScaleLimit, Renderer::kMinSceneScale, 1.0f, fallback.scaleLimit);
   return q;
+}
+
+void forgetReportedGraphicsValues() {
+  std::lock_guard<std::mutex> lock(reportedMutex);
+  reported().clear();
 }
 
 void writeGraphicsQuality(PrefStore& store, const GraphicsQuality& quality) {

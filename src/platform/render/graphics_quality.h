@@ -6,9 +6,9 @@
 //   "GraphicsParticles"        float 0..1, the share of the particle pool in use
 //   "GraphicsSceneryDistance"  float metres, kMinSceneryDistance..kMaxSceneryDistance (renderer.h)
 //   "GraphicsScaleLimit"       float, the lowest 3D scale, kMinSceneScale..1
-// A stored value out of range (a tampered file) reads as the nearest end with one warning
-// naming the key, the value and what is used; a value of another kind, or NaN, reads as absent
-// with a warning. Reading never writes: the store keeps what it holds until the game writes.
+// A stored value out of range (a tampered file) reads as the nearest end with one warning a
+// run naming the key, the value and what is used; a value of another kind, or NaN, reads as
+// absent with one warning. Reading never writes: the store keeps what it holds until the game writes.
 // The window measures the cost once at first start (quality probe) and stores only the keys
 // that are absent, so a player's choice is never replaced. Headless runs never probe.
 #pragma once
@@ -43,6 +43,8 @@ GraphicsQuality chooseGraphicsQuality(double frameMs);
 bool graphicsQualityStored(PrefStore& store);
 // The stored settings, clamped as above; a key that is absent or unusable takes `fallback`'s.
 GraphicsQuality readGraphicsQuality(PrefStore& store, const GraphicsQuality& fallback = {});
+// Forgets which bad values were reported, so each is reported again (tests).
+void forgetReportedGraphicsValues();
 // Writes all four keys.
 void writeGraphicsQuality(PrefStore& store, const GraphicsQuality& quality);
 // Writes only the keys that are absent or unusable, from `quality`.

@@ -21,6 +21,7 @@ using platform::GraphicsQuality;
 class Warnings {
  public:
   Warnings() {
+    platform::forgetReportedGraphicsValues();
     eng::trace().setSink([this](const std::string& line) {
       const auto event = nlohmann::json::parse(line);
       if (event.value("ev", "") == "warning") lines.push_back(event.value("message", ""));
@@ -125,6 +126,8 @@ TEST(GraphicsQuality, TamperedValuesAreClampedWithOneWarning) {
       EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
     }
     EXPECT_TRUE(store.lookup(c.key).has_value()) << "reading never rewrites or drops the stored value";
+    platform::readGraphicsQuality(store);
+    EXPECT_LE(warnings.lines.size(), 1u) << "a bad value is reported once a run";
   }
 }
 

@@ -1,5 +1,5 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU, with its draw
+// real GamePlay scene (level 1, 1280 x 720) with its UI, its 3D view at full and half scale, finished on the GPU, with its draw
 // calls and triangles; the intervals between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
@@ -75,6 +75,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   if (!window) return state.SkipWithError(("no window: " + why).c_str());
   GamePlayWorld world;
   if (!world.load(&window->renderer())) return state.SkipWithError(world.error.c_str());
+  window->pinSceneScale(static_cast<float>(state.range(0)) / 100.0f);
   platform::Texture pixel(1, 1);
   platform::Renderer& renderer = window->renderer();
   for (auto _ : state) {
@@ -85,9 +86,11 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   }
   state.counters["drawCalls"] = window->frameStats().drawCalls;
   state.counters["triangles"] = static_cast<double>(window->frameStats().triangles);
+  state.counters["scale"] = window->sceneScale();
   state.SetLabel(window->describe());
 }
-BENCHMARK(BM_DrawGamePlayFrame)->Unit(benchmark::kMillisecond);
+// The 3D view at full resolution and at half (stretched over the window, the UI full size).
+BENCHMARK(BM_DrawGamePlayFrame)->Arg(100)->Arg(50)->ArgName("scale_pct")->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

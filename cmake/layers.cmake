@@ -29,7 +29,8 @@ offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform)
 offroad_layer(platform/ui USES engine platform platform/input)  # widget types register themselves in its widget table
 offroad_layer(platform/vehicle USES engine platform platform/audio platform/input platform/physics platform/ui)
-offroad_layer(platform/render USES engine world art platform platform/physics platform/vehicle LIBS offroad::stb)
+offroad_layer(platform/render USES engine world art platform platform/physics platform/store platform/vehicle
+  LIBS offroad::stb)
 offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/store
   platform/ui)
 

@@ -59,7 +59,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                                     std::ostream& errors) {
   CLI::App app("Off-road driving game. Without --headless it opens a window when a display is available.",
                "offroad");
-  std::string screen, dt, frames, screenshotFrame;
+  std::string screen, dt, frames, screenshotFrame, scale;
   app.add_flag("--headless", out.headless, "run without a window, with a fixed frame step");
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
@@ -68,6 +68,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--trace", out.trace, "write the trace to FILE, or - for standard output");
   app.add_option("--dt", dt, "headless and scripted runs: wall-clock seconds a frame (default 1/60); an unscripted window follows real time");
   app.add_option("--screen", screen, "screen size WxH (default 1280x720)");
+  app.add_option("--scale", scale,
+                 "windowed: draw the 3D view at this share of the window's size, 0.25 to 1 (default: chosen "
+                 "from the frame times)");
   app.add_option("--frames", frames,
                  "stop after N frames; 0 for no limit (default: none in a window; headless without a script, 600)");
   app.add_flag("--offline", out.offline, "pretend there is no network");
@@ -107,6 +110,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   }
   if (!screen.empty() && !parseScreenSize(screen, out.screenWidth, out.screenHeight))
     return bad("--screen " + screen + ": expected WIDTHxHEIGHT with sides from 1 to 16384, such as 1280x720");
+  if (!scale.empty()) {
+    char* end = nullptr;
+    const double s = std::strtod(scale.c_str(), &end);
+    if (end == scale.c_str() || *end != '\0' || !std::isfinite(s) || s < 0.25 || s > 1)
+      return bad("--scale " + scale + ": expected a share of the window from 0.25 to 1, such as 0.5");
+    out.sceneScale = static_cast<float>(s);
+  }
   if (!frames.empty()) {
     auto [end, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), out.frames);
     if (ec != std::errc() || end != frames.data() + frames.size() || out.frames < 0)

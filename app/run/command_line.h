@@ -1,7 +1,7 @@
 // command_line.h - the `offroad` command line.
 //
 //   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
-//           [--trace FILE|-] [--dt S] [--screen WxH] [--frames N] [--offline] [--check]
+//           [--trace FILE|-] [--dt S] [--screen WxH] [--scale S] [--frames N] [--offline] [--check]
 //           [--demo] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
 // Every value is checked before anything runs; a bad one is reported naming the option and
 // the program exits with status 2.
@@ -26,6 +26,7 @@ struct Options {
   double dt = 1.0 / 60.0;
   int screenWidth = 1280;
   int screenHeight = 720;
+  float sceneScale = 0;  // windowed: the 3D view's share of the window; 0 chosen from frame times
   // Frame limit, 0 for none. -1 (not given) means none in a window, and kDefaultFrameLimit for
   // a headless run without a script so that it always ends; a script ends its own run.
   int64_t frames = -1;

@@ -38,6 +38,7 @@ int runWindowed(const Options& options, std::ostream& errors) {
   platform::WindowOptions window;
   window.width = options.screenWidth;
   window.height = options.screenHeight;
+  window.sceneScale = options.sceneScale;
   window.startScene = options.scene;
   if (options.offline) window.networkOverride = false;
   window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };

@@ -89,14 +89,20 @@ def canvas():
             link("StudioBtn", 870, 544, 190, 76, "Our studio", [call(MM + "OpenUrl", "https://example.com/offroad")]),
         ], color=(0.02, 0.03, 0.05, 0.35)),
         # Settings and the exit question show the advert rectangle bottom left: they stand right of it.
-        panel("SettingPanel", 540, 140, 600, 440, [
-            label("Title", 0, 20, 600, 56, "Settings", TITLE_SIZE),
-            label("MusicCaption", 40, 110, 160, 60, "Music", color=GREY),
-            slider("MusicSlider", 200, 125, 340, 30, 0, 1, 1),
-            label("SfxCaption", 40, 200, 160, 60, "Effects", color=GREY),
-            slider("SfxSlider", 200, 215, 340, 30, 0, 1, 1),
-            button("SaveBtn", 180, 320, 240, 84, "Save", [call(MM + "SettingSaveBtn")]),
-        ]),
+        # Sound, then the graphics rows (GraphicsSettings: stored only when moved), a touch
+        # target apart; between the top-right banner and the bottom edge.
+        panel("SettingPanel", 540, 78, 600, 636, [
+            label("Title", 0, 8, 600, 56, "Settings", TITLE_SIZE),
+            *setting_row("Music", "Music", 0, slider("MusicSlider", 220, 0, 320, 30, 0, 1, 1)),
+            *setting_row("Sfx", "Effects", 1, slider("SfxSlider", 220, 0, 320, 30, 0, 1, 1)),
+            *setting_row("Shadows", "Shadows", 2, slider("ShadowsSlider", 220, 0, 320, 30, 0, 1, 1, whole=True)),
+            *setting_row("Particles", "Particles", 3, slider("ParticlesSlider", 220, 0, 320, 30, 0, 1, 1)),
+            *setting_row("Scenery", "Scenery", 4, slider("ScenerySlider", 220, 0, 320, 30, 50, 1000, 1000)),
+            *setting_row("Scale", "Sharpness", 5, slider("ScaleSlider", 220, 0, 320, 30, 0.25, 1, 0.5)),
+            button("SaveBtn", 180, 536, 240, 84, "Save", [call(MM + "SettingSaveBtn"), call("GraphicsSettings.Save")]),
+        ], extra=[comp("GraphicsSettings", shadowsSlider=C + "SettingPanel/ShadowsSlider",
+                       particlesSlider=C + "SettingPanel/ParticlesSlider",
+                       scenerySlider=C + "SettingPanel/ScenerySlider", scaleSlider=C + "SettingPanel/ScaleSlider")]),
         panel("ExitPanel", 560, 210, 500, 300, [
             label("Question", 0, 30, 500, 60, "Leave the hills?", 34),
             button("YesBtn", 50, 180, 180, 84, "Yes", [call(MM + "yessBtn")], color=SECONDARY),
@@ -130,6 +136,15 @@ def canvas():
         notice("NoCashPanel", "Not enough coins", 30),
         *failure_and_loading_panels("AdLoadingPanel", "LoadingPanel"),
     ])
+
+
+def setting_row(name, caption, row, control):
+    """A settings row: its grey caption on the left and its control beside it, rows a touch
+    target (74) apart from 70 down."""
+    top = 70 + row * 74
+    box = control["components"][0]
+    box["y"] = float(-(top + (74 - box["height"]) / 2))
+    return [label(name + "Caption", 40, top + 7, 170, 60, caption, color=GREY), control]
 
 
 def parking_button(i):

@@ -84,9 +84,11 @@ def deactivate(path):
     return {"deactivate": path}
 
 
-def panel(name, x, y, w, h, children=(), active=False, color=PANEL):
-    """A panel takes the touches that land on it, so nothing under a shown panel can be pressed."""
-    return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=True)], children, active=active)
+def panel(name, x, y, w, h, children=(), active=False, color=PANEL, extra=()):
+    """A panel takes the touches that land on it, so nothing under a shown panel can be pressed.
+    `extra` components (a controller of its rows) go on the panel's own object."""
+    return obj(name, [rect(x, y, w, h), comp("Image", color=list(color), raycastTarget=True), *extra], children,
+               active=active)
 
 
 def notice(name, text, size=BODY_SIZE + 2):

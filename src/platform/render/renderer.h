@@ -3,6 +3,9 @@
 // The null renderer (headless) "renders" a camera by filling the target with the camera's
 // background colour, so captures have real pixels of the right size; the GL renderer draws the
 // scene.
+// The quality calls (shadows, scenery distance, the lowest 3D scale) are safe at any time on any
+// renderer: they store what the player's graphics settings ask, clamped, and the passes that
+// use them read the getters. They change no frame of a headless run.
 #pragma once
 #include <memory>
 
@@ -24,6 +27,26 @@ class Renderer {
   // Copies the rectangle (x, y, w, h) of the active target into `tex` at (dx, dy).
   virtual void readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) = 0;
   virtual void upload(Texture& tex) = 0;
+
+  // --- Quality (graphics_quality.h) -----------------------------------------------------------------
+  static constexpr float kMinSceneryDistance = 50.0f;   // metres
+  static constexpr float kMaxSceneryDistance = 1000.0f;  // the cameras' far clip: all of it
+  static constexpr float kMinSceneScale = 0.25f;
+  // Whether the sun casts shadows.
+  virtual void setShadowsEnabled(bool on) { shadows_ = on; }
+  bool shadowsEnabled() const { return shadows_; }
+  // How far from the eye scenery is drawn, clamped to the range above (not finite: the most).
+  virtual void setSceneryDistance(float metres);
+  float sceneryDistance() const { return sceneryDistance_; }
+  // The lowest share of the window's size the 3D view may drop to when frames run long,
+  // clamped to kMinSceneScale..1 (not finite: 1, always full resolution).
+  virtual void setMinimumSceneScale(float scale);
+  float minimumSceneScale() const { return minimumSceneScale_; }
+
+ private:
+  bool shadows_ = true;
+  float sceneryDistance_ = kMaxSceneryDistance;
+  float minimumSceneScale_ = 0.5f;
 };
 
 class NullRenderer : public Renderer {

@@ -44,6 +44,12 @@ struct WindowOptions {
 
   // --- Frame pacing ---
   bool vsync = true;  // where the driver has it; otherwise (or when it does not wait) a steady clock
+  // The 3D view's share of the window's size: 0 lets the resolution controller choose it from
+  // the frame times (resolution_controller.h); 0.25..1 pins it (screenshots, benchmarks).
+  float sceneScale = 0;
+  // At first start (no graphics settings stored) a few frames are timed to choose them
+  // (graphics_quality.h). Tests that want today's settings turn it off.
+  bool probeQuality = true;
 
   // --- Scripted runs ---
   // When set, the run is this function's: frames advance only when it steps them, each by
@@ -54,6 +60,15 @@ struct WindowOptions {
   // --- Measuring (benchmarks) ---
   std::vector<double>* frameIntervals = nullptr;   // seconds between frame starts, appended
   std::function<void(uint64_t frames)> afterStep;  // called after each engine step
+  // Called after each present: the frame's time from its start, the 3D scale it drew at and
+  // its draw calls and triangles (3D and UI).
+  struct FrameFigures {
+    double seconds = 0;
+    float sceneScale = 1;
+    int drawCalls = 0;
+    int64_t triangles = 0;
+  };
+  std::function<void(const FrameFigures&)> afterPresent;
 
   // --- Runs that end by themselves (tests, screenshots) ---
   uint64_t maxFrames = 0;        // 0 = until quit or the window closes

@@ -20,6 +20,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/device/device_service.h"
 #include "platform/input/input.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
@@ -216,6 +217,38 @@ TEST_F(RunWindowed, ARumbleTheGameAsksForReachesThePluggedController) {
   ASSERT_EQ(status, 0);
   EXPECT_GE(recorder.calls, 1) << "the request reached the controller";
   EXPECT_NEAR(recorder.strongestLow, 32767, 2) << "at the strength asked for";
+}
+
+}  // namespace
+
+namespace {
+
+// The first windowed start measures the first frames and stores the graphics settings the
+// player has not chosen; a later start, or a run told not to, measures nothing.
+TEST_F(RunWindowed, AFirstStartStoresTheProbedGraphicsSettingsAroundThePlayersChoice) {
+  options.startScene = "Demo";
+  store.SetInt(platform::kGraphicsShadows, 0);  // the player's own choice
+  int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(platform::graphicsQualityStored(store));
+  EXPECT_EQ(store.lookup(platform::kGraphicsShadows), StoredValue(int32_t{0}));
+  const platform::GraphicsQuality probed = platform::readGraphicsQuality(store);
+  EXPECT_GE(probed.scaleLimit, 0.5f);
+
+  store.SetFloat(platform::kGraphicsScaleLimit, 0.9f);
+  eng::Engine again;
+  again.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(again, services, options), 0);
+  EXPECT_EQ(store.lookup(platform::kGraphicsScaleLimit), StoredValue(0.9f)) << "stored settings are not measured again";
+
+  platform::MemoryStore fresh;
+  services.store = &fresh;
+  options.probeQuality = false;
+  eng::Engine unprobed;
+  unprobed.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(unprobed, services, options), 0);
+  EXPECT_TRUE(fresh.keys().empty()) << "nothing measured, nothing stored";
 }
 
 }  // namespace

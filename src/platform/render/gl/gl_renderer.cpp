@@ -152,6 +152,7 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   lit_.spotColor = glGetUniformLocation(lit_.id, "uSpotColor");
   lit_.emissive = glGetUniformLocation(lit_.id, "uEmissive");
 
+  if (!features_.sceneTarget) sceneTarget_.disable("switched off");
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
   if (!particles_.init([this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); }, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
@@ -593,7 +594,10 @@ void GlRenderer::renderScreen(const eng::Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  for (Camera* cam : cameras) draw(*cam, 0, w, h);
+  int sw = w, sh = h;
+  const unsigned fbo = sceneTarget_.begin(w, h, sw, sh);
+  for (Camera* cam : cameras) draw(*cam, fbo, sw, sh);
+  sceneTarget_.finish(w, h);
 }
 
 void GlRenderer::readRgb(int x, int y, int w, int h, std::vector<uint8_t>& rgb) {

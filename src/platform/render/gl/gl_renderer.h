@@ -23,6 +23,7 @@
 
 #include "platform/render/gl/gl_ground_material.h"
 #include "platform/render/gl/gl_particles.h"
+#include "platform/render/gl/gl_render_target.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scenery_shapes.h"
@@ -41,6 +42,7 @@ struct GlFeatureSwitches {
   bool instancing = true;
   bool litShader = true;
   bool textures = true;
+  bool sceneTarget = true;  // the 3D view drawn off screen at a scale (gl_render_target.h)
 };
 
 class GlRenderer : public Renderer {
@@ -65,6 +67,14 @@ class GlRenderer : public Renderer {
   // Draws every active screen camera (no target texture) in depth order into the window's
   // framebuffer; a dark clear when there is none.
   void renderScreen(const eng::Engine& engine);
+  // The share of the window's size screen cameras draw at (gl_render_target.h), stretched over
+  // the window before the UI is drawn; clamped to 0.25..1. sceneScale() is what frames use:
+  // 1 where the context cannot draw off screen.
+  void setSceneScale(float scale) { sceneTarget_.setScale(scale); }
+  float sceneScale() const { return sceneTarget_.available() ? sceneTarget_.scale() : 1.0f; }
+  // The size the last renderScreen drew the 3D view at.
+  int sceneWidth() const { return sceneTarget_.width(); }
+  int sceneHeight() const { return sceneTarget_.height(); }
   // Reads the window's back buffer into `tex` from its bottom-left corner, leaving the game's
   // active read target as it was.
   void readScreen(Texture& tex);
@@ -150,6 +160,7 @@ class GlRenderer : public Renderer {
   LitProgram lit_;
   GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the lit program
   GlParticles particles_;            // the particles pass
+  GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture
   unsigned skyProgram_ = 0, skyVao_ = 0;
   SkyUniforms sky_;
   unsigned instanceBuffer_ = 0;

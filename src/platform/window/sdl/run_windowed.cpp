@@ -14,6 +14,7 @@
 #include "platform/audio/sdl_mixer/mixer_audio_output.h"
 #include "platform/device/sdl/sdl_device.h"
 #include "platform/input/input.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/world_effects.h"
 #include "platform/services.h"
 #include "platform/ui/ui_focus.h"
@@ -75,6 +76,7 @@ class WindowedFrame {
   // Runs one frame of `seconds`. False when the run is over: the window closed, a scene failed
   // to load, or (unscripted) the game quit or the last frame ran.
   bool tick(double seconds, bool scripted) {
+    const auto started = Clock::now();
     frameSeconds_ = static_cast<float>(seconds);
     window_.setPointerBlocked(options_.adNetwork && options_.adNetwork->rewardedPlaying(), input_);
     if (!window_.pumpEvents(engine_, input_)) return false;
@@ -105,7 +107,14 @@ class WindowedFrame {
       window_.setNote("");
       noteUntil_ = Clock::time_point::max();
     }
+    const auto presenting = Clock::now();
     window_.present();
+    const double busy = std::chrono::duration<double>(Clock::now() - started).count();
+    if (options_.afterPresent)
+      options_.afterPresent({busy, window_.sceneScale(), window_.frameStats().drawCalls, window_.frameStats().triangles});
+    // With vsync the swap waits for the display, which is not work; the GPU's share then shows
+    // as the next frame's fence wait. Without it, the swap is where the driver finishes.
+    window_.frameDone(window_.vsyncRequested() ? std::chrono::duration<double>(presenting - started).count() : busy);
     return !lastFrame;
   }
 
@@ -134,6 +143,23 @@ class WindowedFrame {
   Clock::time_point noteUntil_ = Clock::time_point::max();  // max: no note showing
   int status_ = 0;
 };
+
+// The quality probe (graphics_quality.h): the first scene's frame cost picks the settings the
+// player has not chosen, stored for every later start.
+void settleGraphicsQuality(const eng::Engine& engine, WindowBackend& window, PrefStore& store) {
+  constexpr int kProbeFrames = 3;
+  const double ms = window.measureFrameCost(engine, kProbeFrames);
+  const GraphicsQuality chosen = chooseGraphicsQuality(ms);
+  storeMissingGraphicsQuality(store, chosen);
+  const GraphicsQuality q = readGraphicsQuality(store);
+  applyGraphicsQuality(q, window.renderer());
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "graphics: a full frame costs %.1f ms; shadows %s, particles %.2f, scenery %.0f m, 3D scale down to %.2f",
+                ms, q.shadows ? "on" : "off", static_cast<double>(q.particles), static_cast<double>(q.sceneryDistance),
+                static_cast<double>(q.scaleLimit));
+  eng::debugLog(line);
+}
 
 }  // namespace
 
@@ -175,8 +201,16 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   mine.input = input;
   ScopedServices installed(mine);
 
+  // The graphics settings: stored ones now; a first start measures its first drawn frames.
+  bool qualitySettled = !options.probeQuality || graphicsQualityStored(*services.store);
+  applyGraphicsQuality(readGraphicsQuality(*services.store), window->renderer());
+
   WindowedFrame frame(engine, *window, *input, options);
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
+    if (!qualitySettled) {
+      qualitySettled = true;
+      settleGraphicsQuality(engine, *window, *services.store);
+    }
     // Effects move only in drawn frames, by game time (still while paused).
     stepWorldEffects(frame.frameSeconds() * engine.timeScale());
     window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());

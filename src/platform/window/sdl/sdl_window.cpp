@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/render/gl/gl_frame_fence.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/resolution_controller.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/imgui/imgui_painter.h"
@@ -33,6 +36,8 @@ std::vector<std::string> uiFontFolders() {
   return folders;
 }
 
+constexpr double kLongestProbeMs = 200;
+
 }  // namespace
 
 struct WindowBackend::Impl {
@@ -45,9 +50,13 @@ struct WindowBackend::Impl {
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<ImGuiUiDrawer> drawer;
   SdlEventMapper mapper;
+  std::unique_ptr<GlFrameFence> fence;
+  ResolutionController resolution;
+  float pinnedScale = 0;  // 0: the controller's
 
   ~Impl() {
-    // The drawer and renderer free GL objects, so they go while the context still exists.
+    // The drawer, renderer and fence free GL objects, so they go while the context still exists.
+    fence.reset();
     drawer.reset();
     renderer.reset();
     if (context) SDL_GL_DeleteContext(context);
@@ -108,6 +117,9 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
   Impl* raw = impl.get();
   impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error);
   if (!impl->renderer) return nullptr;
+  impl->fence = std::make_unique<GlFrameFence>();
+  impl->pinnedScale = options.sceneScale;
+  if (options.sceneScale > 0) impl->renderer->setSceneScale(options.sceneScale);
   impl->drawer = ImGuiUiDrawer::create(
       [raw](Texture& tex) {
         if (tex.gpuId == 0) raw->renderer->upload(tex);
@@ -144,6 +156,8 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
   int w = 0, h = 0, dw = 0, dh = 0;
   windowSize(w, h);
   impl_->drawableSize(dw, dh);
+  // At most one frame in flight: the last one must be done before this one queues more.
+  impl_->fence->waitForPrevious();
   impl_->renderer->renderScreen(engine);
   UiDrawState state = impl_->mapper.drawState();
   state.ads = ads;
@@ -155,7 +169,49 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
 
 const FrameStats& WindowBackend::frameStats() const { return impl_->renderer->frameStats(); }
 
-void WindowBackend::present() { SDL_GL_SwapWindow(impl_->window); }
+void WindowBackend::present() {
+  SDL_GL_SwapWindow(impl_->window);
+  impl_->fence->mark();
+}
+
+void WindowBackend::frameDone(double seconds) {
+  if (impl_->pinnedScale > 0) return;
+  impl_->resolution.setMinimumScale(impl_->renderer->minimumSceneScale());
+  impl_->resolution.addFrame(seconds);
+  impl_->renderer->setSceneScale(impl_->resolution.scale());
+}
+
+void WindowBackend::pinSceneScale(float scale) {
+  impl_->pinnedScale = scale > 0 ? scale : 0;
+  impl_->renderer->setSceneScale(scale > 0 ? scale : impl_->resolution.scale());
+}
+
+float WindowBackend::sceneScale() const { return impl_->renderer->sceneScale(); }
+
+double WindowBackend::measureFrameCost(const eng::Engine& engine, int frames) {
+  using Clock = std::chrono::steady_clock;
+  const float keep = impl_->renderer->sceneScale();
+  // A first frame at a small size uploads the meshes and textures, which are not the frame's cost.
+  impl_->renderer->setSceneScale(0.25f);
+  impl_->renderer->renderScreen(engine);
+  impl_->fence->finishAll();
+  impl_->renderer->setSceneScale(1.0f);
+  std::vector<double> ms;
+  double spent = 0;
+  // A weak GPU is told by its first frame; the probe does not hold up its start any longer.
+  for (int i = 0; i < frames && (i == 0 || spent < kLongestProbeMs); ++i) {
+    const auto start = Clock::now();
+    impl_->renderer->renderScreen(engine);
+    impl_->fence->finishAll();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    spent += ms.back();
+  }
+  impl_->renderer->setSceneScale(keep);
+  // A scene with nothing to draw (no camera yet) tells nothing about the GPU.
+  if (ms.empty() || impl_->renderer->frameStats().drawCalls == 0) return 0;
+  std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+  return ms[ms.size() / 2];
+}
 
 bool WindowBackend::saveScreenshot(const std::string& path, std::string& error) {
   int dw = 0, dh = 0;

@@ -59,8 +59,21 @@ class WindowBackend {
   void setAdCloseHandler(std::function<void()> onClose);
   // Draws the screen cameras and the UI into the back buffer (the engine's render phase).
   void drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds);
-  // Shows the back buffer.
+  // Shows the back buffer and marks the frame's end for the frame fence (gl_frame_fence.h):
+  // the next drawFrame waits until the GPU has finished this one.
   void present();
+  // One frame's working time: from its start to its present done (to the swap, where vsync
+  // makes the swap wait for the display). The resolution controller picks the next frames'
+  // 3D scale from these, unless the scale is pinned.
+  void frameDone(double seconds);
+  // 0: chosen from frame times; 0.25..1: pinned there.
+  void pinSceneScale(float scale);
+  // The 3D scale frames are drawn at now (1 where the context cannot scale).
+  float sceneScale() const;
+  // The quality probe: draws the screen cameras `frames` times at full resolution, each
+  // finished on the GPU (after one small frame that uploads meshes and textures; fewer frames
+  // once 200 ms are spent), and returns the median milliseconds of one: 0 when nothing drew.
+  double measureFrameCost(const eng::Engine& engine, int frames);
   // Writes the back buffer as drawn by the last drawFrame to a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
   // A short rumble on the driving game controller, where it has one.

@@ -1,0 +1,53 @@
+// gl_render_target.h - the off-screen picture the 3D view is drawn into at a fraction of the
+// window's size, then stretched over the window with a linear filter.
+//
+// Drawing the world at a lower resolution is what keeps a weak GPU's frame in budget: much of
+// its cost is per pixel. The UI is drawn afterwards straight into the window at full
+// resolution, so text and edges stay sharp. A scale of 1 draws straight into the window as
+// before. A context where the framebuffer cannot be made, or whose window is multisampled (the
+// stretch cannot write into it), logs one warning and draws at full size from then on.
+// Everything here runs on the thread that owns the GL context, which must be current.
+#pragma once
+
+namespace platform {
+
+class GlSceneTarget {
+ public:
+  GlSceneTarget() = default;
+  ~GlSceneTarget();
+  GlSceneTarget(const GlSceneTarget&) = delete;
+  GlSceneTarget& operator=(const GlSceneTarget&) = delete;
+
+  // --- Scale ----------------------------------------------------------------------------------------
+  // The share of the window's width and height the 3D view is drawn at, clamped to
+  // kMinScale..1 (not finite: 1).
+  static constexpr float kMinScale = 0.25f;
+  void setScale(float scale);
+  float scale() const { return scale_; }
+  // False once the context has shown it cannot draw off screen; the view is then full size.
+  bool available() const { return available_; }
+  void disable(const char* why);
+
+  // --- The frame ------------------------------------------------------------------------------------
+  // The framebuffer the 3D view of a `screenW` x `screenH` window draws into, with its size in
+  // `w` x `h`: the off-screen one at the scale, or 0 (the window) at full size.
+  unsigned begin(int screenW, int screenH, int& w, int& h);
+  // Stretches what begin's framebuffer holds over the window (nothing when it was the window).
+  void finish(int screenW, int screenH);
+  // The size the view was last drawn at.
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  bool make(int w, int h);
+  void release();
+
+  float scale_ = 1.0f;
+  bool available_ = true;
+  bool drawnOffScreen_ = false;
+  bool windowChecked_ = false;
+  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace platform

@@ -1,6 +1,6 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
 // real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU, with its draw
-// calls and triangles; the intervals between frames of the real windowed run (its frame tick
+// calls and triangles, with and without sun shadows; the intervals between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
 // chosen.
@@ -77,6 +77,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   if (!world.load(&window->renderer())) return state.SkipWithError(world.error.c_str());
   platform::Texture pixel(1, 1);
   platform::Renderer& renderer = window->renderer();
+  renderer.setShadowsEnabled(state.range(0) != 0);
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
     renderer.setActiveTarget(nullptr);
@@ -87,7 +88,9 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(window->frameStats().triangles);
   state.SetLabel(window->describe());
 }
-BENCHMARK(BM_DrawGamePlayFrame)->Unit(benchmark::kMillisecond);
+// Arg shadows: 0 without the sun's shadow map, 1 with it (the difference is the shadow pass
+// and the lookups in the lit shaders).
+BENCHMARK(BM_DrawGamePlayFrame)->Arg(0)->Arg(1)->ArgName("shadows")->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

@@ -24,6 +24,9 @@ class Renderer {
   // Copies the rectangle (x, y, w, h) of the active target into `tex` at (dx, dy).
   virtual void readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) = 0;
   virtual void upload(Texture& tex) = 0;
+  // Sun shadows on or off (a quality setting); off skips the shadow pass altogether. A
+  // renderer that draws no shadows ignores it.
+  virtual void setShadowsEnabled(bool enabled) { (void)enabled; }
 };
 
 class NullRenderer : public Renderer {

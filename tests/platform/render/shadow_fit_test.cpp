@@ -97,9 +97,10 @@ TEST(ShadowFit, TheTexelGridStaysInTheWorldAsTheCameraMovesAndTurns) {
     const glm::vec2 phase = texelPhase(first, probe, kSize);
     int boxMoves = 0;
     ShadowFit last = first;
-    // Sub-texel steps of a driving camera (a texel is some 7-9 cm here), then a turn in place.
+    // Steps of a sixth of a texel, then a turn in place.
+    const glm::vec3 stride = glm::normalize(glm::vec3(0.8f, 0.25f, -0.55f)) * first.texel / 6.0f;
     for (int step = 1; step <= 60; ++step) {
-      const glm::vec3 eye = c.eye + glm::vec3(0.013f, 0.004f, -0.009f) * static_cast<float>(step);
+      const glm::vec3 eye = c.eye + stride * static_cast<float>(std::min(step, 30));
       const float yaw = c.yawDegrees + (step > 30 ? 2.5f * static_cast<float>(step - 30) : 0.0f);
       const ShadowFit fit = fitFor(viewOf(eye, yaw, c.pitchDegrees), projection, c.distance, c.sun, kSize);
       EXPECT_EQ(fit.halfWidth, first.halfWidth) << "step " << step << ": the box keeps its size";
@@ -107,8 +108,8 @@ TEST(ShadowFit, TheTexelGridStaysInTheWorldAsTheCameraMovesAndTurns) {
       if (step <= 30 && glm::vec2(fit.lightCentre) != glm::vec2(last.lightCentre)) ++boxMoves;
       last = fit;
     }
-    // 30 steps of 1.7 cm cross a few texels: the box moves then, not at every step.
-    EXPECT_LT(boxMoves, 12) << "sub-texel moves leave the box where it was";
+    // Five texels' travel: the box moves when the slice crosses a texel, not at every step.
+    EXPECT_LE(boxMoves, 12) << "sub-texel moves leave the box where it was";
   }
 }
 

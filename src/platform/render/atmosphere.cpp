@@ -75,7 +75,7 @@ Atmosphere overcastRainAtmosphere() {
   a.markerGlow = 0.3f;
   a.raining = true;
   // The cloud deck spreads the sun: soft, pale shadows, enough to set things on the ground.
-  a.shadowStrength = 0.55f;
+  a.shadowStrength = 0.7f;
   a.shadowSoftness = 2.5f;
   return a;
 }

@@ -1,7 +1,8 @@
 // The procedural materials and effects: making every material (what the first level pays
 // once without a cache), reading them back from the cache file instead, and the GamePlay
 // frame (level 1, 1280 x 720, this machine's GL) with the ground textured against the same
-// frame in plain colours, with a full particle pool against none.
+// frame in plain colours, with a full particle pool against none, and with the sun's shadow
+// map of each size against none.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -51,9 +52,9 @@ class NoAnalytics : public platform::AnalyticsService {
   void logEvent(const std::string&) override {}
 };
 
-// Arg 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
-// of dust in front of the camera.
-void BM_GroundFrame(benchmark::State& state) {
+// look 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
+// of dust in front of the camera. shadowSize: the sun's shadow map, texels a side (0: none).
+void drawGroundFrames(benchmark::State& state, int look, int shadowSize) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -63,7 +64,9 @@ void BM_GroundFrame(benchmark::State& state) {
   auto window = platform::WindowBackend::open(options, why);
   if (!window) return state.SkipWithError(("no window: " + why).c_str());
   platform::GlFeatureSwitches features;
-  features.textures = state.range(0) > 0;
+  features.textures = look > 0;
+  features.shadows = shadowSize > 0;
+  features.shadowMapSize = shadowSize;
   auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = 1280, h = 720; }, why, features);
   if (!renderer) return state.SkipWithError(why.c_str());
 
@@ -81,7 +84,7 @@ void BM_GroundFrame(benchmark::State& state) {
   engine.step(1.0 / 60);
 
   platform::clearWorldEffects();
-  if (state.range(0) == 2) {
+  if (look == 2) {
     platform::Camera* camera = nullptr;
     engine.forEachObject([&](eng::GameObject& o) {
       if (auto* c = o.getComponent<platform::Camera>(); c && !camera && o.activeInHierarchy()) camera = c;
@@ -105,7 +108,14 @@ void BM_GroundFrame(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(platform::worldEffects().particles.live().size());
   platform::clearWorldEffects();
 }
+// Without shadows, as the ground's own cost.
+void BM_GroundFrame(benchmark::State& state) { drawGroundFrames(state, static_cast<int>(state.range(0)), 0); }
 BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("textured")->Unit(benchmark::kMillisecond);
+
+// The textured ground with the sun's shadow map of 0 (none), 1024 (GL ES) or 2048 (desktop)
+// texels a side: the shadow pass and the lit shaders' lookups.
+void BM_ShadowMapFrame(benchmark::State& state) { drawGroundFrames(state, 1, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_ShadowMapFrame)->Arg(0)->Arg(1024)->Arg(2048)->ArgName("mapSize")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// The sun's shadow on GL: a box on a plane, seen from above in a sunny world, darkens the
-// ground on its far side from the sun, right up to its foot, and nowhere else; switched off,
+// The sun's shadow on GL: a box and a thin fin on a plane, seen from above in a sunny world,
+// darken the ground on their far side from the sun, right up to their foot, and nowhere else; switched off,
 // or on a context that cannot make the map (told once), the ground is evenly lit.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
+constexpr int kWidth = 320, kHeight = 240;  // some 6 cm of ground a pixel
 
 struct WorldAtmosphere {
   explicit WorldAtmosphere(const platform::Atmosphere& a) { platform::setWorldAtmosphere(a); }
@@ -34,6 +34,10 @@ class GlShadow : public ::testing::Test {
     floor->size = glm::vec3(30, 1, 30);
     auto* box = window_test::addShape(engine, "Box", "box", {0, 1, 0}, {0.6f, 0.3f, 0.2f, 1});
     box->size = glm::vec3(2.0f);
+    // A fin 5 cm thick: ground beside its foot is shadowed only if the lookup's bias is well
+    // under half a metre (a thick box would hide a bias that lifts a car's shadow off the road).
+    auto* fin = window_test::addShape(engine, "Fin", "box", {0, 1, 5}, {0.6f, 0.3f, 0.2f, 1});
+    fin->size = glm::vec3(0.05f, 2.0f, 2.0f);
     sunny.sunDirection = glm::normalize(glm::vec3(-0.5f, -1.0f, 0.0f));
   }
   std::unique_ptr<platform::GlRenderer> renderer(platform::GlFeatureSwitches features = {}) {
@@ -63,10 +67,10 @@ class GlShadow : public ::testing::Test {
   platform::Atmosphere sunny = platform::sunnyDayAtmosphere();
 };
 
-// Ground points: in the shadow, at the box's foot in the shadow, lit on the sun's side, lit
-// well away from the box (where acne would show).
+// Ground points: in the shadow, at the box's and the fin's foot in their shadows, lit on the
+// sun's side, lit well away from both (where acne would show).
 struct Points {
-  double shade, foot, sunSide, away, awayFar;
+  double shade, foot, finFoot, sunSide, away, awayFar;
 };
 
 TEST_F(GlShadow, TheBoxShadowsTheGroundBehindItAndOnlyThere) {
@@ -75,7 +79,7 @@ TEST_F(GlShadow, TheBoxShadowsTheGroundBehindItAndOnlyThere) {
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->features().shadows);
   auto measure = [&](const std::vector<uint8_t>& px) {
-    return Points{groundAt(px, -1.6f, 0.3f), groundAt(px, -1.08f, -0.4f), groundAt(px, 2.5f, 0.0f),
+    return Points{groundAt(px, -1.6f, 0.3f), groundAt(px, -1.08f, -0.4f), groundAt(px, -0.15f, 5.0f), groundAt(px, 2.5f, 0.0f),
                   groundAt(px, -4.0f, 3.5f), groundAt(px, 3.0f, -4.0f)};
   };
   const Points on = measure(draw(*r));
@@ -89,6 +93,7 @@ TEST_F(GlShadow, TheBoxShadowsTheGroundBehindItAndOnlyThere) {
 
   EXPECT_LT(on.shade, 0.6 * on.sunSide) << "shadowed " << on.shade << ", lit " << on.sunSide;
   EXPECT_LT(on.foot, 0.6 * on.sunSide) << "the shadow reaches the box's foot: " << on.foot;
+  EXPECT_LT(on.finFoot, 0.6 * on.sunSide) << "and a thin fin's: " << on.finFoot;
   // No acne: lit ground is as bright as with no shadows at all.
   EXPECT_NEAR(on.sunSide, off.sunSide, 2.0);
   EXPECT_NEAR(on.away, off.away, 2.0);
@@ -96,6 +101,7 @@ TEST_F(GlShadow, TheBoxShadowsTheGroundBehindItAndOnlyThere) {
   // Off: the ground behind the box is as bright as the rest.
   EXPECT_NEAR(off.shade, off.sunSide, 3.0);
   EXPECT_NEAR(off.foot, off.sunSide, 3.0);
+  EXPECT_NEAR(off.finFoot, off.sunSide, 3.0);
 }
 
 TEST_F(GlShadow, WeakerWeatherShadowsAreLighterAndBareScenesHaveNone) {

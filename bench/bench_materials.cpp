@@ -2,7 +2,7 @@
 // once without a cache), reading them back from the cache file instead, and the GamePlay
 // frame (level 1, 1280 x 720, this machine's GL) with the ground textured against the same
 // frame in plain colours, with a full particle pool against none, and with the sun's shadow
-// map of each size against none.
+// map of each size against none; and choosing the shadow casters on the CPU.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,7 +20,9 @@
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/shadow_casters.h"
 #include "platform/render/world_effects.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
@@ -116,6 +118,43 @@ BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("textured")->Unit(ben
 // texels a side: the shadow pass and the lit shaders' lookups.
 void BM_ShadowMapFrame(benchmark::State& state) { drawGroundFrames(state, 1, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_ShadowMapFrame)->Arg(0)->Arg(1024)->Arg(2048)->ArgName("mapSize")->Unit(benchmark::kMillisecond);
+
+// Choosing the shadow casters of the GamePlay frame (level 1, sunny) from its gathered list:
+// the CPU side of the shadow pass, without GL.
+void BM_GatherShadowCasters(benchmark::State& state) {
+  eng::setWarningsQuiet(true);
+  eng::setLogEnabled(false);
+  eng::Engine engine;
+  platform::MemoryStore store;
+  platform::TestAdNetwork ads;
+  NoAnalytics analytics;
+  platform::HeadlessDevice device;
+  platform::Input input;
+  platform::NullRenderer renderer(1280, 720);
+  platform::ScopedServices scope(platform::Services{&store, &ads, &analytics, &device, nullptr, &renderer, &input});
+  store.SetInt("SelectedLevel", 0);
+  auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
+  engine.setSceneBuilder(content::makeSceneBuilder(library));
+  std::string why;
+  if (!engine.loadSceneNow("GamePlay", &why)) return state.SkipWithError(why.c_str());
+  engine.step(1.0 / 60);
+  platform::Camera* camera = platform::screenCamera(engine);
+  if (!camera) return state.SkipWithError("no camera");
+  platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
+  platform::RenderList list = platform::gatherRenderList(engine, *camera, 1280, 720);
+  size_t opaque = 0, casters = 0;
+  for (auto _ : state) {
+    list.pass(platform::RenderPass::ShadowDepth).clear();
+    platform::gatherShadowCasters(list);
+    benchmark::DoNotOptimize(list.pass(platform::RenderPass::ShadowDepth).data());
+  }
+  for (const auto& b : list.pass(platform::RenderPass::Opaque)) opaque += b.instances.size();
+  for (const auto& b : list.pass(platform::RenderPass::ShadowDepth)) casters += b.instances.size();
+  state.counters["opaqueInstances"] = static_cast<double>(opaque);
+  state.counters["casters"] = static_cast<double>(casters);
+  platform::clearWorldAtmosphere();
+}
+BENCHMARK(BM_GatherShadowCasters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

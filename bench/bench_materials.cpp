@@ -1,7 +1,8 @@
 // The procedural materials and effects: making every material (what the first level pays
 // once without a cache), reading them back from the cache file instead, and the GamePlay
 // frame (level 1, 1280 x 720, this machine's GL) with the ground textured against the same
-// frame in plain colours, with a full particle pool against none.
+// frame in plain colours, with a full particle pool against none, and with the sun's shadow
+// map of each size against none; and choosing the shadow casters on the CPU.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,7 +20,9 @@
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/shadow_casters.h"
 #include "platform/render/world_effects.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
@@ -51,9 +54,9 @@ class NoAnalytics : public platform::AnalyticsService {
   void logEvent(const std::string&) override {}
 };
 
-// Arg 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
-// of dust in front of the camera.
-void BM_GroundFrame(benchmark::State& state) {
+// look 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
+// of dust in front of the camera. shadowSize: the sun's shadow map, texels a side (0: none).
+void drawGroundFrames(benchmark::State& state, int look, int shadowSize) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -63,7 +66,9 @@ void BM_GroundFrame(benchmark::State& state) {
   auto window = platform::WindowBackend::open(options, why);
   if (!window) return state.SkipWithError(("no window: " + why).c_str());
   platform::GlFeatureSwitches features;
-  features.textures = state.range(0) > 0;
+  features.textures = look > 0;
+  features.shadows = shadowSize > 0;
+  features.shadowMapSize = shadowSize;
   auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = 1280, h = 720; }, why, features);
   if (!renderer) return state.SkipWithError(why.c_str());
 
@@ -81,7 +86,7 @@ void BM_GroundFrame(benchmark::State& state) {
   engine.step(1.0 / 60);
 
   platform::clearWorldEffects();
-  if (state.range(0) == 2) {
+  if (look == 2) {
     platform::Camera* camera = nullptr;
     engine.forEachObject([&](eng::GameObject& o) {
       if (auto* c = o.getComponent<platform::Camera>(); c && !camera && o.activeInHierarchy()) camera = c;
@@ -105,7 +110,51 @@ void BM_GroundFrame(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(platform::worldEffects().particles.live().size());
   platform::clearWorldEffects();
 }
+// Without shadows, as the ground's own cost.
+void BM_GroundFrame(benchmark::State& state) { drawGroundFrames(state, static_cast<int>(state.range(0)), 0); }
 BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("textured")->Unit(benchmark::kMillisecond);
+
+// The textured ground with the sun's shadow map of 0 (none), 1024 (GL ES) or 2048 (desktop)
+// texels a side: the shadow pass and the lit shaders' lookups.
+void BM_ShadowMapFrame(benchmark::State& state) { drawGroundFrames(state, 1, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_ShadowMapFrame)->Arg(0)->Arg(1024)->Arg(2048)->ArgName("mapSize")->Unit(benchmark::kMillisecond);
+
+// Choosing the shadow casters of the GamePlay frame (level 1, sunny) from its gathered list:
+// the CPU side of the shadow pass, without GL.
+void BM_GatherShadowCasters(benchmark::State& state) {
+  eng::setWarningsQuiet(true);
+  eng::setLogEnabled(false);
+  eng::Engine engine;
+  platform::MemoryStore store;
+  platform::TestAdNetwork ads;
+  NoAnalytics analytics;
+  platform::HeadlessDevice device;
+  platform::Input input;
+  platform::NullRenderer renderer(1280, 720);
+  platform::ScopedServices scope(platform::Services{&store, &ads, &analytics, &device, nullptr, &renderer, &input});
+  store.SetInt("SelectedLevel", 0);
+  auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
+  engine.setSceneBuilder(content::makeSceneBuilder(library));
+  std::string why;
+  if (!engine.loadSceneNow("GamePlay", &why)) return state.SkipWithError(why.c_str());
+  engine.step(1.0 / 60);
+  platform::Camera* camera = platform::screenCamera(engine);
+  if (!camera) return state.SkipWithError("no camera");
+  platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
+  platform::RenderList list = platform::gatherRenderList(engine, *camera, 1280, 720);
+  size_t opaque = 0, casters = 0;
+  for (auto _ : state) {
+    list.pass(platform::RenderPass::ShadowDepth).clear();
+    platform::gatherShadowCasters(list);
+    benchmark::DoNotOptimize(list.pass(platform::RenderPass::ShadowDepth).data());
+  }
+  for (const auto& b : list.pass(platform::RenderPass::Opaque)) opaque += b.instances.size();
+  for (const auto& b : list.pass(platform::RenderPass::ShadowDepth)) casters += b.instances.size();
+  state.counters["opaqueInstances"] = static_cast<double>(opaque);
+  state.counters["casters"] = static_cast<double>(casters);
+  platform::clearWorldAtmosphere();
+}
+BENCHMARK(BM_GatherShadowCasters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (level 1, 1280 x 720) with its UI, its 3D view at full and half scale, finished on the GPU, with its draw
-// calls and triangles; the intervals between frames of the real windowed run (its frame tick
+// The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
+// real GamePlay scene (level 1, 1280 x 720) with its UI, its 3D view at full and half scale, with
+// and without sun shadows, finished on the GPU, with its draw calls and triangles; the intervals
+// between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
 // chosen.
@@ -78,6 +80,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   window->pinSceneScale(static_cast<float>(state.range(0)) / 100.0f);
   platform::Texture pixel(1, 1);
   platform::Renderer& renderer = window->renderer();
+  renderer.setShadowsEnabled(state.range(1) != 0);
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
     renderer.setActiveTarget(nullptr);
@@ -89,8 +92,12 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   state.counters["scale"] = window->sceneScale();
   state.SetLabel(window->describe());
 }
-// The 3D view at full resolution and at half (stretched over the window, the UI full size).
-BENCHMARK(BM_DrawGamePlayFrame)->Arg(100)->Arg(50)->ArgName("scale_pct")->Unit(benchmark::kMillisecond);
+// Args: the 3D view's scale in percent (stretched over the window, the UI full size), and
+// shadows 0 without the sun's shadow map, 1 with it (the shadow pass and the lit shaders' lookups).
+BENCHMARK(BM_DrawGamePlayFrame)
+    ->ArgsProduct({{100, 50}, {0, 1}})
+    ->ArgNames({"scale_pct", "shadows"})
+    ->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

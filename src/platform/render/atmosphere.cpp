@@ -32,6 +32,8 @@ Atmosphere sunnyDayAtmosphere() {
   a.cloudCover = 0.3f;
   a.sunDisc = 1.0f;
   a.exposure = 1.1f;
+  a.shadowStrength = 1.0f;
+  a.shadowSoftness = 1.0f;
   return a;
 }
 
@@ -50,6 +52,9 @@ Atmosphere starryNightAtmosphere() {
   a.exposure = 1.0f;
   a.headlights = 1.0f;
   a.markerGlow = 1.0f;
+  // A faint moon shadow: the headlights, which cast none, carry the scene.
+  a.shadowStrength = 0.45f;
+  a.shadowSoftness = 1.5f;
   return a;
 }
 
@@ -69,6 +74,9 @@ Atmosphere overcastRainAtmosphere() {
   a.exposure = 1.0f;
   a.markerGlow = 0.3f;
   a.raining = true;
+  // The cloud deck spreads the sun: soft, pale shadows, enough to set things on the ground.
+  a.shadowStrength = 0.7f;
+  a.shadowSoftness = 2.5f;
   return a;
 }
 
@@ -85,6 +93,8 @@ Atmosphere garageAtmosphere() {
   a.fogDensity = 0.012f;
   a.sunDisc = 0.0f;
   a.exposure = 1.15f;
+  a.shadowStrength = 0.8f;
+  a.shadowSoftness = 1.5f;
   return a;
 }
 

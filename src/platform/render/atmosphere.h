@@ -28,6 +28,8 @@ struct Atmosphere {
   eng::Handle headlightCarrier;       // the scene object the headlights are mounted on
   float markerGlow = 0.0f;            // how much lit markers shine by themselves
   bool raining = false;               // falling rain near the camera; the rain sound listens here
+  float shadowStrength = 0.0f;        // 0 no sun shadow .. 1 the sun's direct light fully blocked
+  float shadowSoftness = 1.0f;        // blur of shadow edges, in shadow-map texels (clouds soften)
 };
 
 // --- The world's atmosphere ----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/render/model_shapes.h"
 #include "platform/render/scene_shapes.h"
 #include "platform/render/scenery_shapes.h"
+#include "platform/render/shadow_casters.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/world_effects.h"
 #include "platform/physics/terrain_collider.h"
@@ -182,6 +183,7 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
   const WorldEffects& effects = worldEffects();
   list.particles = particleSprites(effects.particles, effects.marks, list.view.eye);
+  gatherShadowCasters(list);
   return list;
 }
 

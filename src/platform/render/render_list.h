@@ -5,7 +5,8 @@
 // drawn, in which pass and order, can be checked by headless tests.
 //
 // Passes, in drawing order:
-//   ShadowDepth  depth of the shadow casters from the sun (empty until shadows exist)
+//   ShadowDepth  depth of the shadow casters from the sun: the opaque instances that reach its
+//                box (shadow_casters.h); empty when the world casts no shadow
 //   Opaque       solid things, depth writes on; one batch per mesh and material, instanced
 //   Sky          behind everything: drawn where the depth buffer is still clear
 //   Transparent  alpha below 1, sorted back to front, depth test on and depth writes off so a
@@ -26,6 +27,7 @@
 #include "platform/render/mesh_shape.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_types.h"
+#include "platform/render/shadow_fit.h"
 
 namespace eng {
 class Engine;
@@ -121,6 +123,7 @@ struct RenderList {
   std::vector<RenderLight> lights;
   std::vector<Material> materials;
   Atmosphere atmosphere;  // sky, fog and light colours; inactive: the flat look
+  ShadowRequest shadow;   // the sun's shadow map (shadow_casters.h)
   std::vector<RenderBatch> passes[kRenderPassCount];
   std::vector<ParticleSprite> particles;  // the particles pass: marks, then sprites far to near
 
@@ -136,6 +139,7 @@ struct RenderList {
 // and scenery (scenery_shapes.h, one instanced batch a scenery mesh), lit by the sun, and the
 // world's effects. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
+// The shadow-depth pass and request follow from the opaque pass (shadow_casters.h).
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height);
 
 // Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps

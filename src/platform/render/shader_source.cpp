@@ -12,7 +12,8 @@ std::string composeShader(GlslDialect dialect, ShaderStage stage, const std::str
   if (dialect == GlslDialect::Es300) {
     // ES has no default float precision in fragment shaders; highp keeps world positions exact.
     head = "#version 300 es\nprecision highp float;\n";
-    if (stage == ShaderStage::Fragment) head += "precision mediump sampler2D;\nprecision mediump sampler2DArray;\n";
+    if (stage == ShaderStage::Fragment)
+      head += "precision mediump sampler2D;\nprecision mediump sampler2DArray;\nprecision highp sampler2DShadow;\n";
   } else {
     head = "#version 330 core\n";
   }
@@ -32,11 +33,15 @@ layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -45,8 +50,31 @@ void main() {
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vUv = aUv;
   vColor = aColor;
+  // The shadow lookup starts off the surface on its lit side, further where the light grazes it.
+  float len = length(vNormal);
+  vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+  float facing = dot(n, -uLightDirection);
+  if (facing < 0.0) n = -n;
+  float graze = sqrt(max(1.0 - facing * facing, 0.0));
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset * (0.5 + graze), 1.0)).xyz;
   gl_Position = uViewProjection * world;
 }
+)";
+
+// Casters into the sun's shadow map: positions only, the lit shader's attribute slots.
+const char* const kShadowDepthVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+const char* const kShadowDepthFragmentBody = R"(
+void main() {}
 )";
 
 std::string litFragmentSource() { return std::string(kGroundMaterialGlsl) + kLitFragmentBody; }
@@ -56,7 +84,9 @@ std::string litFragmentSource() { return std::string(kGroundMaterialGlsl) + kLit
 // blends its surfaces (kGroundMaterialGlsl) and brings its own shine.
 // With uToneMap set, colours are lit in linear light (sun plus sky fill, wet surfaces darker and
 // glossy), tone mapped, brought back to display gamma and then fogged into the sky's horizon
-// colour, which is a display colour, so far land meets the sky exactly. Without it the flat
+// colour (with the sun's glow), which is a display colour, so far land meets the sky exactly.
+// Where the sun's shadow map is bound (uShadowed), its direct light (diffuse and shine) is
+// dimmed in shadow by uShadowStrength; sky fill and headlights are not shadowed. Without it the flat
 // look of bare scenes: ambient plus white sun, no fog. uEmissive blends towards the surface's
 // own colour, bright enough to read as a lamp at night.
 const char* const kLitFragmentBody = R"(
@@ -84,9 +114,39 @@ uniform vec3 uSpotPosition[2];
 uniform vec3 uSpotDirection[2];
 uniform vec3 uSpotColor[2];
 uniform float uEmissive;
+uniform float uSunGlow;
+uniform int uShadowed;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowSoftness;
+uniform float uShadowTexel;
+uniform float uShadowFade;
+in vec3 vShadow;
 out vec4 fragColor;
 vec3 toneMap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+// The share of sunlight that reaches this point, faded out towards the end of the mapped
+// distance so the map's edge never shows. Each compared tap is a 2 x 2 blend: four of them
+// give a sharp sun's edge; a soft one (clouds, moon) takes nine, spread wider.
+float sunLight(float dist) {
+  if (uShadowed == 0) return 1.0;
+  vec3 p = vShadow;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float spread = uShadowSoftness * uShadowTexel;
+  float lit = 0.0;
+  if (uShadowSoftness > 1.25) {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * spread * 0.6, p.z));
+    lit /= 9.0;
+  } else {
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * spread, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * spread, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * spread, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * spread, p.z));
+    lit /= 4.0;
+  }
+  return 1.0 - (1.0 - lit) * uShadowStrength * (1.0 - smoothstep(0.75 * uShadowFade, uShadowFade, dist));
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -100,7 +160,8 @@ void main() {
     vec2 uv = (vUv == vec2(0.0)) ? vWorld.xz * uTextureScale : vUv;
     base *= texture(uTexture, uv);
   }
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  float dist = length(toEye);
+  float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist);
   if (uToneMap == 0) {
     fragColor = vec4(mix(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
     return;
@@ -118,7 +179,6 @@ void main() {
     light += uSpotColor[i] * cone * max(dot(n, l), 0.0) * 60.0 / (d * d + 6.0);
   }
   vec3 color = mix(albedo * light, albedo * 3.0, uEmissive);
-  float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
   float gloss = mix(16.0, 80.0, uWetness);
   vec3 h = normalize(v - uLightDirection);
@@ -127,7 +187,9 @@ void main() {
   color += pow(uFogColor, vec3(2.2)) * fresnel * 0.5 * uWetness * upward;
   vec3 display = pow(toneMap(color * uExposure), vec3(1.0 / 2.2));
   float fog = 1.0 - exp(-uFogDensity * dist);
-  fragColor = vec4(mix(display, uFogColor, fog), base.a);
+  // The sky's glow round the sun (kSkyFragmentBody) is in the fog too, so far land meets the sky there.
+  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * pow(max(dot(-v, -uLightDirection), 0.0), 24.0) * 0.35;
+  fragColor = vec4(mix(display, fogColor, fog), base.a);
 }
 )";
 

@@ -21,6 +21,7 @@ std::string composeShader(GlslDialect dialect, ShaderStage stage, const std::str
 // Surfaces lit by the sun plus ambient light, coloured by material times instance, optionally
 // textured. Attributes: 0 position, 1 normal, 2 uv, 3..6 model matrix columns, 7..9 normal
 // matrix columns, 10 instance colour (per-instance attributes; constant when not instanced).
+// With the sun's shadow map bound the sun's light is dimmed where the map says it is blocked.
 extern const char* const kLitVertexBody;
 extern const char* const kLitFragmentBody;
 // Joined before the lit fragment body (litFragmentSource): the ground material's blend of
@@ -31,6 +32,9 @@ std::string litFragmentSource();
 // position and size, colour, mark axis and look, ground normal and spin.
 extern const char* const kParticleVertexBody;
 extern const char* const kParticleFragmentBody;
+// Depth only, from the sun (gl_shadow_map.h): the lit attributes' position and model matrix.
+extern const char* const kShadowDepthVertexBody;
+extern const char* const kShadowDepthFragmentBody;
 // A full-screen triangle at the far plane in one colour (the sky until the sky dome).
 extern const char* const kSkyVertexBody;
 extern const char* const kSkyFragmentBody;

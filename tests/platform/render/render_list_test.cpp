@@ -153,8 +153,12 @@ TEST(ShaderSource, VersionAndPrecisionFollowTheContext) {
     EXPECT_NE(es.find("void main(){}"), std::string::npos);
   }
   // The bodies carry no version line of their own: the dialect decides it.
+  // ES gives shadow samplers no default precision: the head declares one.
+  EXPECT_NE(platform::composeShader(GlslDialect::Es300, ShaderStage::Fragment, "").find("precision highp sampler2DShadow;"),
+            std::string::npos);
   for (const char* body : {platform::kLitVertexBody, platform::kLitFragmentBody, platform::kSkyVertexBody,
-                           platform::kSkyFragmentBody})
+                           platform::kSkyFragmentBody, platform::kShadowDepthVertexBody,
+                           platform::kShadowDepthFragmentBody})
     EXPECT_EQ(std::string(body).find("#version"), std::string::npos);
 }
 

@@ -151,10 +151,16 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   lit_.spotDirection = glGetUniformLocation(lit_.id, "uSpotDirection");
   lit_.spotColor = glGetUniformLocation(lit_.id, "uSpotColor");
   lit_.emissive = glGetUniformLocation(lit_.id, "uEmissive");
+  lit_.sunGlow = glGetUniformLocation(lit_.id, "uSunGlow");
 
   if (!features_.sceneTarget) sceneTarget_.disable("switched off");
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
-  if (!particles_.init([this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); }, why))
+  const int shadowSize =
+      features_.shadowMapSize > 0 ? features_.shadowMapSize : (dialect_ == GlslDialect::Es300 ? 1024 : 2048);
+  const auto build = [this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); };
+  // The plain fallback has no lighting to shade.
+  features_.shadows = features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build);
+  if (!particles_.init(build, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
   skyProgram_ = buildProgram(kSkyVertexBody, kSkyFragmentBody, why);
   if (!skyProgram_) eng::warn("renderer: the sky shader does not build (" + why + "); the sky is the clear colour");
@@ -361,6 +367,7 @@ void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int
 }
 
 void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
+  shadowDrawn_ = shadowPass(list);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, list.view.width, list.view.height);
   glDisable(GL_SCISSOR_TEST);
@@ -371,7 +378,6 @@ void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // The shadow-depth pass draws before these once the sun casts shadows; nothing fills it yet.
   opaquePass(list);
   skyPass(list);
   transparentPass(list);
@@ -383,6 +389,22 @@ void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+}
+
+// Into the map's own framebuffer, before the list's target is bound and cleared.
+bool GlRenderer::shadowPass(const RenderList& list) {
+  if (!shadowsEnabled() || !features_.shadows || !list.shadow.cast || !shadowMap_.usable()) return false;
+  const ShadowRequest& s = list.shadow;
+  shadowFit_ = fitShadow(shadowSlice(list.view.view, list.view.projection, s.distance), s.direction,
+                         shadowMap_.size(), s.reach);
+  shadowMap_.beginDepthPass(shadowFit_);
+  for (const RenderBatch& b : list.pass(RenderPass::ShadowDepth)) {
+    if (b.instances.empty()) continue;
+    const Mesh& mesh = meshFor(b.mesh);
+    if (mesh.vertices > 0) drawBatch(mesh, b);
+  }
+  shadowMap_.endDepthPass();
+  return true;
 }
 
 void GlRenderer::opaquePass(const RenderList& list) {
@@ -457,7 +479,9 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
   glUniform1f(lit_.ambient, sun ? sun->ambient : 1.0f);
   const Atmosphere& a = list.atmosphere;
   glUniform1i(lit_.toneMap, a.active ? 1 : 0);
+  shadowMap_.bindForLighting(shadowDrawn_ ? &list.shadow : nullptr, shadowFit_);
   if (a.active) {
+    glUniform1f(lit_.sunGlow, a.sunDisc);
     glUniform3fv(lit_.sunColor, 1, glm::value_ptr(a.sunColor));
     glUniform3fv(lit_.fillColor, 1, glm::value_ptr(a.fillColor));
     glUniform3fv(lit_.fogColor, 1, glm::value_ptr(a.skyHorizon));

@@ -5,7 +5,9 @@
 // each batch one instanced draw call. Shaders come from shader_source.h in the context's
 // dialect; pixels are read back as RGBA, which every GL and WebGL context can read.
 // A context that lacks a feature (instanced arrays, a shader that compiles, textures) gets one
-// warning naming it and a fallback: one draw per instance, plain unlit colours, untextured. After a render
+// warning naming it and a fallback: one draw per instance, plain unlit colours, untextured,
+// no shadows. With an atmosphere that casts them, a shadow-depth pass (gl_shadow_map.h) runs
+// before each list's opaque pass. After a render
 // into a target its pixels are also copied into RenderTarget::color, so code that reads the
 // target without the renderer sees the same picture as readPixels. Targets made elsewhere
 // (not by createRenderTarget) are drawn through a scratch framebuffer of their size.
@@ -24,6 +26,7 @@
 #include "platform/render/gl/gl_ground_material.h"
 #include "platform/render/gl/gl_particles.h"
 #include "platform/render/gl/gl_render_target.h"
+#include "platform/render/gl/gl_shadow_map.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scenery_shapes.h"
@@ -43,6 +46,8 @@ struct GlFeatureSwitches {
   bool litShader = true;
   bool textures = true;
   bool sceneTarget = true;  // the 3D view drawn off screen at a scale (gl_render_target.h)
+  bool shadows = true;      // the sun's shadow map (gl_shadow_map.h)
+  int shadowMapSize = 0;   // texels a side; 0: 2048 on desktop GL, 1024 on GL ES / WebGL
 };
 
 class GlRenderer : public Renderer {
@@ -118,7 +123,7 @@ class GlRenderer : public Renderer {
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
         textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
         fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
-        spotColor = -1, emissive = -1;
+        spotColor = -1, emissive = -1, sunGlow = -1;
   };
   struct SkyUniforms {
     int color = -1, mode = -1, inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1,
@@ -133,6 +138,9 @@ class GlRenderer : public Renderer {
   // The framebuffer that draws into `target`, made or resized as needed; nullptr when none can.
   const Framebuffer* framebufferFor(RenderTarget& target);
   // --- Passes (render_list.h) ---
+  // Draws the list's casters into the shadow map; false (shadows off for the frame) when
+  // shadows are switched off, unusable or not asked for.
+  bool shadowPass(const RenderList& list);
   void opaquePass(const RenderList& list);
   void skyPass(const RenderList& list);
   void transparentPass(const RenderList& list);
@@ -161,6 +169,9 @@ class GlRenderer : public Renderer {
   GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the lit program
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture
+  GlShadowMap shadowMap_;            // the sun's shadow map
+  bool shadowDrawn_ = false;         // the map holds this list's casters
+  ShadowFit shadowFit_;              // and where it lies
   unsigned skyProgram_ = 0, skyVao_ = 0;
   SkyUniforms sky_;
   unsigned instanceBuffer_ = 0;

@@ -1,0 +1,156 @@
+// gl_shadow_map.cpp - making the depth map, drawing into it and binding it for the lit shader.
+#include "platform/render/gl/gl_shadow_map.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/log.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/shader_source.h"
+
+namespace platform {
+namespace {
+
+// The lit program's units 0..4 hold its texture and the ground's; the map takes its own, as
+// samplers of different kinds must never share one.
+constexpr int kShadowUnit = 5;
+// Against acne: the lookup moves this many texels off the surface towards the light (more on
+// faces the light grazes), and compares this many metres nearer the light. Small enough that
+// a wheel's shadow still touches the ground under it.
+constexpr float kNormalOffsetTexels = 1.2f;
+constexpr float kDepthBiasMetres = 0.04f;
+constexpr float kSlopeOffset = 1.5f, kUnitOffset = 2.0f;
+
+void warnUnusable(const std::string& why) {
+  eng::warn("renderer: no sun shadows (" + why + "); the world is drawn without them");
+}
+
+}  // namespace
+
+GlShadowMap::~GlShadowMap() { release(); }
+
+void GlShadowMap::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (texture_) glDeleteTextures(1, &texture_);
+  if (program_) glDeleteProgram(program_);
+  fbo_ = texture_ = program_ = 0;
+}
+
+bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& build) {
+  release();
+  shadowed_ = glGetUniformLocation(litProgram, "uShadowed");
+  sampler_ = glGetUniformLocation(litProgram, "uShadowMap");
+  matrix_ = glGetUniformLocation(litProgram, "uShadowMatrix");
+  offset_ = glGetUniformLocation(litProgram, "uShadowOffset");
+  strength_ = glGetUniformLocation(litProgram, "uShadowStrength");
+  softness_ = glGetUniformLocation(litProgram, "uShadowSoftness");
+  texel_ = glGetUniformLocation(litProgram, "uShadowTexel");
+  fade_ = glGetUniformLocation(litProgram, "uShadowFade");
+  GLint units = 0, maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (units > kShadowUnit && sampler_ >= 0) {
+    glUseProgram(litProgram);
+    glUniform1i(sampler_, kShadowUnit);
+    glUniform1i(shadowed_, 0);
+    glUseProgram(0);
+  }
+  if (!wanted) {
+    warnUnusable("switched off for this context");
+    return false;
+  }
+  if (sampler_ < 0 || shadowed_ < 0) {
+    warnUnusable("the lit shader has no shadow lookup on this GPU");
+    return false;
+  }
+  if (units <= kShadowUnit) {
+    warnUnusable("the GPU offers " + std::to_string(units) + " texture units");
+    return false;
+  }
+  if (size < 16 || size > maxSize) {
+    warnUnusable("a map of " + std::to_string(size) + " texels a side is beyond the GPU's " +
+                 std::to_string(maxSize));
+    return false;
+  }
+  std::string why;
+  program_ = build(kShadowDepthVertexBody, kShadowDepthFragmentBody, why);
+  if (!program_) {
+    warnUnusable("the depth shader does not build: " + why);
+    return false;
+  }
+  depthMatrix_ = glGetUniformLocation(program_, "uLightViewProjection");
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Linear filtering of a compared depth texture gives each tap a 2 x 2 blend for free.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);  // depth only: no colour buffer to complete
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const GLenum error = glGetError();
+  if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+    release();
+    warnUnusable(status != GL_FRAMEBUFFER_COMPLETE ? "its depth framebuffer is incomplete, status " + std::to_string(status)
+                                                   : "making its depth texture failed with GL error " + std::to_string(error));
+    return false;
+  }
+  size_ = size;
+  return true;
+}
+
+void GlShadowMap::beginDepthPass(const ShadowFit& fit) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size_, size_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kSlopeOffset, kUnitOffset);
+  glUseProgram(program_);
+  glUniformMatrix4fv(depthMatrix_, 1, GL_FALSE, glm::value_ptr(fit.viewProjection));
+}
+
+void GlShadowMap::endDepthPass() {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlShadowMap::bindForLighting(const ShadowRequest* request, const ShadowFit& fit) {
+  if (shadowed_ < 0) return;
+  if (!request || !usable()) {
+    glUniform1i(shadowed_, 0);
+    return;
+  }
+  // Clip space to the map's texture space, compared a little nearer the light.
+  const float depth = fit.farZ - fit.nearZ;
+  glm::mat4 toTexture(0.5f);
+  toTexture[3] = glm::vec4(0.5f, 0.5f, 0.5f - kDepthBiasMetres / depth, 1.0f);
+  const glm::mat4 matrix = toTexture * fit.viewProjection;
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(shadowed_, 1);
+  glUniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(matrix));
+  glUniform1f(offset_, fit.texel * kNormalOffsetTexels);
+  glUniform1f(strength_, request->strength);
+  glUniform1f(softness_, request->softness);
+  glUniform1f(texel_, 1.0f / static_cast<float>(size_));
+  glUniform1f(fade_, request->distance);
+}
+
+}  // namespace platform

@@ -1,5 +1,4 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
 // real GamePlay scene (level 1, 1280 x 720) with its UI, its 3D view at full and half scale, with
 // and without sun shadows, finished on the GPU, with its draw calls and triangles; the intervals
 // between frames of the real windowed run (its frame tick

@@ -293,11 +293,11 @@ class DriveFeeder {
     b.positionJitter = 0.05f;
     b.velocity = -body.forward() * 1.2f + glm::vec3(0, 0.5f, 0);
     b.velocityJitter = glm::vec3(0.25f);
-    b.color = {0.42f, 0.42f, 0.44f, gas ? 0.4f : 0.22f};
+    b.color = {0.42f, 0.42f, 0.44f, gas ? 0.5f : 0.26f};
     b.shadeJitter = 0.1f;
-    b.size = 0.22f;
-    b.sizeJitter = 0.05f;
-    b.growth = 0.9f;
+    b.size = 0.26f;
+    b.sizeJitter = 0.06f;
+    b.growth = 1.1f;
     b.life = 1.4f;
     b.lifeJitter = 0.3f;
     b.gravity = -0.03f;

@@ -67,6 +67,26 @@ ParticleBurst clods(const WheelContact& c, glm::vec4 color, float size, float th
   return b;
 }
 
+// What each surface throws up: soft puffs (dust, powder) or clods (mud, grass bits), and how
+// many a second at full roll (past 15 m/s) and at full slip (past about 6 m/s). Water sprays
+// and mists instead (emitWheelEffects).
+struct SurfaceEmitter {
+  bool clods = false;
+  glm::vec4 colour{1.0f};
+  float size = 0.5f;
+  float throwUp = 0.0f;  // clods: metres a second up off the ground
+  float rolling = 0.0f, slipping = 0.0f;
+};
+const SurfaceEmitter kSurfaceEmitters[world::kSurfaceCount] = {
+    /* Track */ {false, {0.66f, 0.57f, 0.45f, 0.5f}, 0.65f, 0.0f, 24.0f, 40.0f},
+    /* Grass */ {true, {0.34f, 0.42f, 0.2f, 1.0f}, 0.07f, 1.5f, 0.0f, 25.0f},
+    /* Mud   */ {true, {0.29f, 0.21f, 0.13f, 1.0f}, 0.13f, 2.2f, 30.0f, 60.0f},
+    /* Sand  */ {false, {0.86f, 0.77f, 0.57f, 0.52f}, 0.8f, 0.0f, 32.0f, 50.0f},
+    /* Rock  */ {false, {0.62f, 0.6f, 0.57f, 0.3f}, 0.4f, 0.0f, 0.0f, 18.0f},
+    /* Water */ {},
+    /* Snow  */ {false, {0.95f, 0.97f, 1.0f, 0.55f}, 0.6f, 0.0f, 26.0f, 40.0f},
+};
+
 void leaveMark(platform::WorldEffects& effects, const WheelContact& c, WheelTrail& trail) {
   if (!surfaceTakesMarks(c.surface)) {
     trail.marking = false;
@@ -107,36 +127,19 @@ void emitWheelEffects(platform::WorldEffects& effects, const WheelContact& c, Wh
   const float rolling = share(c.speed - 1.0f, 14.0f);  // dust rises with speed...
   const float slipping = share(c.slip - 0.8f, 5.0f);   // ...and far more with wheelspin and slides
   platform::ParticlePool& pool = effects.particles;
-  switch (c.surface) {
-    case world::Surface::Track:
-      pool.emitRate(puff(c, {0.66f, 0.57f, 0.45f, 0.5f}, 0.65f), q * (24.0f * rolling + 40.0f * slipping), dt, trail.carry);
-      break;
-    case world::Surface::Sand:
-      pool.emitRate(puff(c, {0.86f, 0.77f, 0.57f, 0.52f}, 0.8f), q * (32.0f * rolling + 50.0f * slipping), dt, trail.carry);
-      break;
-    case world::Surface::Snow:
-      pool.emitRate(puff(c, {0.95f, 0.97f, 1.0f, 0.55f}, 0.6f), q * (26.0f * rolling + 40.0f * slipping), dt, trail.carry);
-      break;
-    case world::Surface::Rock:
-      pool.emitRate(puff(c, {0.62f, 0.6f, 0.57f, 0.3f}, 0.4f), q * 18.0f * slipping, dt, trail.carry);
-      break;
-    case world::Surface::Grass:
-      pool.emitRate(clods(c, {0.34f, 0.42f, 0.2f, 1.0f}, 0.07f, 1.5f), q * 25.0f * slipping, dt, trail.carry);
-      break;
-    case world::Surface::Mud:
-      pool.emitRate(clods(c, {0.29f, 0.21f, 0.13f, 1.0f}, 0.13f, 2.2f), q * (30.0f * rolling + 60.0f * slipping), dt,
-                    trail.carry);
-      break;
-    case world::Surface::Water: {
-      ParticleBurst spray = clods(c, {0.78f, 0.86f, 0.94f, 0.75f}, 0.1f, 2.8f);
-      spray.velocityJitter = glm::vec3(2.2f, 1.0f, 2.2f);
-      const float wading = share(c.speed - 0.5f, 8.0f);
-      pool.emitRate(spray, q * (70.0f * wading + 30.0f * slipping), dt, trail.carry);
-      ParticleBurst mist = puff(c, {0.9f, 0.94f, 1.0f, 0.22f}, 0.8f);
-      pool.emitRate(mist, q * 12.0f * wading, dt, trail.spray);
-      break;
-    }
+  if (c.surface == world::Surface::Water) {
+    // Spray thrown up, and a mist over it.
+    ParticleBurst spray = clods(c, {0.78f, 0.86f, 0.94f, 0.75f}, 0.1f, 2.8f);
+    spray.velocityJitter = glm::vec3(2.2f, 1.0f, 2.2f);
+    const float wading = share(c.speed - 0.5f, 8.0f);
+    pool.emitRate(spray, q * (70.0f * wading + 30.0f * slipping), dt, trail.carry);
+    ParticleBurst mist = puff(c, {0.9f, 0.94f, 1.0f, 0.22f}, 0.8f);
+    pool.emitRate(mist, q * 12.0f * wading, dt, trail.spray);
+    return;
   }
+  const SurfaceEmitter& e = kSurfaceEmitters[static_cast<int>(c.surface)];
+  const ParticleBurst burst = e.clods ? clods(c, e.colour, e.size, e.throwUp) : puff(c, e.colour, e.size);
+  pool.emitRate(burst, q * (e.rolling * rolling + e.slipping * slipping), dt, trail.carry);
 }
 
 void emitCheckpointFlash(platform::WorldEffects& effects, const glm::vec3& at) {

@@ -208,6 +208,7 @@ class DriveFeeder {
     if (car->handle() != car_) {
       car_ = car->handle();
       wheels_.clear();
+      exhaustSeen_ = false;
     }
     const platform::TerrainCollider* ground = findGround();
     const std::array<platform::WheelCollider*, 4> wheels = {car->wheelFL.get(), car->wheelFR.get(), car->wheelRL.get(),
@@ -281,7 +282,10 @@ class DriveFeeder {
   }
 
   void feedExhaust(platform::WorldEffects& effects, platform::VehicleController& car, float dt) {
-    if (!car.engineRunning()) return;
+    if (!car.engineRunning()) {
+      exhaustSeen_ = false;
+      return;
+    }
     const eng::GameObject& body = car.object();
     glm::vec3 at = body.position() - body.forward() * 2.1f + body.rotation() * glm::vec3(0.45f, 0.45f, 0.0f);
     bool gas = car.input().gas > 0.05f;
@@ -291,12 +295,18 @@ class DriveFeeder {
         gas = gas || smoke->activeInHierarchy();
       }
     }
+    // The gas leaves with part of the vehicle's own speed, so the smoke trails the tailpipe
+    // instead of being left behind in a frame.
+    glm::vec3 carried(0.0f);
+    if (exhaustSeen_ && glm::length(at - lastExhaust_) < kLongestStep) carried = (at - lastExhaust_) / dt * 0.55f;
+    exhaustSeen_ = true;
+    lastExhaust_ = at;
     ParticleBurst b;
     b.position = at;
     b.positionJitter = 0.05f;
-    b.velocity = -body.forward() * 1.2f + glm::vec3(0, 0.5f, 0);
+    b.velocity = carried - body.forward() * 1.2f + glm::vec3(0, 0.5f, 0);
     b.velocityJitter = glm::vec3(0.25f);
-    b.color = {0.42f, 0.42f, 0.44f, gas ? 0.5f : 0.26f};
+    b.color = {0.5f, 0.5f, 0.52f, gas ? 0.55f : 0.28f};
     b.shadeJitter = 0.1f;
     b.size = 0.26f;
     b.sizeJitter = 0.06f;
@@ -330,6 +340,8 @@ class DriveFeeder {
   eng::Handle car_, ground_, zones_;
   std::map<std::pair<uint32_t, uint32_t>, Wheel> wheels_;  // by the wheel's handle
   float exhaust_ = 0.0f;
+  bool exhaustSeen_ = false;
+  glm::vec3 lastExhaust_{0.0f};
   int magicPlays_ = 0, starPlays_ = 0;
 };
 

@@ -23,7 +23,9 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     const eng::Handle h = boxes[i].object->handle();
     const auto key = std::make_pair(h.index, h.stamp);
     const auto was = ages_.find(key);
-    now[key] = was == ages_.end() ? 0.0f : std::min(was->second + seconds, kFadeSeconds);
+    // What the first frame shows is the screen as it opens, not a panel opening on it.
+    const float age = !started_ ? kFadeSeconds : was == ages_.end() ? 0.0f : was->second + seconds;
+    now[key] = std::min(age, kFadeSeconds);
   }
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (part[i] < 0) continue;
@@ -31,6 +33,7 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     opacity_[i] = std::clamp(now[{h.index, h.stamp}] / kFadeSeconds, 0.0f, 1.0f);
   }
   ages_ = std::move(now);
+  started_ = true;
 }
 
 float UiFade::opacityOf(int index) const {

@@ -2,7 +2,7 @@
 //
 // Each part of the screen under a Canvas root (a panel, the HUD, a button standing alone) is
 // drawn at a share of its opacity that rises from 0 to 1 over kFadeSeconds after it first
-// shows. Layout, touches and every scene object stay as they are, so a script (and its trace)
+// shows; what the first drawn frame shows is drawn whole at once. Layout, touches and every scene object stay as they are, so a script (and its trace)
 // sees exactly what it saw without the fade; only the drawn picture changes for those frames.
 #pragma once
 #include <cstdint>
@@ -29,6 +29,7 @@ class UiFade {
  private:
   std::map<std::pair<uint32_t, uint32_t>, float> ages_;  // by the part's object handle
   std::vector<float> opacity_;                            // by box, for the current frame
+  bool started_ = false;                                  // a frame was advanced
 };
 
 // Paints through `inner` with every colour's alpha times `opacity` (0..1).

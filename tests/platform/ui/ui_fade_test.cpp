@@ -1,5 +1,6 @@
 // Panels fade in as they open, and only in the drawing: a part of the screen that just showed
-// starts transparent and reaches full opacity after the fade's time; one that stays keeps it;
+// starts transparent and reaches full opacity after the fade's time (what the first frame shows is
+// drawn whole); one that stays keeps it;
 // one hidden and shown again fades in again; a bad frame time ages nothing.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ TEST(UiFade, APanelFadesInWhenItShowsAndAgainWhenItShowsAgain) {
   ASSERT_NE(panel, nullptr);
   const char* button = "Canvas/ExitPanel/YesBtn";
   UiFade fade;
+  const UiLayout opening = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(opening, 0.0f);
+  // The first frame is drawn whole: the screen as the window opens is no panel opening.
+  ASSERT_GT(opening.boxes().size(), 3u);
+  for (size_t i = 0; i < opening.boxes().size(); ++i) EXPECT_FLOAT_EQ(fade.opacityOf(static_cast<int>(i)), 1.0f);
   panel->setActive(false);
   fade.advance(UiLayout::compute(w.engine, 1280, 720), 0.5f);
   panel->setActive(true);

@@ -14,6 +14,7 @@
 #include "level/zone_events.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/atmosphere.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/wheel_collider.h"
 
@@ -216,6 +217,7 @@ class DriveFeeder {
     for (size_t i = 0; i < wheels.size(); ++i)
       if (wheels[i]) feedWheel(effects, *wheels[i], ground, dt);
     feedExhaust(effects, *car, dt);
+    if (ground && platform::worldIsRaining()) feedSplashes(effects, *car, *ground, dt);
     feedZoneEffects(effects, *car);
   }
 
@@ -318,6 +320,42 @@ class DriveFeeder {
     effects.particles.emitRate(b, effects.quality * (gas ? 24.0f : 6.0f), dt, exhaust_);
   }
 
+  // Rain landing round the vehicle: a few drops jump off the ground where each one hits.
+  void feedSplashes(platform::WorldEffects& effects, const platform::VehicleController& car,
+                    const platform::TerrainCollider& ground, float dt) {
+    splashes_ = std::min(splashes_ + effects.quality * 70.0f * dt, 20.0f);
+    const glm::mat4 toWorld = ground.object().worldMatrix();
+    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const world::TerrainMap& map = *ground.map();
+    const glm::vec3 centre = car.object().position();
+    for (; splashes_ >= 1.0f; splashes_ -= 1.0f) {
+      const glm::vec3 hit = centre + glm::vec3(aside() * 14.0f, 0.0f, aside() * 14.0f);
+      glm::vec3 local = glm::vec3(toLocal * glm::vec4(hit, 1.0f));
+      local.y = map.heightAt(local.x, local.z);
+      ParticleBurst b;
+      b.position = glm::vec3(toWorld * glm::vec4(local, 1.0f)) + glm::vec3(0, 0.03f, 0);
+      b.positionJitter = 0.05f;
+      b.velocity = {0.0f, 1.3f, 0.0f};
+      b.velocityJitter = {0.6f, 0.4f, 0.6f};
+      b.color = {0.8f, 0.85f, 0.9f, 0.6f};
+      b.size = 0.06f;
+      b.sizeJitter = 0.02f;
+      b.life = 0.3f;
+      b.lifeJitter = 0.08f;
+      b.gravity = 1.0f;
+      b.look = ParticleLook::Drop;
+      effects.particles.emit(b, 3);
+    }
+  }
+
+  // -1..1, the feeder's own: the game's random numbers are not touched.
+  float aside() {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return static_cast<float>(random_ >> 8) / 8388607.5f - 1.0f;
+  }
+
   void feedZoneEffects(platform::WorldEffects& effects, const platform::VehicleController& car) {
     JeepCollisions* j = JeepCollisions::Instance.get();
     if (!j) return;
@@ -341,6 +379,8 @@ class DriveFeeder {
   std::map<std::pair<uint32_t, uint32_t>, Wheel> wheels_;  // by the wheel's handle
   float exhaust_ = 0.0f;
   bool exhaustSeen_ = false;
+  float splashes_ = 0.0f;  // splashes owed
+  uint32_t random_ = 0x6C8E9CF5u;
   glm::vec3 lastExhaust_{0.0f};
   int magicPlays_ = 0, starPlays_ = 0;
 };

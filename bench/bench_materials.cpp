@@ -1,7 +1,8 @@
 // The procedural materials and effects: making every material (what the first level pays
 // once without a cache), reading them back from the cache file instead, and the GamePlay
 // frame (level 1, 1280 x 720, this machine's GL) with the ground textured against the same
-// frame in plain colours, with a full particle pool against none.
+// frame in plain colours, with a full particle pool against none, and in falling rain; and the
+// CPU's share of the rain: the streak sprites gathered and sorted each camera.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/world_effects.h"
@@ -52,7 +54,7 @@ class NoAnalytics : public platform::AnalyticsService {
 };
 
 // Arg 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
-// of dust in front of the camera.
+// of dust in front of the camera; 3: textured ground in falling rain.
 void BM_GroundFrame(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
@@ -95,6 +97,7 @@ void BM_GroundFrame(benchmark::State& state) {
     platform::WorldEffects& e = platform::worldEffects();
     e.particles.emit(dust, static_cast<int>(e.particles.limit()));
   }
+  if (state.range(0) == 3) platform::setWorldAtmosphere(platform::overcastRainAtmosphere());
   platform::Texture pixel(1, 1);
   for (auto _ : state) {
     renderer->renderScreen(engine);
@@ -104,8 +107,24 @@ void BM_GroundFrame(benchmark::State& state) {
   state.counters["drawCalls"] = renderer->frameStats().drawCalls;
   state.counters["particles"] = static_cast<double>(platform::worldEffects().particles.live().size());
   platform::clearWorldEffects();
+  platform::clearWorldAtmosphere();
 }
-BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("textured")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("textured")->Unit(benchmark::kMillisecond);
+
+// Every drop of the rain turned into a streak around an eye and sorted with the pool's sprites.
+void BM_RainSprites(benchmark::State& state) {
+  platform::clearWorldEffects();
+  platform::setParticleQuality(1.0f);
+  const platform::Atmosphere rain = platform::overcastRainAtmosphere();
+  size_t sprites = 0;
+  for (auto _ : state) {
+    platform::worldEffects().rain.step(1.0f / 60.0f);
+    sprites = platform::worldEffectSprites(rain, glm::vec3(12.0f, 4.0f, -30.0f)).size();
+    benchmark::DoNotOptimize(sprites);
+  }
+  state.counters["sprites"] = static_cast<double>(sprites);
+}
+BENCHMARK(BM_RainSprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -119,15 +119,17 @@ std::optional<art::LevelPictureFile> renderLevel(const LevelPlan& plan) {
   std::optional<art::LevelPictureFile> out;
   {
     eng::Engine world;  // current while it lives; the game's engine is current again after
-    // Made inactive: the components wake when shown, with their files set.
-    eng::GameObject* ground = world.createObject("Terrain", nullptr, false);
+    // Each component gets its file before it joins (and wakes); nothing is switched on or
+    // off, so the run's trace holds nothing of this world.
+    eng::GameObject* ground = world.createObject("Terrain");
     ground->setPosition(plan.terrainAt);
-    ground->addComponent<platform::TerrainCollider>()->heightmap = plan.terrain.string();
-    ground->setActive(true);
+    auto terrain = std::make_unique<platform::TerrainCollider>();
+    terrain->heightmap = plan.terrain.string();
+    ground->addComponent(std::move(terrain));
     if (!plan.scenery.empty()) {
-      eng::GameObject* scenery = world.createObject("Scenery", nullptr, false);
-      scenery->addComponent<platform::SceneryCollider>()->file = plan.scenery.string();
-      scenery->setActive(true);
+      auto scenery = std::make_unique<platform::SceneryCollider>();
+      scenery->file = plan.scenery.string();
+      world.createObject("Scenery")->addComponent(std::move(scenery));
     }
     glm::vec3 along = plan.ahead - plan.start;
     along.y = 0.0f;

@@ -169,6 +169,8 @@ TEST_F(GlLooks, LevelPicturesAreRealPicturesOfEachWorldAndADamagedOneIsMadeAgain
   GameRun r = run(kToTheGrid, prefs, "640x360", "MainMenu");
   if (r.noGl) GL_UNAVAILABLE() << r.errors;
   ASSERT_EQ(r.status, 0) << r.errors;
+  for (const char* part : {"TerrainCollider", "SceneryCollider", "level pictures"})
+    EXPECT_EQ(r.errors.find(part), std::string::npos) << "each world is read without a complaint: " << r.errors;
   std::vector<art::LevelPictureFile> pictures;
   for (int n = 1; n <= 5; ++n) {
     Picture p = cached(dir_, n);

@@ -1,8 +1,9 @@
 // The procedural materials and effects: making every material (what the first level pays
 // once without a cache), reading them back from the cache file instead, and the GamePlay
 // frame (level 1, 1280 x 720, this machine's GL) with the ground textured against the same
-// frame in plain colours, with a full particle pool against none, and with the sun's shadow
-// map of each size against none; and choosing the shadow casters on the CPU.
+// frame in plain colours, with a full particle pool against none, in falling rain, and with the
+// sun's shadow map of each size against none; choosing the shadow casters on the CPU; and the
+// CPU's share of the rain: the streak sprites gathered and sorted each camera.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -55,7 +57,8 @@ class NoAnalytics : public platform::AnalyticsService {
 };
 
 // look 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
-// of dust in front of the camera. shadowSize: the sun's shadow map, texels a side (0: none).
+// of dust in front of the camera; 3: textured ground in falling rain. shadowSize: the sun's
+// shadow map, texels a side (0: none).
 void drawGroundFrames(benchmark::State& state, int look, int shadowSize) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
@@ -100,6 +103,7 @@ void drawGroundFrames(benchmark::State& state, int look, int shadowSize) {
     platform::WorldEffects& e = platform::worldEffects();
     e.particles.emit(dust, static_cast<int>(e.particles.limit()));
   }
+  if (look == 3) platform::setWorldAtmosphere(platform::overcastRainAtmosphere());
   platform::Texture pixel(1, 1);
   for (auto _ : state) {
     renderer->renderScreen(engine);
@@ -109,10 +113,26 @@ void drawGroundFrames(benchmark::State& state, int look, int shadowSize) {
   state.counters["drawCalls"] = renderer->frameStats().drawCalls;
   state.counters["particles"] = static_cast<double>(platform::worldEffects().particles.live().size());
   platform::clearWorldEffects();
+  platform::clearWorldAtmosphere();
 }
 // Without shadows, as the ground's own cost.
 void BM_GroundFrame(benchmark::State& state) { drawGroundFrames(state, static_cast<int>(state.range(0)), 0); }
-BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("textured")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroundFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("textured")->Unit(benchmark::kMillisecond);
+
+// Every drop of the rain turned into a streak around an eye and sorted with the pool's sprites.
+void BM_RainSprites(benchmark::State& state) {
+  platform::clearWorldEffects();
+  platform::setParticleQuality(1.0f);
+  const platform::Atmosphere rain = platform::overcastRainAtmosphere();
+  size_t sprites = 0;
+  for (auto _ : state) {
+    platform::worldEffects().rain.step(1.0f / 60.0f);
+    sprites = platform::worldEffectSprites(rain, glm::vec3(12.0f, 4.0f, -30.0f)).size();
+    benchmark::DoNotOptimize(sprites);
+  }
+  state.counters["sprites"] = static_cast<double>(sprites);
+}
+BENCHMARK(BM_RainSprites)->Unit(benchmark::kMicrosecond);
 
 // The textured ground with the sun's shadow map of 0 (none), 1024 (GL ES) or 2048 (desktop)
 // texels a side: the shadow pass and the lit shaders' lookups.

@@ -34,6 +34,12 @@ std::string materialCachePathFor(const std::string& storePath) {
   return art::materialCacheIn(folder.empty() ? std::string(".") : folder.string());
 }
 
+std::string levelPictureFolderFor(const std::string& storePath) {
+  if (storePath == ":memory:") return "";
+  std::filesystem::path folder = std::filesystem::path(storePath).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
 bool RunServices::setUpCommon(eng::Engine& engine, const Options& options, std::ostream& errors) {
   std::vector<std::string> problems;
   const std::string settingsPath = frame::defaultGameSettingsPath();

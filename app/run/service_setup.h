@@ -29,6 +29,9 @@ class Engine;
 
 namespace runner {
 
+// The folder the level pictures are kept in: the progress store's; "" for a store in memory.
+std::string levelPictureFolderFor(const std::string& storePath);
+
 class RunServices {
  public:
   RunServices() = default;

@@ -11,6 +11,8 @@
 #include "content/scene_library.h"
 #include "engine/engine.h"
 #include "platform/window/run_windowed.h"
+#include "game/level_picture.h"
+#include "run/level_pictures.h"
 #include "run/run_script.h"
 #include "run/run_trace.h"
 #include "run/service_setup.h"
@@ -61,7 +63,12 @@ int runWindowed(const Options& options, std::ostream& errors) {
       return static_cast<int>(player.play(script));
     };
   }
-  return endRun(platform::runWindowed(engine, services.table(), window));
+  // The level grids show each world's picture, made by this window's renderer and kept beside
+  // the progress (a run in memory keeps them in memory).
+  installLevelPictures(options.scenesDir, levelPictureFolderFor(options.prefs));
+  const int status = platform::runWindowed(engine, services.table(), window);
+  frame::setLevelPictureSource({});
+  return endRun(status);
 }
 
 }  // namespace runner

@@ -200,13 +200,16 @@ Model trailerModel() {
 Model riderModel() {
   ModelBuilder b("rider");
   const glm::vec3 skin(0.86f, 0.66f, 0.5f), hair(0.2f, 0.14f, 0.1f), trousers(0.22f, 0.26f, 0.34f);
-  b.add(Finish::Paint, kWhite, taperedBox(0.0f, 0.5f, {0.2f, 0.13f}, {0.17f, 0.11f}, 0.04f));
-  b.add(Finish::Fixed, trousers, bevelBox({0.36f, 0.14f, 0.42f}, 0.04f), at({0, 0.05f, 0.16f}));
-  b.add(Finish::Fixed, skin, bevelBox({0.2f, 0.24f, 0.22f}, 0.05f), at({0, 0.66f, 0.01f}));
-  b.add(Finish::Fixed, hair, bevelBox({0.22f, 0.08f, 0.24f}, 0.03f), at({0, 0.79f, -0.01f}));
+  // Seated, 0.62 m from the seat to the crown: under the jeep's roll bar and the cabs' roofs.
+  // Torso, neck and head touch, so nothing of the figure hangs in the air.
+  b.add(Finish::Paint, kWhite, taperedBox(0.0f, 0.38f, {0.19f, 0.12f}, {0.16f, 0.1f}, 0.04f));
+  b.add(Finish::Fixed, trousers, bevelBox({0.34f, 0.13f, 0.4f}, 0.04f), at({0, 0.05f, 0.15f}));
+  b.add(Finish::Fixed, skin, bevelBox({0.09f, 0.06f, 0.09f}, 0.02f), at({0, 0.4f, 0.0f}));
+  b.add(Finish::Fixed, skin, bevelBox({0.18f, 0.2f, 0.2f}, 0.05f), at({0, 0.51f, 0.01f}));
+  b.add(Finish::Fixed, hair, bevelBox({0.2f, 0.07f, 0.22f}, 0.03f), at({0, 0.6f, -0.01f}));
   // Arms reaching forward, hands on the wheel.
-  b.addPair(Finish::Paint, kWhite, rod({0.2f, 0.44f, 0.0f}, {0.17f, 0.3f, 0.34f}, 0.05f), glm::mat4(1.0f));
-  b.addPair(Finish::Fixed, skin, bevelBox({0.08f, 0.08f, 0.08f}, 0.02f), at({0.17f, 0.3f, 0.38f}));
+  b.addPair(Finish::Paint, kWhite, rod({0.18f, 0.33f, 0.0f}, {0.16f, 0.22f, 0.32f}, 0.045f), glm::mat4(1.0f));
+  b.addPair(Finish::Fixed, skin, bevelBox({0.08f, 0.08f, 0.08f}, 0.02f), at({0.16f, 0.22f, 0.36f}));
   return b.build();
 }
 

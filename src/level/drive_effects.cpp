@@ -14,6 +14,7 @@
 #include "level/zone_events.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/terrain_collider.h"
+#include "platform/render/atmosphere.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/wheel_collider.h"
 
@@ -67,6 +68,26 @@ ParticleBurst clods(const WheelContact& c, glm::vec4 color, float size, float th
   return b;
 }
 
+// What each surface throws up: soft puffs (dust, powder) or clods (mud, grass bits), and how
+// many a second at full roll (past 15 m/s) and at full slip (past about 6 m/s). Water sprays
+// and mists instead (emitWheelEffects).
+struct SurfaceEmitter {
+  bool clods = false;
+  glm::vec4 colour{1.0f};
+  float size = 0.5f;
+  float throwUp = 0.0f;  // clods: metres a second up off the ground
+  float rolling = 0.0f, slipping = 0.0f;
+};
+const SurfaceEmitter kSurfaceEmitters[world::kSurfaceCount] = {
+    /* Track */ {false, {0.66f, 0.57f, 0.45f, 0.5f}, 0.65f, 0.0f, 24.0f, 40.0f},
+    /* Grass */ {true, {0.34f, 0.42f, 0.2f, 1.0f}, 0.07f, 1.5f, 0.0f, 25.0f},
+    /* Mud   */ {true, {0.29f, 0.21f, 0.13f, 1.0f}, 0.13f, 2.2f, 30.0f, 60.0f},
+    /* Sand  */ {false, {0.86f, 0.77f, 0.57f, 0.52f}, 0.8f, 0.0f, 32.0f, 50.0f},
+    /* Rock  */ {false, {0.62f, 0.6f, 0.57f, 0.3f}, 0.4f, 0.0f, 0.0f, 18.0f},
+    /* Water */ {},
+    /* Snow  */ {false, {0.95f, 0.97f, 1.0f, 0.55f}, 0.6f, 0.0f, 26.0f, 40.0f},
+};
+
 void leaveMark(platform::WorldEffects& effects, const WheelContact& c, WheelTrail& trail) {
   if (!surfaceTakesMarks(c.surface)) {
     trail.marking = false;
@@ -107,36 +128,19 @@ void emitWheelEffects(platform::WorldEffects& effects, const WheelContact& c, Wh
   const float rolling = share(c.speed - 1.0f, 14.0f);  // dust rises with speed...
   const float slipping = share(c.slip - 0.8f, 5.0f);   // ...and far more with wheelspin and slides
   platform::ParticlePool& pool = effects.particles;
-  switch (c.surface) {
-    case world::Surface::Track:
-      pool.emitRate(puff(c, {0.66f, 0.57f, 0.45f, 0.5f}, 0.65f), q * (24.0f * rolling + 40.0f * slipping), dt, trail.carry);
-      break;
-    case world::Surface::Sand:
-      pool.emitRate(puff(c, {0.86f, 0.77f, 0.57f, 0.52f}, 0.8f), q * (32.0f * rolling + 50.0f * slipping), dt, trail.carry);
-      break;
-    case world::Surface::Snow:
-      pool.emitRate(puff(c, {0.95f, 0.97f, 1.0f, 0.55f}, 0.6f), q * (26.0f * rolling + 40.0f * slipping), dt, trail.carry);
-      break;
-    case world::Surface::Rock:
-      pool.emitRate(puff(c, {0.62f, 0.6f, 0.57f, 0.3f}, 0.4f), q * 18.0f * slipping, dt, trail.carry);
-      break;
-    case world::Surface::Grass:
-      pool.emitRate(clods(c, {0.34f, 0.42f, 0.2f, 1.0f}, 0.07f, 1.5f), q * 25.0f * slipping, dt, trail.carry);
-      break;
-    case world::Surface::Mud:
-      pool.emitRate(clods(c, {0.29f, 0.21f, 0.13f, 1.0f}, 0.13f, 2.2f), q * (30.0f * rolling + 60.0f * slipping), dt,
-                    trail.carry);
-      break;
-    case world::Surface::Water: {
-      ParticleBurst spray = clods(c, {0.78f, 0.86f, 0.94f, 0.75f}, 0.1f, 2.8f);
-      spray.velocityJitter = glm::vec3(2.2f, 1.0f, 2.2f);
-      const float wading = share(c.speed - 0.5f, 8.0f);
-      pool.emitRate(spray, q * (70.0f * wading + 30.0f * slipping), dt, trail.carry);
-      ParticleBurst mist = puff(c, {0.9f, 0.94f, 1.0f, 0.22f}, 0.8f);
-      pool.emitRate(mist, q * 12.0f * wading, dt, trail.spray);
-      break;
-    }
+  if (c.surface == world::Surface::Water) {
+    // Spray thrown up, and a mist over it.
+    ParticleBurst spray = clods(c, {0.78f, 0.86f, 0.94f, 0.75f}, 0.1f, 2.8f);
+    spray.velocityJitter = glm::vec3(2.2f, 1.0f, 2.2f);
+    const float wading = share(c.speed - 0.5f, 8.0f);
+    pool.emitRate(spray, q * (70.0f * wading + 30.0f * slipping), dt, trail.carry);
+    ParticleBurst mist = puff(c, {0.9f, 0.94f, 1.0f, 0.22f}, 0.8f);
+    pool.emitRate(mist, q * 12.0f * wading, dt, trail.spray);
+    return;
   }
+  const SurfaceEmitter& e = kSurfaceEmitters[static_cast<int>(c.surface)];
+  const ParticleBurst burst = e.clods ? clods(c, e.colour, e.size, e.throwUp) : puff(c, e.colour, e.size);
+  pool.emitRate(burst, q * (e.rolling * rolling + e.slipping * slipping), dt, trail.carry);
 }
 
 void emitCheckpointFlash(platform::WorldEffects& effects, const glm::vec3& at) {
@@ -205,6 +209,7 @@ class DriveFeeder {
     if (car->handle() != car_) {
       car_ = car->handle();
       wheels_.clear();
+      exhaustSeen_ = false;
     }
     const platform::TerrainCollider* ground = findGround();
     const std::array<platform::WheelCollider*, 4> wheels = {car->wheelFL.get(), car->wheelFR.get(), car->wheelRL.get(),
@@ -212,6 +217,7 @@ class DriveFeeder {
     for (size_t i = 0; i < wheels.size(); ++i)
       if (wheels[i]) feedWheel(effects, *wheels[i], ground, dt);
     feedExhaust(effects, *car, dt);
+    if (ground && platform::worldIsRaining()) feedSplashes(effects, *car, *ground, dt);
     feedZoneEffects(effects, *car);
   }
 
@@ -278,7 +284,10 @@ class DriveFeeder {
   }
 
   void feedExhaust(platform::WorldEffects& effects, platform::VehicleController& car, float dt) {
-    if (!car.engineRunning()) return;
+    if (!car.engineRunning()) {
+      exhaustSeen_ = false;
+      return;
+    }
     const eng::GameObject& body = car.object();
     glm::vec3 at = body.position() - body.forward() * 2.1f + body.rotation() * glm::vec3(0.45f, 0.45f, 0.0f);
     bool gas = car.input().gas > 0.05f;
@@ -288,21 +297,63 @@ class DriveFeeder {
         gas = gas || smoke->activeInHierarchy();
       }
     }
+    // The gas leaves with part of the vehicle's own speed, so the smoke trails the tailpipe
+    // instead of being left behind in a frame.
+    glm::vec3 carried(0.0f);
+    if (exhaustSeen_ && glm::length(at - lastExhaust_) < kLongestStep) carried = (at - lastExhaust_) / dt * 0.55f;
+    exhaustSeen_ = true;
+    lastExhaust_ = at;
     ParticleBurst b;
     b.position = at;
     b.positionJitter = 0.05f;
-    b.velocity = -body.forward() * 1.2f + glm::vec3(0, 0.5f, 0);
+    b.velocity = carried - body.forward() * 1.2f + glm::vec3(0, 0.5f, 0);
     b.velocityJitter = glm::vec3(0.25f);
-    b.color = {0.42f, 0.42f, 0.44f, gas ? 0.4f : 0.22f};
+    b.color = {0.5f, 0.5f, 0.52f, gas ? 0.55f : 0.28f};
     b.shadeJitter = 0.1f;
-    b.size = 0.22f;
-    b.sizeJitter = 0.05f;
-    b.growth = 0.9f;
+    b.size = 0.26f;
+    b.sizeJitter = 0.06f;
+    b.growth = 1.1f;
     b.life = 1.4f;
     b.lifeJitter = 0.3f;
     b.gravity = -0.03f;
     b.drag = 1.2f;
     effects.particles.emitRate(b, effects.quality * (gas ? 24.0f : 6.0f), dt, exhaust_);
+  }
+
+  // Rain landing round the vehicle: a few drops jump off the ground where each one hits.
+  void feedSplashes(platform::WorldEffects& effects, const platform::VehicleController& car,
+                    const platform::TerrainCollider& ground, float dt) {
+    splashes_ = std::min(splashes_ + effects.quality * 70.0f * dt, 20.0f);
+    const glm::mat4 toWorld = ground.object().worldMatrix();
+    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const world::TerrainMap& map = *ground.map();
+    const glm::vec3 centre = car.object().position();
+    for (; splashes_ >= 1.0f; splashes_ -= 1.0f) {
+      const glm::vec3 hit = centre + glm::vec3(aside() * 14.0f, 0.0f, aside() * 14.0f);
+      glm::vec3 local = glm::vec3(toLocal * glm::vec4(hit, 1.0f));
+      local.y = map.heightAt(local.x, local.z);
+      ParticleBurst b;
+      b.position = glm::vec3(toWorld * glm::vec4(local, 1.0f)) + glm::vec3(0, 0.03f, 0);
+      b.positionJitter = 0.05f;
+      b.velocity = {0.0f, 1.3f, 0.0f};
+      b.velocityJitter = {0.6f, 0.4f, 0.6f};
+      b.color = {0.8f, 0.85f, 0.9f, 0.6f};
+      b.size = 0.06f;
+      b.sizeJitter = 0.02f;
+      b.life = 0.3f;
+      b.lifeJitter = 0.08f;
+      b.gravity = 1.0f;
+      b.look = ParticleLook::Drop;
+      effects.particles.emit(b, 3);
+    }
+  }
+
+  // -1..1, the feeder's own: the game's random numbers are not touched.
+  float aside() {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return static_cast<float>(random_ >> 8) / 8388607.5f - 1.0f;
   }
 
   void feedZoneEffects(platform::WorldEffects& effects, const platform::VehicleController& car) {
@@ -327,6 +378,10 @@ class DriveFeeder {
   eng::Handle car_, ground_, zones_;
   std::map<std::pair<uint32_t, uint32_t>, Wheel> wheels_;  // by the wheel's handle
   float exhaust_ = 0.0f;
+  bool exhaustSeen_ = false;
+  float splashes_ = 0.0f;  // splashes owed
+  uint32_t random_ = 0x6C8E9CF5u;
+  glm::vec3 lastExhaust_{0.0f};
   int magicPlays_ = 0, starPlays_ = 0;
 };
 

@@ -1,8 +1,9 @@
 // drive_effects.h - what the player's driving throws up, fed to the world's effects
 // (platform/render/world_effects.h) once a drawn frame: dust, mud, spray or powder from each
 // wheel by the surface under it and by how fast it rolls and slips; tyre marks on soft ground;
-// exhaust smoke (thicker while the gas is held); a flash when a checkpoint is passed and a
-// sparkle when a coin is taken (when the vehicle's Magic and stars effects play).
+// exhaust smoke (thicker while the gas is held); splashes round the vehicle while it rains; a
+// flash when a checkpoint is passed and a sparkle when a coin is taken (when the vehicle's
+// Magic and stars effects play).
 //
 // Drawing only: nothing here changes the game, its trace or its random numbers.
 #pragma once

@@ -74,7 +74,7 @@ void GamePlay::start() {
   for (auto* effect : {&monkeydie, &completesound, &checkPoint, &startSound, &GearChange})
     if (platform::AudioSource* a = effect->get()) a->setVolume(sfxVolume);
   platform::audio().setEffectsVolume(sfxVolume);  // the engine, tyres, knocks and rain
-  if (platform::Text* t = levelText.get()) t->setText(std::to_string(LevelNo));
+  if (platform::Text* t = levelText.get()) t->setText((parking_ ? "Challenge " : "Level ") + std::to_string(LevelNo));
 
   if (parking_)
     startParking();

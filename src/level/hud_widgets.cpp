@@ -12,20 +12,12 @@
 #include "platform/ui/ui_icons.h"
 #include "platform/ui/ui_text_fit.h"
 #include "platform/ui/ui_theme.h"
+#include "platform/ui/widget_drawing.h"
 #include "platform/ui/widget_table.h"
 
 namespace {
 
-using platform::Point;
-using platform::Rgba;
-using platform::ScreenRect;
-using platform::TextAlign;
-using platform::UiBox;
-using platform::UiPainter;
-using platform::WidgetDrawContext;
-namespace theme = platform::theme;
-
-constexpr float kPi = 3.14159265f;
+using namespace platform::widget_drawing;
 
 const level::HudReadings* readingsFor(const eng::Component& c) {
   for (const eng::GameObject* o = &c.object(); o; o = o->parent())

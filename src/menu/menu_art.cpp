@@ -15,21 +15,14 @@
 #include "platform/ui/ui_icons.h"
 #include "platform/ui/ui_text_fit.h"
 #include "platform/ui/ui_theme.h"
+#include "platform/ui/widget_drawing.h"
 #include "platform/ui/widget_table.h"
 
 namespace {
 
-using platform::Point;
-using platform::Rgba;
-using platform::ScreenRect;
-using platform::TextAlign;
-using platform::UiBox;
-using platform::UiPainter;
-using platform::WidgetDrawContext;
-namespace theme = platform::theme;
+using namespace platform::widget_drawing;
 
 constexpr std::array<const char*, 4> kCountries = {"Canada", "Brazil", "India", "Norway"};
-constexpr float kPi = 3.14159265f;
 
 // --- Flags ----------------------------------------------------------------------------------------
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <string>
 
@@ -156,6 +158,46 @@ TEST(MarkerModel, TheCheckpointArchSpansTheTrackAboveTheCamera) {
   EXPECT_NEAR(b.min.y, 0.0f, 1e-3f) << "it stands on the ground";
   EXPECT_GT(b.max.y, 5.0f) << "high over a follow camera 2.4 m up";
   EXPECT_LT(b.size().z, 1.0f);
+}
+
+// The rider is one figure from the seat to the crown (no head hanging over its shoulders), and
+// in each of the game's vehicles, on the seat the level gives it, its crown stays under the
+// highest part of the body: the jeep's roll bar, the cabs' roofs.
+TEST(RiderModel, SitsInEachVehicleInOnePieceUnderItsTop) {
+  const art::Model& rider = art::catalogueModel(art::modelIndex("rider"));
+  std::vector<std::pair<float, float>> spans;  // each triangle's height range
+  float crown = 0.0f;
+  for (const art::ModelPart& part : rider.parts)
+    for (const auto& t : part.mesh.triangles) {
+      float lo = 1e9f, hi = -1e9f;
+      for (uint32_t i : t) lo = std::min(lo, part.mesh.positions[i].y), hi = std::max(hi, part.mesh.positions[i].y);
+      spans.emplace_back(lo, hi);
+      crown = std::max(crown, hi);
+    }
+  for (float y = 0.005f; y < crown; y += 0.01f) {
+    const bool met = std::any_of(spans.begin(), spans.end(), [y](const auto& s) { return s.first <= y && y <= s.second; });
+    EXPECT_TRUE(met) << "nothing of the rider at " << y << " m: a gap in the figure";
+  }
+  std::ifstream in(std::string(OFFROAD_SOURCE_DIR) + "/scenes/GamePlay.json");
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  int seated = 0;
+  for (const auto& root : scene["objects"]) {
+    if (root.value("name", "") != "Jeeps") continue;
+    for (const auto& jeep : root["children"]) {
+      std::string body;
+      for (const auto& c : jeep["components"])
+        if (c.value("type", "") == "MeshShape") body = c.value("shape", "");
+      for (const auto& child : jeep["children"]) {
+        if (child.value("name", "") != "Passanger") continue;
+        const float seat = child["position"][1].get<float>();
+        float bodyTop = -1e9f;
+        for (const art::ModelPart& part : art::catalogueModel(art::modelIndex(body)).parts) bodyTop = std::max(bodyTop, art::bounds(part.mesh).max.y);
+        EXPECT_LT(seat + crown, bodyTop) << body << ": the rider's head pokes out over the top";
+        ++seated;
+      }
+    }
+  }
+  EXPECT_EQ(seated, 3) << "a rider in each of the three vehicles";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(GamePlayStart, StartStepActivatesStoredVehicleAndLevelAndShowsTheNumber) {
   EXPECT_FALSE(w.active("Levels/Level1"));
   EXPECT_EQ(GamePlay::Instance.get(), w.gp);
   EXPECT_FLOAT_EQ(w.gp->music->volume, 0.6f);
-  EXPECT_EQ(w.gp->levelText->text, "3");
+  EXPECT_EQ(w.gp->levelText->text, "Level 3") << "named in the HUD, not a bare number";
   EXPECT_EQ(JeepCollisions::Instance.get(), w.collisions(1)) << "the activated vehicle's component";
   EXPECT_FALSE(w.active("Jeeps/Jeep1/Passanger")) << "hidden as the vehicle wakes";
   EXPECT_EQ(adCalls(w.trace), (std::vector<std::string>{"HideAllBanners", "ShowBannerTopLeft", "ShowBannerTopRight"}));

@@ -201,8 +201,9 @@ def vehicle(i):
         mesh(V.MODELS[i], (1, 1, 1), VEHICLE_COLORS[i]),
     ], [
         *[wheel(name, x, z, spec) for name, x, z in V.WHEEL_SPOTS],
-        obj("Smoke", [comp("ParticleSystem"), mesh("sphere", (0.5, 0.5, 0.5), (0.6, 0.6, 0.6, 0.6))],
-            pos=(0.6, 0.2, -2.2), active=False),
+        # Where the exhaust leaves: the level's drive effects blow soft smoke from here, thicker
+        # while it is active. It has no shape of its own: a solid ball read as a grey stone.
+        obj("Smoke", [comp("ParticleSystem")], pos=(0.6, 0.2, -2.2), active=False),
         # The driver's companion in the passenger seat.
         obj("Passanger", [mesh("rider", (1, 1, 1), (0.92, 0.9, 0.82, 1))], pos=V.SEATS[i]),
         obj("DummyJeep", [comp("RigidBody", mass=900.0, drag=0.2, angularDrag=0.5, centerOfMass=[0.0, -0.3, 0.0]),
@@ -239,8 +240,9 @@ def hud():
 
 def canvas():
     return obj("Canvas", [rect(0, 0, 1280, 720)], [
-        # Between the two top banners.
-        label("LevelText", 560, 14, 160, 56, "1", 40),
+        # The level's name in a HUD pill, top centre between the two banners.
+        obj("LevelBadge", [rect(560, 14, 160, 52), comp("Image", color=list(PANEL), raycastTarget=False)],
+            [label("LevelText", 0, 0, 160, 52, "Level 1", 28)]),
         # The view shows the steering buttons or the wheel, whichever scheme is in force.
         obj("Controls", [rect(0, 0, 1280, 720),
                          comp("ControlSchemeView", touchControls=C + "Controls/Steering",
@@ -367,7 +369,7 @@ def build(out_dir):
         "monkeydie": "Audio/MonkeyDie", "completesound": "Audio/Complete", "checkPoint": "Audio/CheckPoint",
         "music": "Audio/Music", "startSound": "Audio/Coin", "GearChange": "Audio/GearChange",
         "CutSceneMusic": [f"Audio/CutScene{n + 1}" for n in range(4)],
-        "levelText": C + "LevelText", "BgMusic": ["track1", "track2", "track3"],
+        "levelText": C + "LevelBadge/LevelText", "BgMusic": ["track1", "track2", "track3"],
         "ParkingLevels": [f"Parking/Challenge{n + 1}" for n in range(5)],
     }
     objects = [

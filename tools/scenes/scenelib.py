@@ -203,6 +203,8 @@ def level_button(name, x, y, index, op, text):
     ])
     caption = b["children"].pop(0)
     b["children"].append(caption)
+    # The world's picture across the button (drawn only where the window renders it).
+    b["components"].append(comp("LevelPicture", level=index))
     return b
 
 

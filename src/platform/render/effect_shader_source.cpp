@@ -89,7 +89,8 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
 )";
 
 // One quad a sprite: corners -1..1 (attribute 0), the sprite per instance (1..4). A mark lies
-// on the ground along its axis, lifted a little off it; everything else faces the camera.
+// on the ground along its axis, lifted a little off it; a streak runs along its axis, turned
+// across to the camera; everything else faces the camera.
 const char* const kParticleVertexBody = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aPositionSize;
@@ -114,6 +115,12 @@ void main() {
     vec3 side = cross(up, along);
     side = dot(side, side) > 1e-8 ? normalize(side) : vec3(1.0, 0.0, 0.0);
     p = aPositionSize.xyz + along * aCorner.x + side * radius * aCorner.y + up * 0.04;
+  } else if (look == 5) {
+    vec3 along = aAxisLook.xyz;
+    vec3 dir = dot(along, along) > 1e-10 ? normalize(along) : vec3(0.0, 1.0, 0.0);
+    vec3 side = uCameraRight - dir * dot(uCameraRight, dir);
+    side = dot(side, side) > 1e-8 ? normalize(side) : uCameraRight;
+    p = aPositionSize.xyz + along * aCorner.y + side * radius * aCorner.x;
   } else {
     p = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * radius;
   }
@@ -128,7 +135,7 @@ void main() {
 
 // Puffs and drops are lit like the world (sun and sky fill, tone mapped when the world has an
 // atmosphere); sparks and flashes shine by themselves and add light (their alpha is lowered
-// under the premultiplied blend). Everything fades into the fog.
+// under the premultiplied blend), and so, half way, does rain. Everything fades into the fog.
 const char* const kParticleFragmentBody = R"(
 in vec2 vCorner;
 in vec4 vColor;
@@ -160,6 +167,9 @@ void main() {
   if (vLook == 4) {
     alpha = 1.0 - smoothstep(0.55, 1.0, abs(vCorner.y));
     color = lit(color);
+  } else if (vLook == 5) {
+    alpha = (1.0 - smoothstep(0.1, 1.0, abs(vCorner.x))) * (1.0 - smoothstep(0.3, 1.0, abs(vCorner.y)));
+    glow = 0.5;
   } else if (vLook == 1) {
     float core = exp(-r * r * 12.0);
     float rays = max(0.0, 1.0 - abs(q.x) * 10.0) * max(0.0, 1.0 - abs(q.y)) +

@@ -112,9 +112,10 @@ void TrackMarks::step(float dt) {
 
 void TrackMarks::clear() { marks_.clear(); }
 
-std::vector<ParticleSprite> particleSprites(const ParticlePool& pool, const TrackMarks& marks, const glm::vec3& eye) {
+std::vector<ParticleSprite> particleSprites(const ParticlePool& pool, const TrackMarks& marks, const glm::vec3& eye,
+                                            const std::vector<ParticleSprite>& more) {
   std::vector<ParticleSprite> out;
-  out.reserve(pool.live().size() + marks.marks().size());
+  out.reserve(pool.live().size() + marks.marks().size() + more.size());
   for (const TrackMark& m : marks.marks()) {
     ParticleSprite s;
     s.position = (m.from + m.to) * 0.5f;
@@ -137,6 +138,7 @@ std::vector<ParticleSprite> particleSprites(const ParticlePool& pool, const Trac
     s.depth = glm::length(p.position - eye);
     out.push_back(s);
   }
+  out.insert(out.end(), more.begin(), more.end());
   // Marks lie under everything else on the ground: drawn first, then the rest far to near.
   const auto firstParticle = out.begin() + static_cast<std::ptrdiff_t>(marks.marks().size());
   auto farther = [](const ParticleSprite& a, const ParticleSprite& b) { return a.depth > b.depth; };

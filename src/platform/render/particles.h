@@ -14,9 +14,10 @@
 namespace platform {
 
 // How a sprite is shaded: a soft round puff (dust, smoke, powder), a bright star (sparks,
-// sparkles), a small hard blob (mud, water drops), a glowing disc (flashes, emissive), or a
-// quad lying on the ground (tyre marks).
-enum class ParticleLook : uint8_t { Puff, Spark, Drop, Flash, Mark };
+// sparkles), a small hard blob (mud, water drops), a glowing disc (flashes, emissive), a
+// quad lying on the ground (tyre marks), or a thin bright line along its axis, turned to face
+// the camera (falling rain).
+enum class ParticleLook : uint8_t { Puff, Spark, Drop, Flash, Mark, Streak };
 
 struct Particle {
   glm::vec3 position{0.0f};
@@ -109,15 +110,17 @@ struct ParticleSprite {
   glm::vec3 position{0.0f};
   float size = 0.0f;
   glm::vec4 color{1.0f};
-  glm::vec3 axis{0.0f};    // Mark: half its length, along it; else unused
+  glm::vec3 axis{0.0f};    // Mark, Streak: half its length, along it; else unused
   ParticleLook look = ParticleLook::Puff;
   glm::vec3 normal{0, 1, 0};  // Mark: the ground's normal
   float spin = 0.0f;
   float depth = 0.0f;      // distance from the eye
 };
 
-// The marks (they lie under everything else on the ground), then the pool's particles, each
-// group farthest from `eye` first (ties keep their order), so nearer blends over farther.
-std::vector<ParticleSprite> particleSprites(const ParticlePool& pool, const TrackMarks& marks, const glm::vec3& eye);
+// The marks (they lie under everything else on the ground), then the pool's particles with
+// `more` (sprites made elsewhere: the rain), each group farthest from `eye` first (ties keep
+// their order), so nearer blends over farther.
+std::vector<ParticleSprite> particleSprites(const ParticlePool& pool, const TrackMarks& marks, const glm::vec3& eye,
+                                            const std::vector<ParticleSprite>& more = {});
 
 }  // namespace platform

@@ -181,8 +181,7 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   // Farthest first, so nearer see-through things blend over farther ones; ties keep scene order.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
-  const WorldEffects& effects = worldEffects();
-  list.particles = particleSprites(effects.particles, effects.marks, list.view.eye);
+  list.particles = worldEffectSprites(list.atmosphere, list.view.eye);
   gatherShadowCasters(list);
   return list;
 }

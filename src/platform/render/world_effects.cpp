@@ -36,6 +36,14 @@ void stepWorldEffects(float dt) {
   if (feeder()) feeder()(e, dt);
   e.particles.step(dt);
   e.marks.step(dt);
+  if (worldIsRaining()) e.rain.step(dt);
+}
+
+std::vector<ParticleSprite> worldEffectSprites(const Atmosphere& atmosphere, const glm::vec3& eye) {
+  const WorldEffects& e = worldEffects();
+  std::vector<ParticleSprite> rain;
+  if (atmosphere.active && atmosphere.raining) e.rain.appendSprites(eye, e.quality, rain);
+  return particleSprites(e.particles, e.marks, eye, rain);
 }
 
 void setParticleQuality(float share) {

@@ -8,21 +8,28 @@
 
 namespace platform {
 
-void drawUiBoxes(UiPainter& painter, const UiLayout& layout, const UiDrawState& state) {
+void drawUiBoxes(UiPainter& painter, const UiLayout& layout, const UiDrawState& state, const UiFade* fade) {
+  FadedPainter faded(painter);
   WidgetDrawContext ctx;
   ctx.scale = layout.scale();
   ctx.dp = layout.scale() / theme::kDpPerReferencePixel;
   ctx.state = &state;
   ctx.layout = &layout;
-  for (const UiBox& box : layout.boxes()) {
+  const std::vector<UiBox>& boxes = layout.boxes();
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const UiBox& box = boxes[i];
     const eng::GameObject& o = *box.object;
     const std::vector<WidgetOnObject> widgets = widgetsOf(o);
     if (widgets.empty()) continue;
     ctx.objectHasImage = o.getComponent<Image>() != nullptr;
     ctx.held = state.heldButton == o.handle();
     ctx.hovered = box.rect.contains(state.pointerX, state.pointerY);
+    const float opacity = fade ? fade->opacityOf(static_cast<int>(i)) : 1.0f;
+    if (opacity <= 0.0f) continue;
+    faded.setOpacity(opacity);
+    UiPainter& p = opacity < 1.0f ? static_cast<UiPainter&>(faded) : painter;
     for (const WidgetOnObject& w : widgets)
-      if (w.type->draw) w.type->draw(painter, box, *w.component, ctx);
+      if (w.type->draw) w.type->draw(p, box, *w.component, ctx);
   }
 }
 

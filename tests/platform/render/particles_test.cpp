@@ -1,8 +1,11 @@
 // The effects' CPU side: the pool's bound and quality limit, the same particles from the same
-// steps, motion and ageing, rates kept across frames, the mark ring, and sprites far to near.
+// steps, motion and ageing, rates kept across frames, the mark ring, sprites far to near, and
+// the rain: streaks around any eye, falling, the same from the same steps, only where it rains.
 #include <gtest/gtest.h>
 
+#include "platform/render/atmosphere.h"
 #include "platform/render/particles.h"
+#include "platform/render/rain_field.h"
 #include "platform/render/world_effects.h"
 
 namespace {
@@ -153,6 +156,64 @@ TEST(WorldEffects, QualityLimitsThePoolAndStepsFeedThenMove) {
   EXPECT_TRUE(e.particles.live().empty()) << "a new feeder starts from a clean world";
   platform::stepWorldEffects(0.1f);
   EXPECT_EQ(fed, 1);
+}
+
+TEST(RainField, StreaksSurroundAnyEyeFallAndRepeatFromTheSameSteps) {
+  using platform::RainField;
+  for (const glm::vec3 eye : {glm::vec3(0.0f), glm::vec3(-513.7f, 42.0f, 1290.2f)}) {
+    RainField rain(300, 5);
+    std::vector<platform::ParticleSprite> before;
+    rain.appendSprites(eye, 1.0f, before);
+    EXPECT_GT(before.size(), 280u) << "only the drops within a metre of the eye are left out";
+    for (const platform::ParticleSprite& s : before) {
+      EXPECT_EQ(s.look, platform::ParticleLook::Streak);
+      EXPECT_LE(std::abs(s.position.x - eye.x), RainField::kBoxSide * 0.5f + 1e-3f);
+      EXPECT_LE(std::abs(s.position.z - eye.z), RainField::kBoxSide * 0.5f + 1e-3f);
+      EXPECT_GE(s.position.y, eye.y - RainField::kBoxHeight * 0.3f - 1e-3f);
+      EXPECT_LE(s.position.y, eye.y + RainField::kBoxHeight * 0.7f + 1e-3f);
+      EXPECT_GE(s.depth, 1.0f);
+      EXPECT_LT(s.axis.y, 0.0f) << "a streak runs down its fall";
+    }
+    RainField again(300, 5);
+    rain.step(0.05f);
+    again.step(0.05f);
+    std::vector<platform::ParticleSprite> after, twin;
+    rain.appendSprites(eye, 1.0f, after);
+    again.appendSprites(eye, 1.0f, twin);
+    ASSERT_EQ(after.size(), twin.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].position, twin[i].position);
+    // Most drops fell a little (those that wrapped past the bottom came back at the top).
+    int fell = 0;
+    const size_t common = std::min(before.size(), after.size());
+    for (size_t i = 0; i < common; ++i) fell += after[i].position.y < before[i].position.y;
+    EXPECT_GT(fell, static_cast<int>(common) * 8 / 10);
+    rain.step(-1.0f);
+    rain.step(std::nanf(""));
+    std::vector<platform::ParticleSprite> held;
+    rain.appendSprites(eye, 1.0f, held);
+    ASSERT_EQ(held.size(), after.size()) << "a bad step moves nothing";
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i].position, after[i].position);
+    std::vector<platform::ParticleSprite> quarter, none;
+    rain.appendSprites(eye, 0.25f, quarter);
+    rain.appendSprites(eye, 0.0f, none);
+    EXPECT_LE(quarter.size(), 75u) << "the quality share thins the rain";
+    EXPECT_TRUE(none.empty());
+  }
+}
+
+TEST(WorldEffects, OnlyARainingWorldShowsStreaks) {
+  platform::setParticleQuality(1.0f);
+  platform::setWorldEffectsFeeder({});
+  auto streaks = [](const platform::Atmosphere& a) {
+    int n = 0;
+    for (const platform::ParticleSprite& s : platform::worldEffectSprites(a, glm::vec3(3, 10, -4)))
+      n += s.look == platform::ParticleLook::Streak;
+    return n;
+  };
+  EXPECT_EQ(streaks(platform::sunnyDayAtmosphere()), 0);
+  EXPECT_EQ(streaks(platform::starryNightAtmosphere()), 0);
+  EXPECT_EQ(streaks(platform::Atmosphere{}), 0) << "no world atmosphere: no rain";
+  EXPECT_GT(streaks(platform::overcastRainAtmosphere()), 500);
 }
 
 }  // namespace

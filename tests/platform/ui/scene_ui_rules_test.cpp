@@ -118,6 +118,49 @@ TEST(SceneUiRules, NoLiveControlLiesUnderAnAdvertOfItsScreen) {
   }
 }
 
+// In play the banners stay up: no live control and nothing of the HUD (its readouts, the level's
+// name, the low-fuel notice) may lie under either, on the reference screen and on phones of
+// other shapes, with either steering scheme shown.
+TEST(SceneUiRules, InPlayNoBannerCoversAControlOrTheHud) {
+  eng::setWarningsQuiet(true);
+  struct Screen {
+    float w, h;
+  };
+  const Screen screens[] = {{1280, 720}, {2400, 1080}, {1920, 1080}, {1024, 768}, {800, 480}};
+  const std::vector<std::vector<const char*>> shown = {
+      {"Canvas/Controls", "Canvas/LevelBadge", "Canvas/PauseBtn", "Canvas/LowFuel"},
+      {"Canvas/Controls", "Canvas/Controls/Wheel", "Canvas/LevelBadge", "Canvas/PauseBtn"},
+      {"Canvas/EngineStartBtn", "Canvas/LevelBadge", "Canvas/PauseBtn"},
+  };
+  for (const auto& paths : shown)
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(paths.front()) + " at " + std::to_string(static_cast<int>(screen.w)) + "x" +
+                   std::to_string(static_cast<int>(screen.h)));
+      scenetest::GameSceneWorld w;
+      ASSERT_TRUE(w.load("GamePlay")) << w.error;
+      for (eng::GameObject* c : w.engine.find("Canvas")->children()) c->setActive(false);
+      for (const char* path : paths) {
+        eng::GameObject* o = w.engine.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->setActive(true);
+      }
+      const UiLayout layout = UiLayout::compute(w.engine, screen.w, screen.h);
+      int checked = 0;
+      for (const platform::UiBox& box : layout.boxes()) {
+        const bool control = platform::gestureWidgetOf(*box.object).component != nullptr;
+        bool readout = box.object->getComponent<platform::Text>() != nullptr;
+        for (const auto& c : box.object->components())
+          if (const platform::WidgetType* type = platform::widgetTypeOf(*c); type && type->draw) readout = true;
+        if (!control && !readout) continue;
+        ++checked;
+        for (AdSlot ad : {AdSlot::BannerTopLeft, AdSlot::BannerTopRight})
+          EXPECT_FALSE(overlaps(box.rect, platform::adSlotRect(ad, screen.w, screen.h)))
+              << box.object->path() << " lies under banner " << static_cast<int>(ad);
+      }
+      EXPECT_GT(checked, 6) << "the controls and the HUD were laid out";
+    }
+}
+
 TEST(SceneUiRules, AdvertsHaveANetworksSizesAndCorners) {
   struct Case {
     AdSlot slot;

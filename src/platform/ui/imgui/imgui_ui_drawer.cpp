@@ -80,7 +80,8 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImGuiPainter ui(ImGui::GetBackgroundDrawList(), *fonts_, textureId_);
-  drawUiBoxes(ui, layout, state);
+  fade_.advance(layout, io.DeltaTime);
+  drawUiBoxes(ui, layout, state, &fade_);
   const float scale = h / UiLayout::kReferenceHeight;
   if (const UiBox* box = state.focused ? layout.find(state.focused) : nullptr) drawFocusRing(ui, box->rect, scale);
   ImGuiPainter overlay(ImGui::GetForegroundDrawList(), *fonts_, textureId_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/ui_draw_state.h"
+#include "platform/ui/ui_fade.h"
 
 namespace platform {
 
@@ -47,6 +48,7 @@ class ImGuiUiDrawer {
   TextureIdFor textureId_;
   std::unique_ptr<UiFonts> fonts_;
   bool started_ = false;
+  UiFade fade_;  // panels fading in as they open
   int lastDrawCalls_ = 0, lastTriangles_ = 0;
 };
 

@@ -1,0 +1,74 @@
+// ui_fade.h - panels fade in as they open: drawing only.
+//
+// Each part of the screen under a Canvas root (a panel, the HUD, a button standing alone) is
+// drawn at a share of its opacity that rises from 0 to 1 over kFadeSeconds after it first
+// shows; what the first drawn frame shows is drawn whole at once. Layout, touches and every scene object stay as they are, so a script (and its trace)
+// sees exactly what it saw without the fade; only the drawn picture changes for those frames.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_painter.h"
+
+namespace platform {
+
+class UiFade {
+ public:
+  static constexpr float kFadeSeconds = 0.15f;
+
+  // --- Each drawn frame ------------------------------------------------------------------------------
+  // Ages what showed in the last frame by `seconds` (not finite or negative: none) and notes
+  // what shows now; a part that was not shown last frame starts again from 0.
+  void advance(const UiLayout& layout, float seconds);
+  // 0..1: how far the part holding box `index` of the layout given to advance has faded in.
+  float opacityOf(int index) const;
+
+ private:
+  std::map<std::pair<uint32_t, uint32_t>, float> ages_;  // by the part's object handle
+  std::vector<float> opacity_;                            // by box, for the current frame
+  bool started_ = false;                                  // a frame was advanced
+};
+
+// Paints through `inner` with every colour's alpha times `opacity` (0..1).
+class FadedPainter : public UiPainter {
+ public:
+  explicit FadedPainter(UiPainter& inner) : inner_(inner) {}
+  void setOpacity(float opacity) { opacity_ = opacity; }
+
+  void fillRect(const ScreenRect& r, Rgba c, float rounding) override { inner_.fillRect(r, f(c), rounding); }
+  void fillRectGradient(const ScreenRect& r, Rgba top, Rgba bottom) override {
+    inner_.fillRectGradient(r, f(top), f(bottom));
+  }
+  void strokeRect(const ScreenRect& r, Rgba c, float rounding, float thickness) override {
+    inner_.strokeRect(r, f(c), rounding, thickness);
+  }
+  void fillCircle(Point centre, float radius, Rgba c) override { inner_.fillCircle(centre, radius, f(c)); }
+  void strokeCircle(Point centre, float radius, Rgba c, float thickness) override {
+    inner_.strokeCircle(centre, radius, f(c), thickness);
+  }
+  void strokeArc(Point centre, float radius, float from, float to, Rgba c, float thickness) override {
+    inner_.strokeArc(centre, radius, from, to, f(c), thickness);
+  }
+  void line(Point a, Point b, Rgba c, float thickness) override { inner_.line(a, b, f(c), thickness); }
+  void fillConvex(const Point* points, int count, Rgba c) override { inner_.fillConvex(points, count, f(c)); }
+  void polyline(const Point* points, int count, Rgba c, float thickness, bool closed) override {
+    inner_.polyline(points, count, f(c), thickness, closed);
+  }
+  float textWidth(std::string_view text, float pixels, bool bold) override { return inner_.textWidth(text, pixels, bold); }
+  void text(Point at, std::string_view text, float pixels, Rgba c, bool bold) override {
+    inner_.text(at, text, pixels, f(c), bold);
+  }
+  bool image(const ScreenRect& r, const Sprite& sprite, Rgba tint) override { return inner_.image(r, sprite, f(tint)); }
+  void pushClip(const ScreenRect& r) override { inner_.pushClip(r); }
+  void popClip() override { inner_.popClip(); }
+
+ private:
+  Rgba f(Rgba c) const { return c.faded(opacity_); }
+  UiPainter& inner_;
+  float opacity_ = 1.0f;
+};
+
+}  // namespace platform

@@ -113,7 +113,9 @@ TEST_F(GlLooks, RainFallsAsBrightStreaksADayLacks) {
   const char* weathers[2] = {"Day", "Rainy"};
   for (int i = 0; i < 2; ++i) {
     const fs::path shot = dir_ / (std::string(weathers[i]) + ".png");
-    const GameRun r = run(std::string("pref Weather \"") + weathers[i] + "\"\nload GamePlay\nframes 12\nshot " +
+    // Full particles and a full-size 3D view, whatever this machine's quality probe would pick.
+    const GameRun r = run(std::string("pref GraphicsParticles 1\npref GraphicsScaleLimit 1\npref Weather \"") + weathers[i] +
+                              "\"\nload GamePlay\nframes 12\nshot " +
                           shot.string() + "\n",
                       ":memory:", "640x360", "GamePlay");
     if (r.noGl) GL_UNAVAILABLE() << r.errors;

@@ -9,13 +9,14 @@
 #include "engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/frustum.h"
 #include "platform/render/ground_material.h"
 #include "platform/render/model_shapes.h"
 #include "platform/render/scene_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/world_effects.h"
-#include "platform/physics/terrain_collider.h"
+#include "world/ground_shape.h"
 
 namespace platform {
 namespace {
@@ -78,7 +79,8 @@ int RenderList::materialIndex(const Material& m) {
   return static_cast<int>(materials.size()) - 1;
 }
 
-RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height) {
+RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
+                            float sceneryDistance) {
   RenderList list;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   list.view.view = cameraView(camera.object());
@@ -107,38 +109,47 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   seeThrough.transparent = true;
   std::vector<RenderBatch>& opaque = list.pass(RenderPass::Opaque);
 
-  // Each terrain (or each surface of one) is its own mesh: one batch with one instance. A
-  // terrain file's ground shares one blended material over all its surfaces.
+  // Each ground chunk in view is a batch with one instance, at its distance's level of detail.
+  // A terrain file's ground shares one blended material over all its chunks.
+  const Frustum frustum(list.view.projection * list.view.view);
   for (const TerrainInstance& t : collectTerrains(engine)) {
     int material = opaqueMaterial;
-    if (const auto map = t.terrain ? t.terrain->sharedMap() : nullptr) {
+    if (const auto map = t.shape->sharedMap()) {
       Material ground = lit;
       ground.shader = "ground";
       ground.ground = groundTextures();
       ground.splat = surfaceSplat(map);
       material = list.materialIndex(ground);
     }
-    RenderBatch b;
-    b.mesh.kind = MeshKey::Kind::Ground;
-    b.mesh.terrain = t.component;
-    b.mesh.signature = t.signature;
-    b.mesh.ground = t.terrain;
-    b.mesh.surface = t.surface;
-    b.material = material;
-    b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
-    opaque.push_back(std::move(b));
+    const std::shared_ptr<const TerrainChunks> chunks = terrainChunks(t);
+    const glm::mat3 normal = normalMatrix(t.objectToWorld);
+    for (size_t i = 0; i < chunks->chunks.size(); ++i) {
+      const TerrainChunk& chunk = chunks->chunks[i];
+      const Box3 box = transformBox(chunk.bounds, t.objectToWorld);
+      if (!frustum.intersects(box)) continue;
+      RenderBatch b;
+      b.mesh.kind = MeshKey::Kind::Ground;
+      b.mesh.terrain = t.component;
+      b.mesh.signature = t.signature;
+      b.mesh.chunks = chunks;
+      b.mesh.piece = terrainPiece(*chunks, static_cast<int>(i), terrainLod(distanceToBox(list.view.eye, box)));
+      b.material = material;
+      const eng::Color color = chunk.surface >= 0 ? surfaceColor(chunk.surface) : t.color;
+      b.instances.push_back({t.objectToWorld, normal, color, t.component});
+      opaque.push_back(std::move(b));
+    }
   }
 
-  // Scenery: thousands of trees and rocks, one batch a mesh.
+  // Scenery: thousands of trees and rocks, one batch a mesh, of the items in view and reach.
   for (const SceneryField& f : collectScenery(engine)) {
-    const auto& batches = sceneryRenderInstances(f);
+    auto batches = visibleScenery(f, frustum, list.view.eye, sceneryDistance);
     for (int m = 0; m < kSceneryMeshCount; ++m) {
       if (batches[static_cast<size_t>(m)].empty()) continue;
       RenderBatch b;
       b.mesh.kind = MeshKey::Kind::Scenery;
       b.mesh.scenery = m;
       b.material = opaqueMaterial;
-      b.instances = batches[static_cast<size_t>(m)];
+      b.instances = std::move(batches[static_cast<size_t>(m)]);
       opaque.push_back(std::move(b));
     }
   }

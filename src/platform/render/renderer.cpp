@@ -2,6 +2,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object.h"
 #include "engine/registry.h"
@@ -14,6 +15,11 @@ namespace platform {
 void Camera::Render() {
   eng::trace().event("cameraRender", {{"path", object().path()}, {"toTarget", target_ != nullptr}});
   renderer().renderCamera(*this, target_.get());
+}
+
+void Renderer::setSceneryDistance(float metres) {
+  sceneryDistance_ = std::isfinite(metres) ? std::clamp(metres, kMinSceneryDistance, kMaxSceneryDistance)
+                                           : kMaxSceneryDistance;
 }
 
 std::shared_ptr<RenderTarget> NullRenderer::createRenderTarget(int width, int height, int depthBits) {

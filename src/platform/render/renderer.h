@@ -3,6 +3,9 @@
 // The null renderer (headless) "renders" a camera by filling the target with the camera's
 // background colour, so captures have real pixels of the right size; the GL renderer draws the
 // scene.
+// The quality calls (scenery distance) are safe at any time on any renderer: they store what
+// the player's graphics settings ask, clamped, and the passes that use them read the getters.
+// They change no frame of a headless run.
 #pragma once
 #include <memory>
 
@@ -24,6 +27,16 @@ class Renderer {
   // Copies the rectangle (x, y, w, h) of the active target into `tex` at (dx, dy).
   virtual void readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) = 0;
   virtual void upload(Texture& tex) = 0;
+
+  // --- Quality ----------------------------------------------------------------------------------------
+  static constexpr float kMinSceneryDistance = 50.0f;   // metres
+  static constexpr float kMaxSceneryDistance = 1000.0f;  // the cameras' far clip: all of it
+  // How far from the eye scenery is drawn, clamped to the range above (not finite: the most).
+  virtual void setSceneryDistance(float metres);
+  float sceneryDistance() const { return sceneryDistance_; }
+
+ private:
+  float sceneryDistance_ = kMaxSceneryDistance;
 };
 
 class NullRenderer : public Renderer {

@@ -1,5 +1,5 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (level 1, 1280 x 720) with its UI, finished on the GPU, with its draw
+// real GamePlay scene (each level, 1280 x 720, from its start) with its UI, finished on the GPU, with its draw
 // calls and triangles; the intervals between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
@@ -40,7 +40,7 @@ class NoAnalytics : public platform::AnalyticsService {
   void logEvent(const std::string&) override {}
 };
 
-// The GamePlay scene from the game's own scene folder, level 1 with the first jeep.
+// The GamePlay scene from the game's own scene folder, a level (0 the first) with the first jeep.
 struct GamePlayWorld {
   eng::Engine engine;
   platform::MemoryStore store;
@@ -51,10 +51,10 @@ struct GamePlayWorld {
   std::unique_ptr<platform::ScopedServices> scope;
   std::string error;
 
-  bool load(platform::Renderer* renderer) {
+  bool load(platform::Renderer* renderer, int level = 0) {
     scope = std::make_unique<platform::ScopedServices>(
         platform::Services{&store, &ads, &analytics, &device, nullptr, renderer, &input});
-    store.SetInt("SelectedLevel", 0);
+    store.SetInt("SelectedLevel", level);
     store.SetInt("SelectedIndex", 0);
     auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
     engine.setSceneBuilder(content::makeSceneBuilder(library));
@@ -74,7 +74,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   auto window = platform::WindowBackend::open(options, why);
   if (!window) return state.SkipWithError(("no window: " + why).c_str());
   GamePlayWorld world;
-  if (!world.load(&window->renderer())) return state.SkipWithError(world.error.c_str());
+  if (!world.load(&window->renderer(), static_cast<int>(state.range(0)))) return state.SkipWithError(world.error.c_str());
   platform::Texture pixel(1, 1);
   platform::Renderer& renderer = window->renderer();
   for (auto _ : state) {
@@ -87,7 +87,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(window->frameStats().triangles);
   state.SetLabel(window->describe());
 }
-BENCHMARK(BM_DrawGamePlayFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrame)->DenseRange(0, 4)->ArgName("level")->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

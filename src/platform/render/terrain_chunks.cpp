@@ -135,18 +135,7 @@ std::shared_ptr<const TerrainChunks> buildTerrainChunks(const world::GroundShape
   auto out = std::make_shared<TerrainChunks>();
   const world::GroundShape::Form form = shape.form();
   if (form == world::GroundShape::Form::Invalid) return out;
-  if (const auto map = shape.sharedMap()) {
-    out->map = map;
-    out->levels = kTerrainLods;
-    // Whole cells a chunk, a multiple of the coarsest level's step so every level fits exactly.
-    constexpr int kStep = 1 << (kTerrainLods - 1);
-    const int cells = std::max(kStep, static_cast<int>(std::lround(kChunkMetres / map->cellSize / kStep)) * kStep);
-    for (int row = 0; row < map->rows - 1; row += cells)
-      for (int column = 0; column < map->columns - 1; column += cells)
-        out->chunks.push_back(layOutChunk(*map, column, row, std::min(cells, map->columns - 1 - column),
-                                          std::min(cells, map->rows - 1 - row)));
-    return out;
-  }
+  if (auto map = shape.sharedMap()) return chunkTerrainMap(std::move(map));
   out->whole = terrainTriangles(shape);
   if (out->whole.empty()) return out;
   TerrainChunk c;
@@ -156,6 +145,22 @@ std::shared_ptr<const TerrainChunks> buildTerrainChunks(const world::GroundShape
     c.bounds.max = glm::max(c.bounds.max, v.position);
   }
   out->chunks.push_back(c);
+  return out;
+}
+
+std::shared_ptr<const TerrainChunks> chunkTerrainMap(std::shared_ptr<const world::TerrainMap> map) {
+  auto out = std::make_shared<TerrainChunks>();
+  if (!map || map->columns < 2 || map->rows < 2) return out;
+  out->map = map;
+  out->levels = kTerrainLods;
+  // Whole cells a chunk, a multiple of the coarsest level's step so every level fits exactly.
+  constexpr int kStep = 1 << (kTerrainLods - 1);
+  const float steps = std::clamp(kChunkMetres / map->cellSize / kStep, 1.0f, 64.0f);
+  const int cells = static_cast<int>(std::lround(steps)) * kStep;
+  for (int row = 0; row < map->rows - 1; row += cells)
+    for (int column = 0; column < map->columns - 1; column += cells)
+      out->chunks.push_back(layOutChunk(*map, column, row, std::min(cells, map->columns - 1 - column),
+                                        std::min(cells, map->rows - 1 - row)));
   return out;
 }
 

@@ -45,6 +45,8 @@ struct TerrainChunks {
 // --- Making ----------------------------------------------------------------------------------------
 // The chunks of a ground; none for an invalid one.
 std::shared_ptr<const TerrainChunks> buildTerrainChunks(const world::GroundShape& shape);
+// The chunks of a terrain file's map.
+std::shared_ptr<const TerrainChunks> chunkTerrainMap(std::shared_ptr<const world::TerrainMap> map);
 
 // --- Levels ----------------------------------------------------------------------------------------
 // The level of detail for a chunk whose nearest point is `distance` metres from the eye:

@@ -1,5 +1,6 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (each level, 1280 x 720, from its start) with its UI, finished on the GPU, with its draw
+// real GamePlay scene (each level, 1280 x 720, from its start or from a camera high above the
+// map's corner, at a scenery distance) with its UI, finished on the GPU, with its draw
 // calls and triangles; the intervals between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <sstream>
 #include <thread>
 #include <memory>
@@ -23,9 +25,14 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
+#include "world/terrain_map.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/run_windowed.h"
 #include "platform/window/sdl/sdl_window.h"
@@ -64,6 +71,25 @@ struct GamePlayWorld {
   }
 };
 
+// The screen camera moved 220 m above a corner of the level's ground, looking across to the far
+// one: every chunk and most scenery in view, as a cut-scene's wide shot.
+void lookFromAbove(eng::Engine& engine) {
+  const platform::TerrainCollider* ground = nullptr;
+  engine.forEachObject([&](eng::GameObject& o) {
+    if (auto* t = o.getComponent<platform::TerrainCollider>(); t && t->map() && o.activeInHierarchy()) ground = t;
+  });
+  platform::Camera* camera = platform::screenCamera(engine);
+  if (!ground || !camera) return;
+  const glm::mat4 toWorld = ground->object().worldMatrix();
+  const float w = ground->map()->width(), d = ground->map()->depth();
+  const glm::vec3 from = glm::vec3(toWorld * glm::vec4(-0.05f * w, 220.0f, -0.05f * d, 1.0f));
+  const glm::vec3 to = glm::vec3(toWorld * glm::vec4(0.6f * w, 0.0f, 0.6f * d, 1.0f));
+  camera->object().setPosition(from);
+  camera->object().setRotation(glm::quatLookAtLH(glm::normalize(to - from), glm::vec3(0, 1, 0)));
+}
+
+// Args: level (0 the first), scenery distance in metres, 1 for the camera high above.
+// OFFROAD_BENCH_SHOTS names a folder for a picture of each case's last frame.
 void BM_DrawGamePlayFrame(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
@@ -77,17 +103,32 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   if (!world.load(&window->renderer(), static_cast<int>(state.range(0)))) return state.SkipWithError(world.error.c_str());
   platform::Texture pixel(1, 1);
   platform::Renderer& renderer = window->renderer();
+  renderer.setSceneryDistance(static_cast<float>(state.range(1)));
+  if (state.range(2) != 0) lookFromAbove(world.engine);
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
     renderer.setActiveTarget(nullptr);
     renderer.readPixels(0, 0, 1, 1, pixel, 0, 0);  // waits for the GPU to finish the frame
     window->present();
   }
+  if (const char* dir = std::getenv("OFFROAD_BENCH_SHOTS")) {
+    platform::Texture shot(1280, 720);
+    renderer.readPixels(0, 0, 1280, 720, shot, 0, 0);
+    std::string error;
+    platform::writePng(std::string(dir) + "/level" + std::to_string(state.range(0)) + "-scenery" +
+                           std::to_string(state.range(1)) + (state.range(2) ? "-above" : "") + ".png",
+                       shot, error);
+  }
   state.counters["drawCalls"] = window->frameStats().drawCalls;
   state.counters["triangles"] = static_cast<double>(window->frameStats().triangles);
   state.SetLabel(window->describe());
 }
-BENCHMARK(BM_DrawGamePlayFrame)->DenseRange(0, 4)->ArgName("level")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePlayFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}})
+    ->Args({0, 300, 0})
+    ->Args({0, 150, 0})
+    ->ArgNames({"level", "scenery", "above"})
+    ->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;

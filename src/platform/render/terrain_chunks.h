@@ -24,7 +24,7 @@ struct TerrainMap;
 namespace platform {
 
 inline constexpr int kTerrainLods = 4;
-inline constexpr float kChunkMetres = 64.0f;
+inline constexpr float kChunkMetres = 128.0f;
 
 struct TerrainChunk {
   Box3 bounds;                 // in the terrain's frame, skirts included

@@ -195,8 +195,9 @@ TEST(GroundChunks, TheListHoldsTheChunksInViewNearOnesFinest) {
     finest += level == 0;
     coarsest += level == platform::kTerrainLods - 1;
   }
-  EXPECT_GT(ground, 5);
-  EXPECT_LT(ground, 100) << "of the map's 100 chunks only those in view";
+  EXPECT_GT(ground, 2);
+  const int side = static_cast<int>(std::ceil(640.0f / platform::kChunkMetres));
+  EXPECT_LT(ground, side * side) << "of the map's chunks only those in view";
   EXPECT_GE(finest, 1);
   EXPECT_GE(coarsest, 1) << "the far end of the map is coarse";
   std::filesystem::remove(file);

@@ -52,8 +52,9 @@ TEST(TerrainChunks, ChunksTileTheMapAndCoarserLevelsCostLess) {
     int columns, rows;
     size_t chunks;
   };
-  // 2 m cells: 32 cells (64 m) a chunk.
-  for (const Case& c : {Case{"whole chunks", 97, 65, 3 * 2}, Case{"a short last chunk", 81, 40, 3 * 2},
+  // 2 m cells: n cells a chunk.
+  const int n = static_cast<int>(platform::kChunkMetres / 2.0f);
+  for (const Case& c : {Case{"whole chunks", 3 * n + 1, 2 * n + 1, 3 * 2}, Case{"a short last chunk", 2 * n + 17, n + 8, 3 * 2},
                         Case{"smaller than one chunk", 9, 5, 1}}) {
     SCOPED_TRACE(c.name);
     const auto map = bumpyMap(c.columns, c.rows);
@@ -109,10 +110,11 @@ EdgeProfile profileAt(const std::vector<MeshVertex>& v, float edge, float z) {
 }
 
 TEST(TerrainChunks, ChunksOfDifferentLevelsMeetWithoutACrack) {
-  const auto map = bumpyMap(97, 33);  // three chunks in a row along x
+  const int n = static_cast<int>(platform::kChunkMetres / 2.0f);  // cells a chunk
+  const auto map = bumpyMap(3 * n + 1, n / 2 + 1);  // three chunks in a row along x
   const auto chunks = platform::chunkTerrainMap(map);
   ASSERT_EQ(chunks->chunks.size(), 3u);
-  const float edge = 32 * map->cellSize;  // between chunk 0 and chunk 1
+  const float edge = static_cast<float>(n) * map->cellSize;  // between chunk 0 and chunk 1
   float widestGap = 0.0f;
   for (int a = 0; a < platform::kTerrainLods; ++a)
     for (int b = 0; b < platform::kTerrainLods; ++b) {

@@ -14,7 +14,7 @@ namespace {
 
 // Nearest edge of a chunk up to these distances (metres) draws at levels 0, 1 and 2; farther, 3.
 // Level 0 reaches past the car and its near surroundings, where faceting would show most.
-constexpr float kLodDistances[kTerrainLods - 1] = {72.0f, 160.0f, 320.0f};
+constexpr float kLodDistances[kTerrainLods - 1] = {96.0f, 224.0f, 480.0f};
 // Added to the measured gap, so a skirt always reaches a little below the lower edge.
 constexpr float kSkirtMargin = 0.25f;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};

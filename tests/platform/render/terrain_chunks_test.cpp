@@ -37,8 +37,8 @@ TEST(TerrainChunks, EachDistanceGetsItsLevel) {
     float distance;
     int level;
   };
-  const Case cases[] = {{0.0f, 0},   {40.0f, 0},   {71.9f, 0},    {72.0f, 1},
-                        {159.0f, 1}, {160.0f, 2},  {319.0f, 2},   {320.0f, 3},
+  const Case cases[] = {{0.0f, 0},   {40.0f, 0},   {95.9f, 0},    {96.0f, 1},
+                        {223.0f, 1}, {224.0f, 2},  {479.0f, 2},   {480.0f, 3},
                         {5000.0f, 3}, {std::numeric_limits<float>::infinity(), 3},
                         {std::numeric_limits<float>::quiet_NaN(), 3}};
   for (const Case& c : cases) EXPECT_EQ(platform::terrainLod(c.distance), c.level) << "at " << c.distance << " m";

@@ -1,6 +1,7 @@
 // The windowed frame's own costs on whatever GL this machine has (llvmpipe here): drawing the
-// real GamePlay scene (level 1, 1280 x 720) with its UI, its 3D view at full and half scale, with
-// and without sun shadows, finished on the GPU, with its draw calls and triangles; the intervals
+// real GamePlay scene (each level, 1280 x 720, from its start or from a camera high above the
+// map's corner, at a scenery distance, its 3D view at full or half scale, with or without sun
+// shadows) with its UI, finished on the GPU, with its draw calls and triangles; the intervals
 // between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
 // with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <sstream>
 #include <thread>
 #include <memory>
@@ -24,9 +26,14 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/input.h"
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
+#include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/memory_store.h"
+#include "world/terrain_map.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/run_windowed.h"
 #include "platform/window/sdl/sdl_window.h"
@@ -41,7 +48,7 @@ class NoAnalytics : public platform::AnalyticsService {
   void logEvent(const std::string&) override {}
 };
 
-// The GamePlay scene from the game's own scene folder, level 1 with the first jeep.
+// The GamePlay scene from the game's own scene folder, a level (0 the first) with the first jeep.
 struct GamePlayWorld {
   eng::Engine engine;
   platform::MemoryStore store;
@@ -52,10 +59,10 @@ struct GamePlayWorld {
   std::unique_ptr<platform::ScopedServices> scope;
   std::string error;
 
-  bool load(platform::Renderer* renderer) {
+  bool load(platform::Renderer* renderer, int level = 0) {
     scope = std::make_unique<platform::ScopedServices>(
         platform::Services{&store, &ads, &analytics, &device, nullptr, renderer, &input});
-    store.SetInt("SelectedLevel", 0);
+    store.SetInt("SelectedLevel", level);
     store.SetInt("SelectedIndex", 0);
     auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
     engine.setSceneBuilder(content::makeSceneBuilder(library));
@@ -65,6 +72,25 @@ struct GamePlayWorld {
   }
 };
 
+// The screen camera moved 220 m above a corner of the level's ground, looking across to the far
+// one: every chunk and most scenery in view, as a cut-scene's wide shot.
+void lookFromAbove(eng::Engine& engine) {
+  const platform::TerrainCollider* ground = nullptr;
+  engine.forEachObject([&](eng::GameObject& o) {
+    if (auto* t = o.getComponent<platform::TerrainCollider>(); t && t->map() && o.activeInHierarchy()) ground = t;
+  });
+  platform::Camera* camera = platform::screenCamera(engine);
+  if (!ground || !camera) return;
+  const glm::mat4 toWorld = ground->object().worldMatrix();
+  const float w = ground->map()->width(), d = ground->map()->depth();
+  const glm::vec3 from = glm::vec3(toWorld * glm::vec4(-0.05f * w, 220.0f, -0.05f * d, 1.0f));
+  const glm::vec3 to = glm::vec3(toWorld * glm::vec4(0.6f * w, 0.0f, 0.6f * d, 1.0f));
+  camera->object().setPosition(from);
+  camera->object().setRotation(glm::quatLookAtLH(glm::normalize(to - from), glm::vec3(0, 1, 0)));
+}
+
+// Args: level (0 the first), scenery distance in metres, 1 for the camera high above.
+// OFFROAD_BENCH_SHOTS names a folder for a picture of each case's last frame.
 void BM_DrawGamePlayFrame(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
@@ -75,27 +101,43 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   auto window = platform::WindowBackend::open(options, why);
   if (!window) return state.SkipWithError(("no window: " + why).c_str());
   GamePlayWorld world;
-  if (!world.load(&window->renderer())) return state.SkipWithError(world.error.c_str());
-  window->pinSceneScale(static_cast<float>(state.range(0)) / 100.0f);
+  if (!world.load(&window->renderer(), static_cast<int>(state.range(0)))) return state.SkipWithError(world.error.c_str());
+  window->pinSceneScale(static_cast<float>(state.range(3)) / 100.0f);
   platform::Texture pixel(1, 1);
   platform::Renderer& renderer = window->renderer();
-  renderer.setShadowsEnabled(state.range(1) != 0);
+  renderer.setSceneryDistance(static_cast<float>(state.range(1)));
+  renderer.setShadowsEnabled(state.range(4) != 0);
+  if (state.range(2) != 0) lookFromAbove(world.engine);
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
     renderer.setActiveTarget(nullptr);
     renderer.readPixels(0, 0, 1, 1, pixel, 0, 0);  // waits for the GPU to finish the frame
     window->present();
   }
+  if (const char* dir = std::getenv("OFFROAD_BENCH_SHOTS")) {
+    platform::Texture shot(1280, 720);
+    renderer.readPixels(0, 0, 1280, 720, shot, 0, 0);
+    std::string error;
+    platform::writePng(std::string(dir) + "/level" + std::to_string(state.range(0)) + "-scenery" +
+                           std::to_string(state.range(1)) + (state.range(2) ? "-above" : "") + ".png",
+                       shot, error);
+  }
   state.counters["drawCalls"] = window->frameStats().drawCalls;
   state.counters["triangles"] = static_cast<double>(window->frameStats().triangles);
   state.counters["scale"] = window->sceneScale();
   state.SetLabel(window->describe());
 }
-// Args: the 3D view's scale in percent (stretched over the window, the UI full size), and
-// shadows 0 without the sun's shadow map, 1 with it (the shadow pass and the lit shaders' lookups).
+// Args: the level; the scenery distance in metres; 1 for the camera high above the map's corner;
+// the 3D view's scale in percent (stretched over the window, the UI full size); 1 with the sun's
+// shadow map, 0 without (the difference is the shadow pass and the lit shaders' lookups).
 BENCHMARK(BM_DrawGamePlayFrame)
-    ->ArgsProduct({{100, 50}, {0, 1}})
-    ->ArgNames({"scale_pct", "shadows"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}, {100}, {1}})
+    ->Args({0, 300, 0, 100, 1})
+    ->Args({0, 150, 0, 100, 1})
+    ->Args({0, 1000, 0, 50, 1})
+    ->Args({0, 1000, 0, 100, 0})
+    ->Args({0, 1000, 0, 50, 0})
+    ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows"})
     ->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {

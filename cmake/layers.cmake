@@ -13,7 +13,7 @@
 
 # --- The engine and the scene data ---
 offroad_layer(engine LIBS nlohmann_json::nlohmann_json glm::glm Threads::Threads)
-offroad_layer(world)  # terrain maps: plain data, shared by content, physics and rendering
+offroad_layer(world LIBS glm::glm)  # terrain maps, ground and scenery fields: plain data, shared by content, physics and rendering
 offroad_layer(content USES engine world)
 offroad_layer(art USES engine LIBS glm::glm)  # models, meshes and textures made in code: plain data, no GL
 
@@ -29,7 +29,7 @@ offroad_layer(platform/physics USES engine world)
 offroad_layer(platform/audio USES engine platform)
 offroad_layer(platform/ui USES engine platform platform/input)  # widget types register themselves in its widget table
 offroad_layer(platform/vehicle USES engine platform platform/audio platform/input platform/physics platform/ui)
-offroad_layer(platform/render USES engine world art platform platform/physics platform/store platform/vehicle
+offroad_layer(platform/render USES engine world art platform platform/store platform/vehicle
   LIBS offroad::stb)
 offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/store
   platform/ui)

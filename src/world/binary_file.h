@@ -20,38 +20,49 @@ float readF32(const std::string& bytes, size_t at);
 bool readWholeFile(const std::string& path, std::string& bytes);
 
 // --- Parsed-file cache -------------------------------------------------------------------------
-// One entry per path for the process. `load` returns the cached value, or reads and parses the
-// file (Parse: bool(const std::string& bytes, T& out, std::string& problem)) and caches it only
-// when it parses; on failure `problem` says why and nothing is cached. Thread-safe.
+// What a file type's reader gives: bool(bytes, out, problem), false with `problem` when the
+// bytes are not a whole file of its type.
 template <class T>
+using Parser = bool (*)(const std::string& bytes, T& out, std::string& problem);
+
+// The process's one cache of the files `Parse` reads, one entry per path. `load` returns the
+// cached value, or reads and parses the file and caches it only when it parses; on failure
+// `problem` says why (`Unreadable` when the file cannot be opened) and nothing is cached, so a
+// repaired file is read on the next call. `forget` drops every entry (values still held
+// elsewhere stay valid). Thread-safe.
+template <class T, Parser<T> Parse, const char* Unreadable>
 class FileCache {
  public:
-  explicit FileCache(const char* unreadable) : unreadable_(unreadable) {}
-
-  template <class Parse>
-  std::shared_ptr<const T> load(const std::string& path, std::string& problem, Parse parse) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (auto it = entries_.find(path); it != entries_.end()) return it->second;
+  static std::shared_ptr<const T> load(const std::string& path, std::string& problem) {
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (auto it = s.entries.find(path); it != s.entries.end()) return it->second;
     std::string bytes;
     if (!readWholeFile(path, bytes)) {
-      problem = unreadable_;
+      problem = Unreadable;
       return nullptr;
     }
     auto value = std::make_shared<T>();
-    if (!parse(bytes, *value, problem)) return nullptr;
-    entries_[path] = value;
+    if (!Parse(bytes, *value, problem)) return nullptr;
+    s.entries[path] = value;
     return value;
   }
 
-  void forget() {
-    std::lock_guard<std::mutex> guard(lock_);
-    entries_.clear();
+  static void forget() {
+    State& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.entries.clear();
   }
 
  private:
-  const char* unreadable_;
-  std::mutex lock_;
-  std::map<std::string, std::shared_ptr<const T>> entries_;
+  struct State {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const T>> entries;
+  };
+  static State& state() {
+    static State s;  // made on first use, so a load during start-up finds it ready
+    return s;
+  }
 };
 
 }  // namespace world

@@ -104,16 +104,12 @@ bool parseSceneryList(const std::string& bytes, SceneryList& out, std::string& p
 }
 
 namespace {
-FileCache<SceneryList>& cache() {
-  static FileCache<SceneryList> files("cannot read the scenery file");
-  return files;
-}
+constexpr char kUnreadable[] = "cannot read the scenery file";
+using Files = FileCache<SceneryList, parseSceneryList, kUnreadable>;
 }  // namespace
 
-void forgetSceneryLists() { cache().forget(); }
+void forgetSceneryLists() { Files::forget(); }
 
-std::shared_ptr<const SceneryList> loadSceneryList(const std::string& path, std::string& problem) {
-  return cache().load(path, problem, parseSceneryList);
-}
+std::shared_ptr<const SceneryList> loadSceneryList(const std::string& path, std::string& problem) { return Files::load(path, problem); }
 
 }  // namespace world

@@ -114,16 +114,12 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
 }
 
 namespace {
-FileCache<TerrainMap>& cache() {
-  static FileCache<TerrainMap> files("cannot read the terrain file");
-  return files;
-}
+constexpr char kUnreadable[] = "cannot read the terrain file";
+using Files = FileCache<TerrainMap, parseTerrainMap, kUnreadable>;
 }  // namespace
 
-void forgetTerrainMaps() { cache().forget(); }
+void forgetTerrainMaps() { Files::forget(); }
 
-std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem) {
-  return cache().load(path, problem, parseTerrainMap);
-}
+std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem) { return Files::load(path, problem); }
 
 }  // namespace world

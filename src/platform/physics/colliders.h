@@ -3,18 +3,18 @@
 // A collider belongs to the nearest RigidBody on its object or an ancestor (one compound body);
 // with none it is static. A collider marked isTrigger is not solid: its object is a trigger
 // zone, and rigid bodies entering it are reported (trigger_delivery.h). Sizes are in the
-// object's frame and scale with it (scale is read when the body is built).
+// object's frame and scale with it (scale is read when the body is built). Where each stands is
+// plain data (world/collider_volumes.h), which rendering reads without this header.
 #pragma once
 #include <glm/glm.hpp>
 
 #include "platform/physics/physics_component.h"
+#include "world/collider_volumes.h"
 
 namespace platform {
 
-class Collider : public PhysicsComponent {
+class Collider : public PhysicsComponent, public world::ColliderVolume {
  public:
-  glm::vec3 center{0.0f};  // in the object's frame
-  bool isTrigger = false;
   float friction = 0.6f;   // a compound body uses its first collider's value
 
   // Checks the shared fields (a bad value is replaced, with a warning naming object and field);
@@ -22,15 +22,13 @@ class Collider : public PhysicsComponent {
   void awake() override;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider : public Collider, public world::BoxVolume {
  public:
-  glm::vec3 size{1.0f};  // full edge lengths
   void awake() override;
 };
 
-class SphereCollider : public Collider {
+class SphereCollider : public Collider, public world::SphereVolume {
  public:
-  float radius = 0.5f;
   void awake() override;
 };
 

@@ -1,36 +1,14 @@
-// scenery_collider.cpp - scenery file loading and registration.
+// scenery_collider.cpp - scenery file warnings and registration.
 #include "platform/physics/scenery_collider.h"
+
+#include <string>
 
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
 #include "platform/physics/rigid_body.h"
-#include "world/scenery_list.h"
 
 namespace platform {
-
-// Reads once per file name: a name that failed is not read again each frame.
-bool SceneryCollider::load(std::string& problem) const {
-  if (tried_ && listPath_ == file) {
-    problem = problem_;
-    return list_ != nullptr;
-  }
-  tried_ = true;
-  listPath_ = file;
-  problem_.clear();
-  list_ = file.empty() ? nullptr : world::loadSceneryList(file, problem_);
-  if (file.empty()) problem_ = "no scenery file given";
-  problem = problem_;
-  return list_ != nullptr;
-}
-
-const world::SceneryList* SceneryCollider::list() const { return sharedList().get(); }
-
-std::shared_ptr<const world::SceneryList> SceneryCollider::sharedList() const {
-  std::string problem;
-  load(problem);
-  return list_;
-}
 
 void SceneryCollider::awake() {
   std::string problem;
@@ -51,4 +29,4 @@ void SceneryCollider::onEnable() {
 
 using platform::SceneryCollider;
 
-OFFROAD_COMPONENT(SceneryCollider) { t.field("file", &SceneryCollider::file); }
+OFFROAD_COMPONENT(SceneryCollider) { t.field<std::string>("file", &SceneryCollider::file); }

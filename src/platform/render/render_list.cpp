@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/frustum.h"
 #include "platform/render/ground_material.h"
 #include "platform/render/model_shapes.h"
 #include "platform/render/scene_shapes.h"
@@ -16,7 +17,7 @@
 #include "platform/render/shadow_casters.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/world_effects.h"
-#include "platform/physics/terrain_collider.h"
+#include "world/ground_shape.h"
 
 namespace platform {
 namespace {
@@ -79,7 +80,8 @@ int RenderList::materialIndex(const Material& m) {
   return static_cast<int>(materials.size()) - 1;
 }
 
-RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height) {
+RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
+                            float sceneryDistance) {
   RenderList list;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   list.view.view = cameraView(camera.object());
@@ -108,41 +110,57 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   seeThrough.transparent = true;
   std::vector<RenderBatch>& opaque = list.pass(RenderPass::Opaque);
 
-  // Each terrain (or each surface of one) is its own mesh: one batch with one instance. A
-  // terrain file's ground shares one blended material over all its surfaces.
-  for (const TerrainInstance& t : collectTerrains(engine)) {
-    int material = opaqueMaterial;
-    if (const auto map = t.terrain ? t.terrain->sharedMap() : nullptr) {
-      Material ground = lit;
-      ground.shader = "ground";
-      ground.ground = groundTextures();
-      ground.splat = surfaceSplat(map);
-      material = list.materialIndex(ground);
+  // Each ground chunk in `volume` is a batch with one instance, at its distance's level of detail.
+  // A terrain file's ground shares one blended material over all its chunks.
+  const std::vector<TerrainInstance> terrains = collectTerrains(engine);
+  const std::vector<SceneryField> sceneryFields = collectScenery(engine);
+  auto addGround = [&](const Frustum& volume, std::vector<RenderBatch>& into) {
+    for (const TerrainInstance& t : terrains) {
+      int material = opaqueMaterial;
+      if (const auto map = t.shape->sharedMap()) {
+        Material ground = lit;
+        ground.shader = "ground";
+        ground.ground = groundTextures();
+        ground.splat = surfaceSplat(map);
+        material = list.materialIndex(ground);
+      }
+      const std::shared_ptr<const TerrainChunks> chunks = terrainChunks(t);
+      const glm::mat3 normal = normalMatrix(t.objectToWorld);
+      for (size_t i = 0; i < chunks->chunks.size(); ++i) {
+        const TerrainChunk& chunk = chunks->chunks[i];
+        const Box3 box = transformBox(chunk.bounds, t.objectToWorld);
+        if (!volume.intersects(box)) continue;
+        RenderBatch b;
+        b.mesh.kind = MeshKey::Kind::Ground;
+        b.mesh.terrain = t.component;
+        b.mesh.signature = t.signature;
+        b.mesh.chunks = chunks;
+        b.mesh.piece = terrainPiece(*chunks, static_cast<int>(i), terrainLod(distanceToBox(list.view.eye, box)));
+        b.material = material;
+        const eng::Color color = chunk.surface >= 0 ? surfaceColor(chunk.surface) : t.color;
+        b.instances.push_back({t.objectToWorld, normal, color, t.component});
+        into.push_back(std::move(b));
+      }
     }
-    RenderBatch b;
-    b.mesh.kind = MeshKey::Kind::Ground;
-    b.mesh.terrain = t.component;
-    b.mesh.signature = t.signature;
-    b.mesh.ground = t.terrain;
-    b.mesh.surface = t.surface;
-    b.material = material;
-    b.instances.push_back({t.objectToWorld, normalMatrix(t.objectToWorld), t.color, t.component});
-    opaque.push_back(std::move(b));
-  }
-
-  // Scenery: thousands of trees and rocks, one batch a mesh.
-  for (const SceneryField& f : collectScenery(engine)) {
-    const auto& batches = sceneryRenderInstances(f);
-    for (int m = 0; m < kSceneryMeshCount; ++m) {
-      if (batches[static_cast<size_t>(m)].empty()) continue;
-      RenderBatch b;
-      b.mesh.kind = MeshKey::Kind::Scenery;
-      b.mesh.scenery = m;
-      b.material = opaqueMaterial;
-      b.instances = batches[static_cast<size_t>(m)];
-      opaque.push_back(std::move(b));
+  };
+  // Scenery: thousands of trees and rocks, one batch a mesh, of the items in `volume` and reach.
+  auto addScenery = [&](const Frustum& volume, std::vector<RenderBatch>& into) {
+    for (const SceneryField& f : sceneryFields) {
+      auto batches = visibleScenery(f, volume, list.view.eye, sceneryDistance);
+      for (int m = 0; m < kSceneryMeshCount; ++m) {
+        if (batches[static_cast<size_t>(m)].empty()) continue;
+        RenderBatch b;
+        b.mesh.kind = MeshKey::Kind::Scenery;
+        b.mesh.scenery = m;
+        b.material = opaqueMaterial;
+        b.instances = std::move(batches[static_cast<size_t>(m)]);
+        into.push_back(std::move(b));
+      }
     }
-  }
+  };
+  const Frustum frustum(list.view.projection * list.view.view);
+  addGround(frustum, opaque);
+  addScenery(frustum, opaque);
 
   // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.
   int unitBatch[4] = {-1, -1, -1, -1};
@@ -182,7 +200,11 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
   list.particles = worldEffectSprites(list.atmosphere, list.view.eye);
-  gatherShadowCasters(list);
+  // The ground and scenery that shade the view, seen or not, picked in the light's box.
+  gatherShadowCasters(list, [&](const Frustum& lightBox, std::vector<RenderBatch>& casters) {
+    addGround(lightBox, casters);
+    addScenery(lightBox, casters);
+  });
   return list;
 }
 

@@ -36,7 +36,7 @@ class Engine;
 namespace platform {
 
 class Camera;
-class TerrainCollider;
+struct TerrainChunks;
 
 enum class RenderPass { ShadowDepth, Opaque, Sky, Transparent, Particles, Ui };
 inline constexpr int kRenderPassCount = 6;
@@ -44,20 +44,20 @@ const char* renderPassName(RenderPass pass);
 
 // --- Meshes ------------------------------------------------------------------------------------
 // A mesh the backend keeps on the GPU: a unit shape, a scenery mesh (scenery_shapes.h), one
-// part of a model made in code (model_shapes.h), or the ground of one terrain component (one
-// mesh a surface of its map; rebuilt whenever its signature changes).
+// part of a model made in code (model_shapes.h), or one piece of a ground (a chunk at one
+// level of detail, terrain_chunks.h; rebuilt whenever the ground's signature changes).
 struct MeshKey {
   enum class Kind { Unit, Ground, Scenery, Model } kind = Kind::Unit;
   int scenery = 0;                // Scenery: a SceneryMesh
   int model = 0, part = 0;        // Model: art/model_catalogue.h index and the part of it
   ShapeKind shape = ShapeKind::Box;
-  eng::Handle terrain;            // Ground: the TerrainCollider component
-  uint64_t signature = 0;         // Ground: changes whenever the terrain's shape does
-  const TerrainCollider* ground = nullptr;  // Ground: valid within the frame it was gathered in
-  int surface = -1;               // Ground: one surface of a terrain file's map; -1 the whole ground
+  eng::Handle terrain;            // Ground: the component carrying the ground's shape
+  uint64_t signature = 0;         // Ground: changes whenever the ground's shape does
+  std::shared_ptr<const TerrainChunks> chunks;  // Ground: every piece of it
+  int piece = 0;                  // Ground: terrainPiece(chunk, level)
   bool operator==(const MeshKey& o) const {
     return kind == o.kind && shape == o.shape && terrain == o.terrain && signature == o.signature &&
-           surface == o.surface && scenery == o.scenery && model == o.model && part == o.part;
+           piece == o.piece && scenery == o.scenery && model == o.model && part == o.part;
   }
 };
 
@@ -140,7 +140,12 @@ struct RenderList {
 // world's effects. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
 // The shadow-depth pass and request follow from the opaque pass (shadow_casters.h).
-RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height);
+// Ground chunks and scenery items outside the camera's view are left out; each chunk in view is
+// a batch of its own at the level of detail its distance asks (terrain_chunks.h), and scenery
+// reaches `sceneryDistance` metres at most (scenery_shapes.h, sceneryReach).
+inline constexpr float kAllScenery = 1000.0f;
+RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
+                            float sceneryDistance = kAllScenery);
 
 // Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps
 // the normals as they are rather than turning them into NaN.

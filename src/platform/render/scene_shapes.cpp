@@ -9,10 +9,10 @@
 #include "art/model_catalogue.h"
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "platform/physics/colliders.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_visuals.h"
 #include "platform/vehicle/wheel_collider.h"
+#include "world/collider_volumes.h"
 
 namespace platform {
 
@@ -56,15 +56,16 @@ std::vector<ShapeInstance> collectShapes(const eng::Engine& engine) {
     if (!o.activeInHierarchy()) return;
     const bool hasLook = o.getComponent<MeshShape>() != nullptr;
     for (auto& c : o.components()) {
-      if (auto* col = dynamic_cast<Collider*>(c.get()); col && !hasLook && !col->isTrigger) {
+      const auto* col = dynamic_cast<const world::ColliderVolume*>(c.get());
+      if (col && !hasLook && !col->isTrigger) {
         ShapeInstance s;
         s.object = o.handle();
         s.objectToWorld = glm::translate(o.worldMatrix(), col->center);
         s.color = kColliderColor;
-        if (auto* box = dynamic_cast<BoxCollider*>(col)) {
+        if (const auto* box = dynamic_cast<const world::BoxVolume*>(c.get())) {
           s.kind = ShapeKind::Box;
           s.size = box->size;
-        } else if (auto* sphere = dynamic_cast<SphereCollider*>(col)) {
+        } else if (const auto* sphere = dynamic_cast<const world::SphereVolume*>(c.get())) {
           s.kind = ShapeKind::Sphere;
           s.size = glm::vec3(sphere->radius * 2.0f);
         } else {

@@ -2,9 +2,9 @@
 //
 // The renderer draws this list and the pointer picks from it. The shapes come from objects
 // active in hierarchy, in scene order: every MeshShape, and on objects without one, every
-// solid BoxCollider and SphereCollider (drawn in a neutral grey, so collision geometry that
-// the designer left without a look is still seen). Trigger zones are invisible, as in play.
-// The ground (TerrainCollider) is drawn from terrain_shapes.h.
+// solid box and sphere collider (world/collider_volumes.h; drawn in a neutral grey, so
+// collision geometry that the designer left without a look is still seen). Trigger zones are
+// invisible, as in play. The ground is drawn from terrain_shapes.h.
 // A shape on a wheel's object is drawn where the physics wheel is (vehicle_visuals.h), and a
 // shape on a vehicle carries the vehicle's lamp state for its model's lamps.
 #pragma once

@@ -1,13 +1,14 @@
 // scenery_shapes.cpp - scenery items turned into placed parts of a few low-poly meshes.
 #include "platform/render/scenery_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "platform/physics/scenery_collider.h"
 #include "world/scenery_list.h"
+#include "world/scenery_placement.h"
 
 namespace platform {
 namespace {
@@ -116,8 +117,8 @@ std::vector<SceneryField> collectScenery(const eng::Engine& engine) {
   engine.forEachObject([&](eng::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components())
-      if (auto* s = dynamic_cast<SceneryCollider*>(c.get()))
-        if (const world::SceneryList* list = s->list()) out.push_back({s->handle(), list, o.worldMatrix()});
+      if (const auto* s = dynamic_cast<const world::SceneryPlacement*>(c.get()))
+        if (const world::SceneryList* list = s->list()) out.push_back({c->handle(), list, o.worldMatrix()});
   });
   return out;
 }
@@ -132,48 +133,90 @@ std::vector<MeshVertex> sceneryMesh(SceneryMesh mesh) {
   return {};
 }
 
-SceneryBatches sceneryInstances(const world::SceneryList& list, const glm::mat4& objectToWorld) {
-  SceneryBatches out;
-  std::vector<Part> parts[world::kSceneryKindCount];
-  for (int k = 0; k < world::kSceneryKindCount; ++k) parts[k] = partsOf(static_cast<world::SceneryKind>(k));
-  for (const world::SceneryItem& item : list.items) {
-    glm::mat4 at = glm::translate(objectToWorld, glm::vec3(item.x, item.y, item.z));
-    at = glm::rotate(at, item.yaw, glm::vec3(0, 1, 0));
-    at = glm::scale(at, glm::vec3(item.scale));
-    const float shade = 0.88f + 0.24f * static_cast<float>(item.shade) / 255.0f;
-    for (const Part& p : parts[static_cast<int>(item.kind)]) {
-      SceneryInstance inst;
-      inst.model = glm::scale(glm::translate(at, p.center), p.size);
-      inst.color = glm::vec4(glm::min(p.color * shade, glm::vec3(1.0f)), 1.0f);
-      out[static_cast<size_t>(p.mesh)].push_back(inst);
-    }
+ItemSphere sceneryItemSphere(const world::SceneryItem& item) {
+  glm::vec3 low(0.0f), high(0.0f);
+  for (const Part& p : partsOf(item.kind)) {
+    low = glm::min(low, p.center - 0.5f * p.size);
+    high = glm::max(high, p.center + 0.5f * p.size);
   }
-  return out;
+  ItemSphere s;
+  s.centre = 0.5f * (low + high);
+  s.radius = 0.5f * glm::length(high - low);
+  return s;
 }
 
-const std::array<std::vector<RenderInstance>, kSceneryMeshCount>& sceneryRenderInstances(const SceneryField& field) {
+const SceneryRenderParts& sceneryRenderInstances(const SceneryField& field) {
   struct Kept {
     eng::Handle component;
     const world::SceneryList* list = nullptr;
     glm::mat4 objectToWorld{1.0f};
-    std::array<std::vector<RenderInstance>, kSceneryMeshCount> batches;
+    SceneryRenderParts parts;
   };
   static std::vector<Kept> kept;  // one entry a field seen; fields are few (one a level)
   for (Kept& k : kept)
     if (k.component == field.component) {
-      if (k.list == field.list && k.objectToWorld == field.objectToWorld) return k.batches;
+      if (k.list == field.list && k.objectToWorld == field.objectToWorld) return k.parts;
       kept.erase(kept.begin() + (&k - kept.data()));
       break;
     }
   Kept k{field.component, field.list, field.objectToWorld, {}};
-  const SceneryBatches parts = sceneryInstances(*field.list, field.objectToWorld);
-  for (int m = 0; m < kSceneryMeshCount; ++m)
-    for (const SceneryInstance& p : parts[static_cast<size_t>(m)])
-      k.batches[static_cast<size_t>(m)].push_back(
-          {p.model, normalMatrix(p.model), eng::Color{p.color.r, p.color.g, p.color.b, p.color.a}, field.component});
+  // Part instances in item order, so each item's parts can be traced back to it.
+  std::vector<Part> parts[world::kSceneryKindCount];
+  ItemSphere spheres[world::kSceneryKindCount];
+  for (int kind = 0; kind < world::kSceneryKindCount; ++kind) {
+    parts[kind] = partsOf(static_cast<world::SceneryKind>(kind));
+    world::SceneryItem probe;
+    probe.kind = static_cast<world::SceneryKind>(kind);
+    spheres[kind] = sceneryItemSphere(probe);
+  }
+  const glm::mat3 frame(field.objectToWorld);
+  const float fieldScale = std::max({glm::length(frame[0]), glm::length(frame[1]), glm::length(frame[2])});
+  const auto& items = field.list->items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const world::SceneryItem& item = items[i];
+    glm::mat4 at = glm::translate(field.objectToWorld, glm::vec3(item.x, item.y, item.z));
+    at = glm::rotate(at, item.yaw, glm::vec3(0, 1, 0));
+    at = glm::scale(at, glm::vec3(item.scale));
+    const float shade = 0.88f + 0.24f * static_cast<float>(item.shade) / 255.0f;
+    for (const Part& p : parts[static_cast<int>(item.kind)]) {
+      const glm::mat4 model = glm::scale(glm::translate(at, p.center), p.size);
+      const glm::vec3 color = glm::min(p.color * shade, glm::vec3(1.0f));
+      const auto m = static_cast<size_t>(p.mesh);
+      k.parts.batches[m].push_back({model, normalMatrix(model), eng::Color{color.r, color.g, color.b, 1.0f},
+                                    field.component});
+      k.parts.items[m].push_back(static_cast<uint32_t>(i));
+    }
+    const ItemSphere& s = spheres[static_cast<int>(item.kind)];
+    k.parts.spheres.emplace_back(glm::vec3(at * glm::vec4(s.centre, 1.0f)), s.radius * item.scale * fieldScale);
+  }
   if (kept.size() >= 8) kept.erase(kept.begin());
   kept.push_back(std::move(k));
-  return kept.back().batches;
+  return kept.back().parts;
+}
+
+float sceneryReach(float radius, float sceneryDistance) {
+  return sceneryDistance * std::clamp(radius / kFullReachRadius, kMinReachShare, 1.0f);
+}
+
+std::array<std::vector<RenderInstance>, kSceneryMeshCount> visibleScenery(const SceneryField& field,
+                                                                          const Frustum& frustum,
+                                                                          const glm::vec3& eye,
+                                                                          float sceneryDistance) {
+  const SceneryRenderParts& parts = sceneryRenderInstances(field);
+  std::vector<char> shown(parts.spheres.size());
+  for (size_t i = 0; i < parts.spheres.size(); ++i) {
+    const glm::vec3 centre(parts.spheres[i]);
+    const float radius = parts.spheres[i].w;
+    const float reach = sceneryReach(radius, sceneryDistance) + radius;
+    shown[i] = glm::dot(centre - eye, centre - eye) <= reach * reach && frustum.intersectsSphere(centre, radius);
+  }
+  std::array<std::vector<RenderInstance>, kSceneryMeshCount> out;
+  for (size_t m = 0; m < out.size(); ++m) {
+    out[m].reserve(parts.batches[m].size());
+    for (size_t i = 0; i < parts.batches[m].size(); ++i)
+      if (shown[parts.items[m][i]]) out[m].push_back(parts.batches[m][i]);
+  }
+  return out;
 }
 
 }  // namespace platform

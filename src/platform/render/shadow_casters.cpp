@@ -37,7 +37,7 @@ float meshBoundingRadius(const MeshKey& mesh) {
   return it->second;
 }
 
-void gatherShadowCasters(RenderList& list) {
+void gatherShadowCasters(RenderList& list, const CullVolumeCasters& addCulled) {
   const Atmosphere& a = list.atmosphere;
   ShadowRequest& s = list.shadow;
   s = ShadowRequest{};
@@ -50,6 +50,8 @@ void gatherShadowCasters(RenderList& list) {
                                   kShadowCullMapSize, s.reach);
   std::vector<RenderBatch>& casters = list.pass(RenderPass::ShadowDepth);
   for (const RenderBatch& b : list.pass(RenderPass::Opaque)) {
+    const bool culledByCaller = b.mesh.kind == MeshKey::Kind::Ground || b.mesh.kind == MeshKey::Kind::Scenery;
+    if (addCulled && culledByCaller) continue;
     const float radius = meshBoundingRadius(b.mesh);
     if (radius < 0.0f) {
       casters.push_back(b);
@@ -63,6 +65,7 @@ void gatherShadowCasters(RenderList& list) {
         kept.instances.push_back(i);
     if (!kept.instances.empty()) casters.push_back(std::move(kept));
   }
+  if (addCulled) addCulled(Frustum(fit.viewProjection), casters);
 }
 
 }  // namespace platform

@@ -1,13 +1,14 @@
-// terrain_shapes.cpp - roads and height grids turned into flat-shaded triangles.
+// terrain_shapes.cpp - finding the ground, keeping its chunks, and roads and height grids
+// turned into flat-shaded triangles.
 #include "platform/render/terrain_shapes.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "platform/physics/terrain_collider.h"
-#include "platform/physics/terrain_geometry.h"
+#include "world/ground_shape.h"
+#include "world/terrain_geometry.h"
 #include "world/terrain_map.h"
 
 namespace platform {
@@ -44,34 +45,42 @@ std::vector<TerrainInstance> collectTerrains(const eng::Engine& engine) {
   engine.forEachObject([&](eng::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components()) {
-      auto* t = dynamic_cast<TerrainCollider*>(c.get());
-      if (!t) continue;
+      const auto* shape = dynamic_cast<const world::GroundShape*>(c.get());
+      if (!shape) continue;
       TerrainInstance inst;
-      inst.component = t->handle();
-      inst.terrain = t;
+      inst.component = c->handle();
+      inst.shape = shape;
       inst.objectToWorld = o.worldMatrix();
-      inst.signature = terrainSignature(*t);
-      inst.color = t->heights.empty() ? kRoadColor : kGridColor;
-      if (const world::TerrainMap* map = t->map()) {
-        // One batch per surface the map uses (found once, when the file was parsed).
-        for (int id = 0; id < world::kSurfaceCount; ++id) {
-          if (!map->uses(static_cast<world::Surface>(id))) continue;
-          inst.surface = id;
-          inst.color = kSurfaceColors[id];
-          out.push_back(inst);
-        }
-        continue;
-      }
+      inst.signature = terrainSignature(*shape);
+      inst.color = shape->heights.empty() ? kRoadColor : kGridColor;
       out.push_back(inst);
     }
   });
   return out;
 }
 
-std::vector<MeshVertex> terrainTriangles(const TerrainCollider& terrain, int surface) {
+std::shared_ptr<const TerrainChunks> terrainChunks(const TerrainInstance& terrain) {
+  struct Kept {
+    eng::Handle component;
+    uint64_t signature = 0;
+    std::shared_ptr<const TerrainChunks> chunks;
+  };
+  static std::vector<Kept> kept;  // grounds are few (one or two a level)
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if (it->component == terrain.component) {
+      if (it->signature == terrain.signature) return it->chunks;
+      kept.erase(it);
+      break;
+    }
+  if (kept.size() >= 8) kept.erase(kept.begin());
+  kept.push_back({terrain.component, terrain.signature, buildTerrainChunks(*terrain.shape)});
+  return kept.back().chunks;
+}
+
+std::vector<MeshVertex> terrainTriangles(const world::GroundShape& shape, int surface) {
   std::vector<MeshVertex> out;
-  const TerrainCollider::Form form = terrain.form();
-  if (const world::TerrainMap* map = terrain.map(); map && form == TerrainCollider::Form::Grid) {
+  const world::GroundShape::Form form = shape.form();
+  if (const world::TerrainMap* map = shape.map(); map && form == world::GroundShape::Form::Grid) {
     const int cols = map->columns;
     auto at = [&](int r, int c) {
       return glm::vec3(c * map->cellSize, map->heights[static_cast<size_t>(r * cols + c)], r * map->cellSize);
@@ -82,21 +91,21 @@ std::vector<MeshVertex> terrainTriangles(const TerrainCollider& terrain, int sur
         addFace(out, at(r, c), at(r + 1, c), at(r + 1, c + 1));
         addFace(out, at(r, c), at(r + 1, c + 1), at(r, c + 1));
       }
-  } else if (form == TerrainCollider::Form::Road) {
-    TerrainMesh mesh;
+  } else if (form == world::GroundShape::Form::Road) {
+    world::TerrainMesh mesh;
     std::string problem;
-    if (!buildRoadRibbon(terrain.points, terrain.width, mesh, problem)) return out;
+    if (!world::buildRoadRibbon(shape.points, shape.width, mesh, problem)) return out;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       const int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
       const int n = static_cast<int>(mesh.vertices.size());
       if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
       addFace(out, mesh.vertices[a], mesh.vertices[b], mesh.vertices[c]);
     }
-  } else if (form == TerrainCollider::Form::Grid) {
-    const int cols = terrain.columns;
-    const int rows = static_cast<int>(terrain.heights.size()) / cols;
+  } else if (form == world::GroundShape::Form::Grid) {
+    const int cols = shape.columns;
+    const int rows = static_cast<int>(shape.heights.size()) / cols;
     auto at = [&](int r, int c) {
-      return glm::vec3(c * terrain.cellSize, terrain.heights[static_cast<size_t>(r * cols + c)], r * terrain.cellSize);
+      return glm::vec3(c * shape.cellSize, shape.heights[static_cast<size_t>(r * cols + c)], r * shape.cellSize);
     };
     for (int r = 0; r + 1 < rows; ++r)
       for (int c = 0; c + 1 < cols; ++c) {
@@ -107,19 +116,23 @@ std::vector<MeshVertex> terrainTriangles(const TerrainCollider& terrain, int sur
   return out;
 }
 
-uint64_t terrainSignature(const TerrainCollider& terrain) {
+uint64_t terrainSignature(const world::GroundShape& shape) {
   uint64_t h = 14695981039346656037ull;
   // A terrain file's map never changes once read: its identity stands for its heights.
-  const void* map = terrain.map();
+  const void* map = shape.map();
   h = mix(h, &map, sizeof map);
-  h = mix(h, terrain.heightmap.data(), terrain.heightmap.size());
-  h = mix(h, terrain.points.data(), terrain.points.size() * sizeof(glm::vec3));
-  h = mix(h, &terrain.width, sizeof terrain.width);
-  h = mix(h, terrain.heights.data(), terrain.heights.size() * sizeof(float));
-  h = mix(h, &terrain.columns, sizeof terrain.columns);
-  h = mix(h, &terrain.cellSize, sizeof terrain.cellSize);
-  const size_t counts[2] = {terrain.points.size(), terrain.heights.size()};
+  h = mix(h, shape.heightmap.data(), shape.heightmap.size());
+  h = mix(h, shape.points.data(), shape.points.size() * sizeof(glm::vec3));
+  h = mix(h, &shape.width, sizeof shape.width);
+  h = mix(h, shape.heights.data(), shape.heights.size() * sizeof(float));
+  h = mix(h, &shape.columns, sizeof shape.columns);
+  h = mix(h, &shape.cellSize, sizeof shape.cellSize);
+  const size_t counts[2] = {shape.points.size(), shape.heights.size()};
   return mix(h, counts, sizeof counts);
+}
+
+eng::Color surfaceColor(int surface) {
+  return kSurfaceColors[std::clamp(surface, 0, world::kSurfaceCount - 1)];
 }
 
 }  // namespace platform

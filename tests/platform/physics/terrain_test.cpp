@@ -1,6 +1,6 @@
 // Ground a level designer writes by hand: road ribbons and height grids.
 #include "support/physics_fixture.h"
-#include "platform/physics/terrain_geometry.h"
+#include "world/terrain_geometry.h"
 
 namespace physics_test {
 namespace {
@@ -21,9 +21,9 @@ TEST(TerrainGeometry, BadFieldsAreNamedInTheProblem) {
       {"not finite", {{0, 0, 0}, {0, std::nanf(""), 10}}, 8, "points[1]"},
   };
   for (const Case& c : roads) {
-    platform::TerrainMesh mesh;
+    world::TerrainMesh mesh;
     std::string problem;
-    EXPECT_FALSE(platform::buildRoadRibbon(c.points, c.width, mesh, problem)) << c.what;
+    EXPECT_FALSE(world::buildRoadRibbon(c.points, c.width, mesh, problem)) << c.what;
     EXPECT_NE(problem.find(c.field), std::string::npos) << c.what << ": " << problem;
   }
   struct Grid {
@@ -42,15 +42,15 @@ TEST(TerrainGeometry, BadFieldsAreNamedInTheProblem) {
   };
   for (const Grid& g : grids) {
     std::string problem;
-    EXPECT_FALSE(platform::checkHeightGrid(g.heights, g.columns, g.cell, problem)) << g.what;
+    EXPECT_FALSE(world::checkHeightGrid(g.heights, g.columns, g.cell, problem)) << g.what;
     EXPECT_NE(problem.find(g.field), std::string::npos) << g.what << ": " << problem;
   }
 }
 
 TEST(TerrainGeometry, RibbonSpansTheWidthAndFacesUp) {
-  platform::TerrainMesh mesh;
+  world::TerrainMesh mesh;
   std::string problem;
-  ASSERT_TRUE(platform::buildRoadRibbon({{0, 0, 0}, {0, 0, 10}, {10, 1, 20}}, 6, mesh, problem)) << problem;
+  ASSERT_TRUE(world::buildRoadRibbon({{0, 0, 0}, {0, 0, 10}, {10, 1, 20}}, 6, mesh, problem)) << problem;
   ASSERT_EQ(mesh.vertices.size(), 6u);
   ASSERT_EQ(mesh.indices.size(), 12u);
   EXPECT_NEAR(mesh.vertices[0].x, -3.0f, 1e-5f) << "left of a road heading +Z is -X";

@@ -49,7 +49,7 @@ TEST(RenderList, OpaqueShapesShareOneInstancedBatchPerMesh) {
   const auto& opaque = list.pass(RenderPass::Opaque);
   ASSERT_EQ(opaque.size(), 3u) << "ground, boxes, spheres";
   EXPECT_EQ(opaque[0].mesh.kind, platform::MeshKey::Kind::Ground);
-  EXPECT_EQ(opaque[0].mesh.ground, ground);
+  EXPECT_EQ(opaque[0].mesh.terrain, ground->handle());
   EXPECT_EQ(opaque[1].mesh.shape, platform::ShapeKind::Box);
   EXPECT_EQ(opaque[1].instances.size(), 51u) << "every active box, the inactive one left out";
   EXPECT_EQ(opaque[2].mesh.shape, platform::ShapeKind::Sphere);

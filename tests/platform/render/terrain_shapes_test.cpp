@@ -66,9 +66,9 @@ TEST(TerrainShapes, SignatureFollowsTheFieldsAndCollectionTheActiveOnes) {
   EXPECT_EQ(list[0].component, a->handle());
 }
 
-// A level's terrain file: one instance a surface present, each drawing only its own cells, and
-// together the whole grid.
-TEST(TerrainShapes, ATerrainFileIsDrawnOneSurfaceAtATime) {
+// A level's terrain file: one instance a ground, its full-detail triangles split by surface
+// covering the whole grid, and its one chunk coloured by its commonest surface.
+TEST(TerrainShapes, ATerrainFileSplitsBySurfaceAndItsChunkTakesTheCommonestColour) {
   const auto file = std::filesystem::temp_directory_path() / ("shapes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".terrain");
   {
     std::ofstream out(file, std::ios::binary);
@@ -91,17 +91,21 @@ TEST(TerrainShapes, ATerrainFileIsDrawnOneSurfaceAtATime) {
   t->heightmap = file.string();
   ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
   const auto list = platform::collectTerrains(e);
-  ASSERT_EQ(list.size(), 3u);  // track, grass, mud
+  ASSERT_EQ(list.size(), 1u);
   size_t total = 0;
-  const size_t expected[] = {2, 4, 2};  // triangles by instance
-  for (size_t i = 0; i < list.size(); ++i) {
-    const auto tris = platform::terrainTriangles(*t, list[i].surface);
-    EXPECT_EQ(tris.size(), expected[i] * 3) << "surface " << list[i].surface;
+  const size_t expected[] = {2, 4, 2};  // triangles of track, grass, mud
+  for (int surface = 0; surface < 3; ++surface) {
+    const auto tris = platform::terrainTriangles(*t, surface);
+    EXPECT_EQ(tris.size(), expected[surface] * 3) << "surface " << surface;
     total += tris.size();
   }
-  EXPECT_EQ(list[0].surface, 0);
-  EXPECT_NE(list[0].color.r, list[1].color.r);
   EXPECT_EQ(total, platform::terrainTriangles(*t).size());
+  const auto chunks = platform::terrainChunks(list[0]);
+  ASSERT_EQ(chunks->chunks.size(), 1u);
+  EXPECT_EQ(chunks->chunks[0].surface, 1) << "grass covers most cells";
+  EXPECT_EQ(platform::terrainPieceVertices(*chunks, platform::terrainPiece(*chunks, 0, 0)).size(),
+            platform::terrainTriangles(*t).size())
+      << "the finest level of a lone chunk is the whole grid, with no skirts on the map's own edges";
   std::filesystem::remove(file);
 }
 

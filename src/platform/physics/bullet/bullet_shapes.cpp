@@ -17,7 +17,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/scenery_collider.h"
 #include "platform/physics/terrain_collider.h"
-#include "platform/physics/terrain_geometry.h"
+#include "world/terrain_geometry.h"
 #include "world/scenery_list.h"
 #include "world/terrain_map.h"
 
@@ -53,9 +53,9 @@ bool makeTerrainShape(const TerrainCollider& terrain, const glm::vec3& scale, Ow
   switch (terrain.form()) {
     case TerrainCollider::Form::Invalid: return false;
     case TerrainCollider::Form::Road: {
-      TerrainMesh mesh;
+      world::TerrainMesh mesh;
       std::string problem;
-      if (!buildRoadRibbon(terrain.points, terrain.width, mesh, problem)) return false;
+      if (!world::buildRoadRibbon(terrain.points, terrain.width, mesh, problem)) return false;
       auto tris = std::make_unique<btTriangleMesh>(true, false);
       auto vertex = [&](int i) { return toBt(mesh.vertices[static_cast<size_t>(i)] * scale); };
       for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)

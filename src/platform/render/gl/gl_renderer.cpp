@@ -236,28 +236,34 @@ const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
     }
     return m;
   }
-  GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp, key.surface}];
-  if ((!g.mesh.vao || g.signature != key.signature) && key.ground) {
-    const std::vector<MeshVertex> vertices = terrainTriangles(*key.ground, key.surface);
-    fillMesh(g.mesh, vertices.data(), vertices.size());
+  GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp}];
+  if ((g.pieces.empty() || g.signature != key.signature) && key.chunks) {
+    for (Mesh& m : g.pieces) freeMesh(m);
+    g.pieces.assign(static_cast<size_t>(std::max(1, terrainPieceCount(*key.chunks))), Mesh{});
+    for (size_t p = 0; p < g.pieces.size(); ++p) {
+      const std::vector<MeshVertex> vertices = terrainPieceVertices(*key.chunks, static_cast<int>(p));
+      fillMesh(g.pieces[p], vertices.data(), vertices.size());
+    }
     g.signature = key.signature;
   }
-  return g.mesh;
+  if (g.pieces.empty()) fillMesh(g.pieces.emplace_back(), nullptr, 0);
+  return g.pieces[static_cast<size_t>(std::clamp(key.piece, 0, static_cast<int>(g.pieces.size()) - 1))];
 }
 
 void GlRenderer::dropGoneGround() {
   for (auto it = ground_.begin(); it != ground_.end();) {
-    if (eng::resolveComponent(eng::Handle{std::get<0>(it->first), std::get<1>(it->first)})) {
+    if (eng::resolveComponent(eng::Handle{it->first.first, it->first.second})) {
       ++it;
     } else {
-      freeMesh(it->second.mesh);
+      for (Mesh& m : it->second.pieces) freeMesh(m);
       it = ground_.erase(it);
     }
   }
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [key, g] : ground_) freeMesh(g.mesh);
+  for (auto& [key, g] : ground_)
+    for (Mesh& m : g.pieces) freeMesh(m);
   for (auto& [target, fb] : targets_->byTarget) freeFramebuffer(fb);
   targets_->byTarget.clear();
   freeFramebuffer(scratch_);
@@ -363,7 +369,7 @@ const GlRenderer::Framebuffer* GlRenderer::framebufferOf(const RenderTarget* tar
 // --- Drawing ------------------------------------------------------------------------------------------
 
 void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int height) {
-  drawList(gatherRenderList(camera.object().engine(), camera, width, height), framebuffer);
+  drawList(gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance()), framebuffer);
 }
 
 void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {

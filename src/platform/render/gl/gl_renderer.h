@@ -106,8 +106,9 @@ class GlRenderer : public Renderer {
     unsigned vao = 0, vbo = 0;
     int vertices = 0;
   };
+  // Every piece of one ground (terrain_chunks.h), uploaded together when it is first drawn.
   struct GroundMesh {
-    Mesh mesh;
+    std::vector<Mesh> pieces;
     uint64_t signature = 0;
   };
   struct Framebuffer {
@@ -179,7 +180,7 @@ class GlRenderer : public Renderer {
   Mesh meshes_[4];
   Mesh sceneryMeshes_[kSceneryMeshCount];
   std::map<std::pair<int, int>, Mesh> modelMeshes_;  // by model and part, uploaded on first use
-  std::map<std::tuple<uint32_t, uint32_t, int>, GroundMesh> ground_;  // by TerrainCollider handle and surface
+  std::map<std::pair<uint32_t, uint32_t>, GroundMesh> ground_;  // by the ground component's handle
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;
   std::set<unsigned> textures_;

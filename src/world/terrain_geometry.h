@@ -1,5 +1,5 @@
 // terrain_geometry.h - the ground shapes a level designer writes by hand, checked and turned
-// into geometry (no physics library here, so the rules can be tested on their own).
+// into geometry (plain data: physics and rendering both build from it).
 //
 // Two forms:
 //   road ribbon  "points": the centre line of a road, [[x, y, z], ...] in the object's frame,
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace world {
 
 struct TerrainMesh {
   std::vector<glm::vec3> vertices;
@@ -26,4 +26,4 @@ bool buildRoadRibbon(const std::vector<glm::vec3>& points, float width, TerrainM
 // Checks a height grid; on bad input returns false with `problem`.
 bool checkHeightGrid(const std::vector<float>& heights, int columns, float cellSize, std::string& problem);
 
-}  // namespace platform
+}  // namespace world

@@ -1,10 +1,10 @@
 // terrain_geometry.cpp - road ribbon triangulation and height grid checks.
-#include "platform/physics/terrain_geometry.h"
+#include "world/terrain_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace world {
 namespace {
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -90,4 +90,4 @@ bool checkHeightGrid(const std::vector<float>& heights, int columns, float cellS
   return true;
 }
 
-}  // namespace platform
+}  // namespace world

@@ -1,0 +1,64 @@
+// terrain_chunks.h - a terrain file's ground cut into square chunks, each drawn at one of a
+// few levels of detail by its distance from the eye, so near ground keeps every cell and far
+// ground costs a few triangles.
+//
+// A chunk is about kChunkMetres a side. Level 0 has every cell of the map, each next level
+// every second grid point of the one before (a chunk's last row and column always kept, so
+// a chunk that ends short of a full size still meets its neighbour). Where two chunks of
+// different levels meet, their edges differ between the coarser one's points; each inner edge
+// carries a skirt hanging down far enough to fill that gap, so no crack shows. The map's outer
+// edges have no skirts. Roads and hand-written height grids are small: one piece, one level.
+// Everything here is plain geometry on the CPU, made when the renderer first draws the ground.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/render/frustum.h"
+#include "platform/render/unit_meshes.h"
+
+namespace world {
+struct GroundShape;
+struct TerrainMap;
+}  // namespace world
+
+namespace platform {
+
+inline constexpr int kTerrainLods = 4;
+inline constexpr float kChunkMetres = 128.0f;
+
+struct TerrainChunk {
+  Box3 bounds;                 // in the terrain's frame, skirts included
+  int column = 0, row = 0;     // the first grid point
+  int columns = 0, rows = 0;   // cells across and along
+  int surface = -1;            // the commonest surface of its cells; -1: a road or grid
+  float skirt = 0.0f;          // how far its skirts hang below its edges
+  bool skirted[4] = {};        // which edges carry one: -x, +x, -z, +z (not the map's own edges)
+};
+
+struct TerrainChunks {
+  std::shared_ptr<const world::TerrainMap> map;  // a terrain file's heights; null: `whole`
+  std::vector<MeshVertex> whole;                 // a road or hand-written grid, one piece
+  int levels = 1;                                // levels a chunk has
+  std::vector<TerrainChunk> chunks;
+};
+
+// --- Making ----------------------------------------------------------------------------------------
+// The chunks of a ground; none for an invalid one.
+std::shared_ptr<const TerrainChunks> buildTerrainChunks(const world::GroundShape& shape);
+// The chunks of a terrain file's map.
+std::shared_ptr<const TerrainChunks> chunkTerrainMap(std::shared_ptr<const world::TerrainMap> map);
+
+// --- Levels ----------------------------------------------------------------------------------------
+// The level of detail for a chunk whose nearest point is `distance` metres from the eye:
+// 0 near, kTerrainLods - 1 far.
+int terrainLod(float distance);
+
+// --- Pieces ----------------------------------------------------------------------------------------
+// A piece is one chunk at one level: chunk * levels + level. Its triangles are flat-shaded in
+// the terrain's frame, normals up; skirt quads have upward normals too, so they light as the
+// ground beside them.
+int terrainPieceCount(const TerrainChunks& chunks);
+int terrainPiece(const TerrainChunks& chunks, int chunk, int level);
+std::vector<MeshVertex> terrainPieceVertices(const TerrainChunks& chunks, int piece);
+
+}  // namespace platform

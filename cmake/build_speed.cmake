@@ -22,7 +22,7 @@ if(OFFROAD_UNITY)
 endif()
 
 option(OFFROAD_LLD "Link with lld when the compiler accepts it" ON)
-if(OFFROAD_LLD AND NOT CMAKE_LINKER_TYPE)
+if(OFFROAD_LLD AND NOT EMSCRIPTEN)  # the browser build has its own linker
   check_linker_flag(CXX "-fuse-ld=lld" OFFROAD_HAVE_LLD)
   if(OFFROAD_HAVE_LLD)
     add_link_options(-fuse-ld=lld)

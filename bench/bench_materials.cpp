@@ -10,20 +10,13 @@
 #include <string>
 
 #include "art/material_library.h"
-#include "content/scene_library.h"
+#include "bench_window.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "platform/ads/test_ad_network.h"
-#include "platform/analytics/analytics_service.h"
-#include "platform/device/headless_device.h"
-#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/world_effects.h"
-#include "platform/services.h"
-#include "platform/store/memory_store.h"
-#include "platform/window/sdl/sdl_window.h"
 
 namespace {
 
@@ -46,39 +39,19 @@ void BM_ReadMaterialCache(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMaterialCache)->Unit(benchmark::kMillisecond);
 
-class NoAnalytics : public platform::AnalyticsService {
- public:
-  void logEvent(const std::string&) override {}
-};
-
 // Arg 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
 // of dust in front of the camera.
 void BM_GroundFrame(benchmark::State& state) {
-  eng::setWarningsQuiet(true);
-  eng::setLogEnabled(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  platform::WindowOptions options;
-  options.hidden = true;
-  std::string why;
-  auto window = platform::WindowBackend::open(options, why);
-  if (!window) return state.SkipWithError(("no window: " + why).c_str());
+  auto window = bench::openHiddenWindow(state);
+  if (!window) return;
   platform::GlFeatureSwitches features;
   features.textures = state.range(0) > 0;
+  std::string why;
   auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = 1280, h = 720; }, why, features);
   if (!renderer) return state.SkipWithError(why.c_str());
-
-  eng::Engine engine;
-  platform::MemoryStore store;
-  platform::TestAdNetwork ads;
-  NoAnalytics analytics;
-  platform::HeadlessDevice device;
-  platform::Input input;
-  platform::ScopedServices scope(platform::Services{&store, &ads, &analytics, &device, nullptr, renderer.get(), &input});
-  store.SetInt("SelectedLevel", 0);
-  auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
-  engine.setSceneBuilder(content::makeSceneBuilder(library));
-  if (!engine.loadSceneNow("GamePlay", &why)) return state.SkipWithError(why.c_str());
-  engine.step(1.0 / 60);
+  bench::GamePlayWorld world;
+  if (!world.load(renderer.get())) return state.SkipWithError(world.error.c_str());
+  eng::Engine& engine = world.engine;
 
   platform::clearWorldEffects();
   if (state.range(0) == 2) {

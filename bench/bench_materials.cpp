@@ -12,23 +12,16 @@
 #include <string>
 
 #include "art/material_library.h"
-#include "content/scene_library.h"
+#include "bench_window.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "platform/ads/test_ad_network.h"
-#include "platform/analytics/analytics_service.h"
-#include "platform/device/headless_device.h"
-#include "platform/input/input.h"
 #include "platform/render/atmosphere.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/shadow_casters.h"
 #include "platform/render/world_effects.h"
-#include "platform/services.h"
-#include "platform/store/memory_store.h"
-#include "platform/window/sdl/sdl_window.h"
 
 namespace {
 
@@ -51,42 +44,22 @@ void BM_ReadMaterialCache(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMaterialCache)->Unit(benchmark::kMillisecond);
 
-class NoAnalytics : public platform::AnalyticsService {
- public:
-  void logEvent(const std::string&) override {}
-};
-
 // look 0: plain ground, no particles; 1: textured ground; 2: textured ground and a full pool
 // of dust in front of the camera; 3: textured ground in falling rain. shadowSize: the sun's
 // shadow map, texels a side (0: none).
 void drawGroundFrames(benchmark::State& state, int look, int shadowSize) {
-  eng::setWarningsQuiet(true);
-  eng::setLogEnabled(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  platform::WindowOptions options;
-  options.hidden = true;
-  std::string why;
-  auto window = platform::WindowBackend::open(options, why);
-  if (!window) return state.SkipWithError(("no window: " + why).c_str());
+  auto window = bench::openHiddenWindow(state);
+  if (!window) return;
   platform::GlFeatureSwitches features;
   features.textures = look > 0;
   features.shadows = shadowSize > 0;
   features.shadowMapSize = shadowSize;
+  std::string why;
   auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = 1280, h = 720; }, why, features);
   if (!renderer) return state.SkipWithError(why.c_str());
-
-  eng::Engine engine;
-  platform::MemoryStore store;
-  platform::TestAdNetwork ads;
-  NoAnalytics analytics;
-  platform::HeadlessDevice device;
-  platform::Input input;
-  platform::ScopedServices scope(platform::Services{&store, &ads, &analytics, &device, nullptr, renderer.get(), &input});
-  store.SetInt("SelectedLevel", 0);
-  auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
-  engine.setSceneBuilder(content::makeSceneBuilder(library));
-  if (!engine.loadSceneNow("GamePlay", &why)) return state.SkipWithError(why.c_str());
-  engine.step(1.0 / 60);
+  bench::GamePlayWorld world;
+  if (!world.load(renderer.get())) return state.SkipWithError(world.error.c_str());
+  eng::Engine& engine = world.engine;
 
   platform::clearWorldEffects();
   if (look == 2) {
@@ -144,20 +117,10 @@ BENCHMARK(BM_ShadowMapFrame)->Arg(0)->Arg(1024)->Arg(2048)->ArgName("mapSize")->
 void BM_GatherShadowCasters(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
-  eng::Engine engine;
-  platform::MemoryStore store;
-  platform::TestAdNetwork ads;
-  NoAnalytics analytics;
-  platform::HeadlessDevice device;
-  platform::Input input;
   platform::NullRenderer renderer(1280, 720);
-  platform::ScopedServices scope(platform::Services{&store, &ads, &analytics, &device, nullptr, &renderer, &input});
-  store.SetInt("SelectedLevel", 0);
-  auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
-  engine.setSceneBuilder(content::makeSceneBuilder(library));
-  std::string why;
-  if (!engine.loadSceneNow("GamePlay", &why)) return state.SkipWithError(why.c_str());
-  engine.step(1.0 / 60);
+  bench::GamePlayWorld world;
+  if (!world.load(&renderer)) return state.SkipWithError(world.error.c_str());
+  eng::Engine& engine = world.engine;
   platform::Camera* camera = platform::screenCamera(engine);
   if (!camera) return state.SkipWithError("no camera");
   platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());

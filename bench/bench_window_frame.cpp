@@ -17,22 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.h"
 #include "content/clip_table.h"
-#include "content/scene_library.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "platform/ads/test_ad_network.h"
-#include "platform/analytics/analytics_service.h"
-#include "platform/device/headless_device.h"
-#include "platform/input/input.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
-#include "platform/store/memory_store.h"
 #include "world/terrain_map.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/run_windowed.h"
@@ -43,34 +38,7 @@
 
 namespace {
 
-class NoAnalytics : public platform::AnalyticsService {
- public:
-  void logEvent(const std::string&) override {}
-};
-
-// The GamePlay scene from the game's own scene folder, a level (0 the first) with the first jeep.
-struct GamePlayWorld {
-  eng::Engine engine;
-  platform::MemoryStore store;
-  platform::TestAdNetwork ads;
-  NoAnalytics analytics;
-  platform::HeadlessDevice device;
-  platform::Input input;
-  std::unique_ptr<platform::ScopedServices> scope;
-  std::string error;
-
-  bool load(platform::Renderer* renderer, int level = 0) {
-    scope = std::make_unique<platform::ScopedServices>(
-        platform::Services{&store, &ads, &analytics, &device, nullptr, renderer, &input});
-    store.SetInt("SelectedLevel", level);
-    store.SetInt("SelectedIndex", 0);
-    auto library = std::make_shared<content::SceneLibrary>(std::string(OFFROAD_SOURCE_DIR) + "/scenes");
-    engine.setSceneBuilder(content::makeSceneBuilder(library));
-    if (!engine.loadSceneNow("GamePlay", &error)) return false;
-    engine.step(1.0 / 60);
-    return true;
-  }
-};
+using bench::GamePlayWorld;
 
 // The screen camera moved 220 m above a corner of the level's ground, looking across to the far
 // one: every chunk and most scenery in view, as a cut-scene's wide shot.
@@ -92,14 +60,8 @@ void lookFromAbove(eng::Engine& engine) {
 // Args: level (0 the first), scenery distance in metres, 1 for the camera high above.
 // OFFROAD_BENCH_SHOTS names a folder for a picture of each case's last frame.
 void BM_DrawGamePlayFrame(benchmark::State& state) {
-  eng::setWarningsQuiet(true);
-  eng::setLogEnabled(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  platform::WindowOptions options;
-  options.hidden = true;
-  std::string why;
-  auto window = platform::WindowBackend::open(options, why);
-  if (!window) return state.SkipWithError(("no window: " + why).c_str());
+  auto window = bench::openHiddenWindow(state);
+  if (!window) return;
   GamePlayWorld world;
   if (!world.load(&window->renderer(), static_cast<int>(state.range(0)))) return state.SkipWithError(world.error.c_str());
   window->pinSceneScale(static_cast<float>(state.range(3)) / 100.0f);

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
   libimgui-dev libbullet-dev libsqlite3-dev fonts-dejavu-core
   nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev

@@ -15,7 +15,7 @@ namespace {
 constexpr double kLongestWaitSeconds = 1e6;
 constexpr int64_t kMostFrames = 100'000'000;
 
-bool allDigits(const std::string& s, size_t from, size_t to) {
+bool allDigitsBetween(const std::string& s, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i)
     if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
   return true;
@@ -25,8 +25,8 @@ bool allDigits(const std::string& s, size_t from, size_t to) {
 bool isDecimal(const std::string& s) {
   size_t start = (!s.empty() && s[0] == '-') ? 1 : 0;
   size_t point = s.find('.', start);
-  if (point == std::string::npos) return s.size() > start && allDigits(s, start, s.size());
-  return s.size() - start > 1 && allDigits(s, start, point) && allDigits(s, point + 1, s.size());
+  if (point == std::string::npos) return s.size() > start && allDigitsBetween(s, start, s.size());
+  return s.size() - start > 1 && allDigitsBetween(s, start, point) && allDigitsBetween(s, point + 1, s.size());
 }
 
 bool isUpper(std::string_view token) {

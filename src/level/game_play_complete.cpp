@@ -15,8 +15,8 @@
 #include "platform/store/pref_store.h"
 
 namespace {
-constexpr double kBeforeAdvert = 3.5;
-constexpr double kAfterAdvert = 0.1;
+constexpr double kBeforeCompleteAdvert = 3.5;
+constexpr double kAfterCompleteAdvert = 0.1;
 }  // namespace
 
 void GamePlay::Oncomplete() {
@@ -33,7 +33,7 @@ void GamePlay::Oncomplete() {
 
 eng::Task GamePlay::WaitForComplete() {
   co_await frame::advertBreak(
-      adLoaging, {.before = kBeforeAdvert, .after = kAfterAdvert, .banner = frame::AdvertBanner::WithCover});
+      adLoaging, {.before = kBeforeCompleteAdvert, .after = kAfterCompleteAdvert, .banner = frame::AdvertBanner::WithCover});
   CompletePanel.setActive(true);
   if (platform::AudioSource* s = completesound.get()) s->Play();
 

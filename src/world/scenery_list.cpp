@@ -104,12 +104,12 @@ bool parseSceneryList(const std::string& bytes, SceneryList& out, std::string& p
 }
 
 namespace {
-constexpr char kUnreadable[] = "cannot read the scenery file";
-using Files = FileCache<SceneryList, parseSceneryList, kUnreadable>;
+constexpr char kSceneryUnreadable[] = "cannot read the scenery file";
+using SceneryFiles = FileCache<SceneryList, parseSceneryList, kSceneryUnreadable>;
 }  // namespace
 
-void forgetSceneryLists() { Files::forget(); }
+void forgetSceneryLists() { SceneryFiles::forget(); }
 
-std::shared_ptr<const SceneryList> loadSceneryList(const std::string& path, std::string& problem) { return Files::load(path, problem); }
+std::shared_ptr<const SceneryList> loadSceneryList(const std::string& path, std::string& problem) { return SceneryFiles::load(path, problem); }
 
 }  // namespace world

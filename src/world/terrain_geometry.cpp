@@ -7,7 +7,7 @@
 namespace world {
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finitePoint(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 glm::vec3 horizontal(const glm::vec3& v) { return glm::vec3(v.x, 0.0f, v.z); }
 
@@ -30,7 +30,7 @@ bool buildRoadRibbon(const std::vector<glm::vec3>& points, float width, TerrainM
   }
   std::vector<glm::vec3> dirs;  // horizontal direction of each segment
   for (size_t i = 0; i < points.size(); ++i) {
-    if (!finite(points[i])) {
+    if (!finitePoint(points[i])) {
       problem = "points[" + std::to_string(i) + "]: not a finite position";
       return false;
     }

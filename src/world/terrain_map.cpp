@@ -10,9 +10,9 @@
 namespace world {
 namespace {
 
-constexpr char kMagic[4] = {'O', 'R', 'T', 'M'};
-constexpr uint16_t kVersion = 1;
-constexpr size_t kHeaderBytes = 28;
+constexpr char kMapMagic[4] = {'O', 'R', 'T', 'M'};
+constexpr uint16_t kMapVersion = 1;
+constexpr size_t kMapHeaderBytes = 28;
 constexpr uint32_t kMaxSide = 4097;
 
 }  // namespace
@@ -60,16 +60,16 @@ Surface TerrainMap::surfaceAt(float x, float z) const {
 
 bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& problem) {
   out = {};
-  if (bytes.size() < kHeaderBytes) {
+  if (bytes.size() < kMapHeaderBytes) {
     problem = "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the " +
-              std::to_string(kHeaderBytes) + "-byte header";
+              std::to_string(kMapHeaderBytes) + "-byte header";
     return false;
   }
-  if (std::memcmp(bytes.data(), kMagic, 4) != 0) {
+  if (std::memcmp(bytes.data(), kMapMagic, 4) != 0) {
     problem = "not a terrain file (no \"ORTM\" at the start)";
     return false;
   }
-  if (readU16(bytes, 4) != kVersion) {
+  if (readU16(bytes, 4) != kMapVersion) {
     problem = "version " + std::to_string(readU16(bytes, 4)) + " is not supported (this game reads version 1)";
     return false;
   }
@@ -85,7 +85,7 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
     return false;
   }
   const size_t n = static_cast<size_t>(cols) * rows;
-  const size_t expected = kHeaderBytes + n * 3;
+  const size_t expected = kMapHeaderBytes + n * 3;
   if (bytes.size() != expected) {
     problem = std::string(bytes.size() < expected ? "truncated" : "wrong size") + ": " + std::to_string(bytes.size()) +
               " bytes, a " + std::to_string(cols) + " x " + std::to_string(rows) + " terrain takes " +
@@ -97,8 +97,8 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
   out.cellSize = cell;
   out.heights.resize(n);
   out.surfaces.resize(n);
-  for (size_t i = 0; i < n; ++i) out.heights[i] = base + static_cast<float>(readU16(bytes, kHeaderBytes + 2 * i)) * scale;
-  const size_t surfaceAt = kHeaderBytes + 2 * n;
+  for (size_t i = 0; i < n; ++i) out.heights[i] = base + static_cast<float>(readU16(bytes, kMapHeaderBytes + 2 * i)) * scale;
+  const size_t surfaceAt = kMapHeaderBytes + 2 * n;
   for (size_t i = 0; i < n; ++i) {
     const auto id = static_cast<uint8_t>(bytes[surfaceAt + i]);
     if (id >= kSurfaceCount) {
@@ -114,12 +114,12 @@ bool parseTerrainMap(const std::string& bytes, TerrainMap& out, std::string& pro
 }
 
 namespace {
-constexpr char kUnreadable[] = "cannot read the terrain file";
-using Files = FileCache<TerrainMap, parseTerrainMap, kUnreadable>;
+constexpr char kTerrainUnreadable[] = "cannot read the terrain file";
+using TerrainFiles = FileCache<TerrainMap, parseTerrainMap, kTerrainUnreadable>;
 }  // namespace
 
-void forgetTerrainMaps() { Files::forget(); }
+void forgetTerrainMaps() { TerrainFiles::forget(); }
 
-std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem) { return Files::load(path, problem); }
+std::shared_ptr<const TerrainMap> loadTerrainMap(const std::string& path, std::string& problem) { return TerrainFiles::load(path, problem); }
 
 }  // namespace world

@@ -27,7 +27,7 @@ struct TweakerValues {
 // root named "<scene>Level" so that tests can see which scene is up.
 std::map<std::string, TweakerValues> gTweakerScenes;
 
-bool buildScene(eng::Engine& e, const std::string& name, std::string&) {
+bool buildSettingsScene(eng::Engine& e, const std::string& name, std::string&) {
   if (auto it = gTweakerScenes.find(name); it != gTweakerScenes.end()) {
     auto* t = e.createObject("Tweaker")->addComponent<Tweaker>();
     t->disableLogging = it->second.disableLogging;
@@ -50,7 +50,7 @@ class TweakerTest : public ::testing::Test {
   void SetUp() override {
     gTweakerScenes.clear();
     eng::setLogEnabled(true);
-    engine.setSceneBuilder(buildScene);
+    engine.setSceneBuilder(buildSettingsScene);
   }
   void TearDown() override { eng::setLogEnabled(true); }
 
@@ -153,7 +153,7 @@ TEST_F(TweakerTest, VSyncOnlyOnMobileAndFrameRateEverywhere) {
     fresh.setMobilePlatform(c.mobile);
     platform::ScopedServices s({.device = &fresh});
     eng::Engine e;
-    e.setSceneBuilder(buildScene);
+    e.setSceneBuilder(buildSettingsScene);
     gTweakerScenes["Start"] = {.disableVSync = c.disableVSync, .targetFrameRate = 72,
                                .disableScreenTimeout = c.disableScreenTimeout};
     ASSERT_TRUE(e.loadSceneNow("Start"));
@@ -176,7 +176,7 @@ TEST_F(TweakerTest, FrameRateOutsideRangeIsClampedWithAWarning) {
     platform::HeadlessDevice fresh;
     platform::ScopedServices s({.device = &fresh});
     eng::Engine e;
-    e.setSceneBuilder(buildScene);
+    e.setSceneBuilder(buildSettingsScene);
     gTweakerScenes["Start"] = {.targetFrameRate = c.scene};
     ASSERT_TRUE(e.loadSceneNow("Start"));
     EXPECT_EQ(fresh.targetFrameRate(), c.used);

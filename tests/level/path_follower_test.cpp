@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kDt = 0.1;  // a coarse step keeps the distances easy to read
+constexpr double kCoarseDt = 0.1;  // a coarse step keeps the distances easy to read
 
 struct PathWorld {
   eng::Engine e;
@@ -62,23 +62,23 @@ TEST(LookRotation, TurnsForwardOntoTheDirectionWithWorldUp) {
 TEST(PathFollower, NeverOvershootsLandsExactlyThenAdvancesNextFrame) {
   // Speed 10 at 0.1 s a frame: 1 unit a step; the waypoint is 2.5 units away.
   PathWorld w({{0, 0, 2.5f}, {4, 0, 2.5f}}, 10.0f);
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 1}, "first step");
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 2}, "second step");
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 2.5f}, "lands exactly on the waypoint, not past it");
   EXPECT_EQ(w.follower->currentWayPointID, 0) << "reach test uses the position before the landing move";
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 2.5f}, "stands on the waypoint for the frame it counts as reached");
   EXPECT_EQ(w.follower->currentWayPointID, 1);
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {1, 0, 2.5f}, "then heads for the next one");
 }
 
 TEST(PathFollower, AdvancesInTheLandingFrameWhenAlreadyWithinReach) {
   PathWorld w({{0, 0, 0.05f}, {0, 0, 3}}, 10.0f);
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 0.05f}, "landing");
   EXPECT_EQ(w.follower->currentWayPointID, 1) << "0.05 is within 0.055 before the move";
 }
@@ -87,7 +87,7 @@ TEST(PathFollower, WrapsFromTheLastWaypointToTheFirst) {
   PathWorld w({{0, 0, 1}, {1, 0, 1}, {1, 0, 0}}, 100.0f);  // every waypoint reached in one step
   std::vector<int> ids;
   for (int i = 0; i < 7; ++i) {
-    w.e.step(kDt);
+    w.e.step(kCoarseDt);
     ids.push_back(w.follower->currentWayPointID);
   }
   // Land, advance, land, advance... and after waypoint 2 the index wraps to 0.
@@ -98,7 +98,7 @@ TEST(PathFollower, WrapsFromTheLastWaypointToTheFirst) {
 TEST(PathFollower, ClimbsAlongTheLineButTurnsOnlyHorizontally) {
   PathWorld w({{3, 4, 0}}, 5.0f);  // 5 units away, 0.5 per step
   w.follower->rotationSpeed = 10.0f;  // fraction 1: snap onto the look rotation
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0.3f, 0.4f, 0}, "moves along the 3-D line");
   expectNear(w.mover->forward(), {1, 0, 0}, "faces the waypoint horizontally");
 }
@@ -106,10 +106,10 @@ TEST(PathFollower, ClimbsAlongTheLineButTurnsOnlyHorizontally) {
 TEST(PathFollower, TurnsByTheFractionDtTimesRotationSpeed) {
   PathWorld w({{5, 0, 0}}, 0.0f);  // speed 0: stands still and keeps turning
   w.follower->rotationSpeed = 5.0f;  // 0.5 of the remaining angle per 0.1 s frame
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   const float angle1 = glm::degrees(std::acos(glm::clamp(glm::dot(w.mover->forward(), glm::vec3(0, 0, 1)), -1.0f, 1.0f)));
   EXPECT_NEAR(angle1, 45.0f, 0.01f);
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   const float angle2 = glm::degrees(std::acos(glm::clamp(glm::dot(w.mover->forward(), glm::vec3(0, 0, 1)), -1.0f, 1.0f)));
   EXPECT_NEAR(angle2, 67.5f, 0.01f);
   expectNear(w.pos(), {0, 0, 0}, "speed 0 never moves");
@@ -118,16 +118,16 @@ TEST(PathFollower, TurnsByTheFractionDtTimesRotationSpeed) {
 
 TEST(PathFollower, SingleWaypointPathGoesThereAndStays) {
   PathWorld w({{0, 0, 1}}, 10.0f);
-  for (int i = 0; i < 10; ++i) w.e.step(kDt);
+  for (int i = 0; i < 10; ++i) w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 1}, "stays on the only waypoint");
   EXPECT_EQ(w.follower->currentWayPointID, 0);
 }
 
 TEST(PathFollower, FollowsAMovingWaypoint) {
   PathWorld w({{0, 0, 10}}, 10.0f);
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   w.e.find("Path/W0")->setPosition({0, 0, -10});
-  w.e.step(kDt);
+  w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 0}, "turned back towards the moved waypoint");
 }
 
@@ -147,7 +147,7 @@ TEST(PathFollower, StandsStillOnBadPaths) {
     PathWorld w({{0, 0, 1}, {1, 0, 1}}, 10.0f);
     c.spoil(w);
     const int id = w.follower->currentWayPointID;
-    for (int i = 0; i < 5; ++i) w.e.step(kDt);
+    for (int i = 0; i < 5; ++i) w.e.step(kCoarseDt);
     expectNear(w.pos(), {0, 0, 0}, c.what);
     EXPECT_EQ(w.follower->currentWayPointID, id) << c.what;
   }
@@ -156,7 +156,7 @@ TEST(PathFollower, StandsStillOnBadPaths) {
 TEST(PathFollower, PausedGameHoldsItStill) {
   PathWorld w({{0, 0, 5}}, 10.0f);
   w.e.setTimeScale(0.0f);
-  for (int i = 0; i < 10; ++i) w.e.step(kDt);
+  for (int i = 0; i < 10; ++i) w.e.step(kCoarseDt);
   expectNear(w.pos(), {0, 0, 0}, "time scale 0");
 }
 

@@ -22,7 +22,7 @@ std::vector<eng::Handle>& enabledList() {
   return list;
 }
 
-void forget(eng::Handle h) {
+void forgetVehicle(eng::Handle h) {
   auto& list = enabledList();
   list.erase(std::remove(list.begin(), list.end(), h), list.end());
 }
@@ -154,18 +154,18 @@ void VehicleController::awake() {
 }
 
 void VehicleController::onEnable() {
-  forget(handle());
+  forgetVehicle(handle());
   enabledList().push_back(handle());
   PhysicsComponent::onEnable();
 }
 
 void VehicleController::onDisable() {
-  forget(handle());
+  forgetVehicle(handle());
   PhysicsComponent::onDisable();
 }
 
 void VehicleController::onDestroy() {
-  forget(handle());
+  forgetVehicle(handle());
   PhysicsComponent::onDestroy();
 }
 

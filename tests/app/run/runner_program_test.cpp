@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kSource = OFFROAD_SOURCE_DIR;
 const std::string kFixtures = std::string(OFFROAD_TEST_DATA) + "/run";
 
 struct Result {

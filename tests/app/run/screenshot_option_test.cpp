@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFixtures = std::string(OFFROAD_TEST_DATA) + "/run";
+const std::string kRunFixtures = std::string(OFFROAD_TEST_DATA) + "/run";
 
 // Sets or clears an environment variable for the length of a scope.
 class EnvVar {
@@ -103,7 +103,7 @@ TEST_F(ScreenshotOption, RefusesScreenshotsThatCannotBeTakenAsAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " ... " + c.args.back());
     EnvVar driver("SDL_VIDEODRIVER", c.offscreen ? std::optional<std::string>("offscreen") : std::nullopt);
-    std::vector<std::string> args = {"--scenes", kFixtures, "--prefs", ":memory:"};
+    std::vector<std::string> args = {"--scenes", kRunFixtures, "--prefs", ":memory:"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     runner::Options options;
     std::string errors;
@@ -129,7 +129,7 @@ TEST_F(ScreenshotOption, AcceptsAPngAfterAWholeFrameOfAWindowedRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
-    std::vector<std::string> args = {"--scenes", kFixtures, "--prefs", ":memory:"};
+    std::vector<std::string> args = {"--scenes", kRunFixtures, "--prefs", ":memory:"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     runner::Options options;
     std::string errors;
@@ -153,7 +153,7 @@ std::optional<std::pair<uint32_t, uint32_t>> pngSize(const fs::path& file) {
   return std::make_pair(be(16), be(20));
 }
 
-std::string readFile(const fs::path& p) {
+std::string readOutput(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -165,21 +165,21 @@ TEST_F(ScreenshotOption, AWindowedRunWritesThePictureAfterThatFrameAndEnds) {
   if (!runner) GTEST_SKIP() << "OFFROAD_RUNNER is not set (run through ctest)";
   const fs::path shot = dir_ / "panels.png", trace = dir_ / "run.trace", err = dir_ / "stderr.txt";
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          std::string(runner) + "' --scenes '" + kFixtures +
+                          std::string(runner) + "' --scenes '" + kRunFixtures +
                           "' --scene Panels --prefs :memory: --screen 320x180 --screenshot '" + shot.string() +
                           "' --screenshot-frame 4 --trace '" + trace.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(cmd.c_str());
   const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (status == 1 && readFile(err).find("cannot start the window") != std::string::npos)
-    GL_UNAVAILABLE() << readFile(err);
-  ASSERT_EQ(status, 0) << readFile(err);
+  if (status == 1 && readOutput(err).find("cannot start the window") != std::string::npos)
+    GL_UNAVAILABLE() << readOutput(err);
+  ASSERT_EQ(status, 0) << readOutput(err);
   const auto size = pngSize(shot);
   ASSERT_TRUE(size.has_value()) << "a PNG was written";
   EXPECT_EQ(size->first, 320u);
   EXPECT_EQ(size->second, 180u);
-  EXPECT_NE(readFile(trace).find(R"("frame":4,)"), std::string::npos);
-  EXPECT_EQ(readFile(trace).find(R"("frame":5,)"), std::string::npos) << "the run ends with the picture";
-  EXPECT_NE(readFile(trace).find(R"("ev":"runEnd","status":0)"), std::string::npos) << readFile(trace);
+  EXPECT_NE(readOutput(trace).find(R"("frame":4,)"), std::string::npos);
+  EXPECT_EQ(readOutput(trace).find(R"("frame":5,)"), std::string::npos) << "the run ends with the picture";
+  EXPECT_NE(readOutput(trace).find(R"("ev":"runEnd","status":0)"), std::string::npos) << readOutput(trace);
 }
 
 }  // namespace

@@ -25,17 +25,17 @@ namespace {
 using window_test::addCamera;
 using window_test::addShape;
 
-struct Rgb {
+struct RendererRgb {
   int r, g, b;
 };
 
-Rgb pixelAt(const platform::Texture& t, int x, int y) {
+RendererRgb pixelAt(const platform::Texture& t, int x, int y) {
   const uint8_t* p = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 3];
   return {p[0], p[1], p[2]};
 }
 
-bool isBackground(Rgb p) { return std::abs(p.r - 51) <= 1 && std::abs(p.g - 77) <= 1 && std::abs(p.b - 102) <= 1; }
-bool isRedShape(Rgb p) { return p.r > 60 && p.g < 10 && p.b < 10; }
+bool isBackground(RendererRgb p) { return std::abs(p.r - 51) <= 1 && std::abs(p.g - 77) <= 1 && std::abs(p.b - 102) <= 1; }
+bool isRedShape(RendererRgb p) { return p.r > 60 && p.g < 10 && p.b < 10; }
 
 class GlRendererTest : public ::testing::Test {
  protected:
@@ -114,7 +114,7 @@ TEST_F(GlRendererTest, FacesAreShadedFlatAndLitFromAbove) {
   auto* box = addShape(e, "Box", "box", {0, 0, 0});
   box->size = glm::vec3(2.0f);
   const platform::Texture tex = renderToTexture(*cam);
-  const Rgb top = pixelAt(tex, 32, 30), side = pixelAt(tex, 32, 14);
+  const RendererRgb top = pixelAt(tex, 32, 30), side = pixelAt(tex, 32, 14);
   ASSERT_TRUE(isRedShape(top) && isRedShape(side));
   EXPECT_GT(top.r, side.r + 20) << "top " << top.r << " side " << side.r;
   // Flat: two pixels of the same face match exactly.
@@ -143,7 +143,7 @@ TEST_F(GlRendererTest, SolidCollidersWithoutALookAreDrawnGrey) {
     box->center = {0.5f, 0, 0};  // the collider's centre is honoured: it covers x 0..1
     if (c.withShape) o->addComponent<platform::MeshShape>()->color = eng::Color{1, 0, 0, 1};
     const platform::Texture tex = renderToTexture(*cam);
-    const Rgb p = pixelAt(tex, c.withShape ? 32 : 36, 24);
+    const RendererRgb p = pixelAt(tex, c.withShape ? 32 : 36, 24);
     if (std::string(c.expect) == "grey") {
       EXPECT_TRUE(std::abs(p.r - p.g) < 12 && p.r > 60 && !isBackground(p)) << p.r << "," << p.g << "," << p.b;
       EXPECT_TRUE(isBackground(pixelAt(tex, 28, 24))) << "nothing left of the centre";
@@ -205,11 +205,11 @@ TEST_F(GlRendererTest, ReadPixelsClipsToSourceAndTexture) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
       const int sx = x - 4 - 5, sy = y - 4 - 5;  // source pixel that lands here
-      const Rgb got = pixelAt(part, x, y);
+      const RendererRgb got = pixelAt(part, x, y);
       if (sx < 0 || sy < 0) {
         EXPECT_EQ(got.r, 7) << "untouched outside the source at " << x << "," << y;
       } else {
-        const Rgb want = pixelAt(whole, sx, sy);
+        const RendererRgb want = pixelAt(whole, sx, sy);
         EXPECT_EQ(got.r, want.r) << x << "," << y;
       }
     }
@@ -279,10 +279,10 @@ TEST_F(GlRendererTest, ScreenshotShowsSceneAndUi) {
   ASSERT_EQ(h, 48);
   auto at = [&](int x, int y) {  // PNG rows run top-down
     const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 3;
-    return Rgb{p[0], p[1], p[2]};
+    return RendererRgb{p[0], p[1], p[2]};
   };
   EXPECT_TRUE(isRedShape(at(32, 24))) << "the box in the middle";
-  const Rgb ui = at(3, 3);
+  const RendererRgb ui = at(3, 3);
   EXPECT_TRUE(ui.g > 200 && ui.r < 20) << "the green panel in the top-left corner: " << ui.r << "," << ui.g;
   EXPECT_TRUE(isBackground(at(60, 44))) << "the sky elsewhere";
   stbi_image_free(png);

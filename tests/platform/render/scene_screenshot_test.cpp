@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
+struct ShotRgb {
   int r, g, b;
 };
 
@@ -31,25 +31,25 @@ struct Rgb {
 struct Probe {
   const char* what;
   float x, y;
-  bool (*looks)(Rgb);
+  bool (*looks)(ShotRgb);
 };
 
-bool adBanner(Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }  // the test network's white card
-bool greyButton(Rgb p) { return p.r > 35 && p.r < 120 && p.b > p.r && p.b - p.r < 50; }
-bool orangeButton(Rgb p) { return p.r > 180 && p.g > 100 && p.g < 170 && p.b < 80; }
-bool darkPanel(Rgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
-bool sky(Rgb p) { return p.b > 150 && p.b > p.r + 30; }
-bool ground(Rgb p) { return p.b < p.g && p.b < 120; }
-bool redBody(Rgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
+bool adBanner(ShotRgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }  // the test network's white card
+bool greyButton(ShotRgb p) { return p.r > 35 && p.r < 120 && p.b > p.r && p.b - p.r < 50; }
+bool orangeButton(ShotRgb p) { return p.r > 180 && p.g > 100 && p.g < 170 && p.b < 80; }
+bool darkPanel(ShotRgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
+bool sky(ShotRgb p) { return p.b > 150 && p.b > p.r + 30; }
+bool ground(ShotRgb p) { return p.b < p.g && p.b < 120; }
+bool redBody(ShotRgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
 // The garage behind the menu: warm grey walls and a concrete floor in the workshop's light.
-bool garage(Rgb p) { return p.r > 100 && p.g > 90 && p.b > 80 && p.r >= p.b && p.r - p.b < 70; }
+bool garage(ShotRgb p) { return p.r > 100 && p.g > 90 && p.b > 80 && p.r >= p.b && p.r - p.b < 70; }
 
 struct SceneCase {
   const char* scene;
   std::vector<Probe> probes;
 };
 
-std::string readFile(const fs::path& p) {
+std::string readErrors(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -71,7 +71,7 @@ TEST_P(GlScreenshot, TheSceneShowsItsPanels) {
                           "' 2>'" + err.string() + "'";
   const int raw = std::system(cmd.c_str());
   const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  const std::string errors = readFile(err);
+  const std::string errors = readErrors(err);
   if (status == 1 && errors.find("cannot start the window") != std::string::npos) {
     fs::remove_all(dir);
     GL_UNAVAILABLE() << errors;
@@ -85,17 +85,17 @@ TEST_P(GlScreenshot, TheSceneShowsItsPanels) {
   auto at = [&](float fx, float fy) {
     const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
     const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 3;
-    return Rgb{p[0], p[1], p[2]};
+    return ShotRgb{p[0], p[1], p[2]};
   };
   std::set<int> colours;
   for (int y = 0; y < h; y += 4)
     for (int x = 0; x < w; x += 4) {
-      const Rgb p = at(static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1));
+      const ShotRgb p = at(static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1));
       colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
     }
   EXPECT_GE(colours.size(), 6u) << "not a blank picture";
   for (const Probe& p : c.probes) {
-    const Rgb seen = at(p.x, p.y);
+    const ShotRgb seen = at(p.x, p.y);
     EXPECT_TRUE(p.looks(seen)) << p.what << " at " << p.x << "," << p.y << ": " << seen.r << "," << seen.g << ","
                                << seen.b;
   }

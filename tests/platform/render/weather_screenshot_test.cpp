@@ -31,7 +31,7 @@ struct ShotFigures {
   size_t colours = 0;     // distinct colours at 4 bits a channel
 };
 
-std::string readFile(const fs::path& p) {
+std::string readWeatherErrors(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -56,7 +56,7 @@ class GlWeatherShot : public testing::Test {
                             "' 2>'" + err.string() + "'";
     const int raw = std::system(cmd.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    const std::string errors = readFile(err);
+    const std::string errors = readWeatherErrors(err);
     if (status == 1 && errors.find("cannot start the window") != std::string::npos) {
       fs::remove_all(dir);
       unavailable_ = errors;

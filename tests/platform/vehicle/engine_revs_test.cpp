@@ -11,14 +11,14 @@ namespace {
 using platform::EngineRevs;
 using platform::Gearbox;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kRevsDt = 1.0f / 60.0f;
 constexpr float kMaxKmh = 45.0f;
 
 TEST(Gearbox, FullThrottleClimbsThroughTheGearsWithADipAtEachShift) {
   Gearbox box;
   std::vector<EngineRevs> steps;
   // Speed rising steadily from rest to the top over 20 s, full gas.
-  for (int i = 0; i <= 1200; ++i) steps.push_back(box.step(true, kMaxKmh * static_cast<float>(i) / 1200.0f, 1.0f, 0.0f, kMaxKmh, kDt));
+  for (int i = 0; i <= 1200; ++i) steps.push_back(box.step(true, kMaxKmh * static_cast<float>(i) / 1200.0f, 1.0f, 0.0f, kMaxKmh, kRevsDt));
   int shifts = 0, gear = steps.front().gear;
   for (size_t i = 1; i < steps.size(); ++i) {
     const EngineRevs& s = steps[i];
@@ -39,7 +39,7 @@ TEST(Gearbox, FullThrottleClimbsThroughTheGearsWithADipAtEachShift) {
       ASSERT_LT(j, steps.size());
       EXPECT_LT(lowest, steps[j].rpm * 0.95f) << "a dip in the revs at the shift to " << gear;
       EXPECT_LT(steps[j].rpm, steps[i - 1].rpm) << "a higher gear turns slower at the same speed";
-      EXPECT_NEAR((j - i) * kDt, Gearbox::kShiftSeconds, 2 * kDt);
+      EXPECT_NEAR((j - i) * kRevsDt, Gearbox::kShiftSeconds, 2 * kRevsDt);
     }
   }
   EXPECT_EQ(shifts, Gearbox::kGears - 1);
@@ -66,7 +66,7 @@ TEST(Gearbox, RevsAtRestInReverseAndWithTheEngineOff) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Gearbox box;
-    const EngineRevs r = box.step(c.running, c.kmh, c.gas, c.brake, kMaxKmh, kDt);
+    const EngineRevs r = box.step(c.running, c.kmh, c.gas, c.brake, kMaxKmh, kRevsDt);
     EXPECT_EQ(r.gear, c.gear);
     EXPECT_GE(r.rpm, c.minRpm);
     EXPECT_LE(r.rpm, c.maxRpm);
@@ -76,9 +76,9 @@ TEST(Gearbox, RevsAtRestInReverseAndWithTheEngineOff) {
 
 TEST(Gearbox, SlowingDownShiftsDownAndPartThrottleShiftsEarly) {
   Gearbox box;
-  for (int i = 0; i <= 600; ++i) box.step(true, kMaxKmh * static_cast<float>(i) / 600.0f, 1.0f, 0.0f, kMaxKmh, kDt);
+  for (int i = 0; i <= 600; ++i) box.step(true, kMaxKmh * static_cast<float>(i) / 600.0f, 1.0f, 0.0f, kMaxKmh, kRevsDt);
   ASSERT_EQ(box.gear(), Gearbox::kGears);
-  for (int i = 600; i >= 60; --i) box.step(true, kMaxKmh * static_cast<float>(i) / 600.0f, 0.0f, 0.3f, kMaxKmh, kDt);
+  for (int i = 600; i >= 60; --i) box.step(true, kMaxKmh * static_cast<float>(i) / 600.0f, 0.0f, 0.3f, kMaxKmh, kRevsDt);
   EXPECT_LE(box.gear(), 2) << "down through the gears as it slows";
 
   // The same climb at a light throttle reaches each gear at a lower speed.
@@ -86,7 +86,7 @@ TEST(Gearbox, SlowingDownShiftsDownAndPartThrottleShiftsEarly) {
     Gearbox b;
     for (int i = 0; i <= 1200; ++i) {
       const float kmh = kMaxKmh * static_cast<float>(i) / 1200.0f;
-      if (b.step(true, kmh, gas, 0.0f, kMaxKmh, kDt).gear >= 3) return kmh;
+      if (b.step(true, kmh, gas, 0.0f, kMaxKmh, kRevsDt).gear >= 3) return kmh;
     }
     return kMaxKmh;
   };

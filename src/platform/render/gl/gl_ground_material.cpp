@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/ground_material.h"
 
 namespace platform {
@@ -18,14 +19,14 @@ GlGroundMaterial::~GlGroundMaterial() {
 }
 
 void GlGroundMaterial::init(unsigned program, bool enabled) {
-  ground_ = glGetUniformLocation(program, "uGround");
-  colour_ = glGetUniformLocation(program, "uGroundColour");
-  normal_ = glGetUniformLocation(program, "uGroundNormal");
-  splat0_ = glGetUniformLocation(program, "uSplat0");
-  splat1_ = glGetUniformLocation(program, "uSplat1");
-  frame_ = glGetUniformLocation(program, "uSplatFrame");
-  tiles_ = glGetUniformLocation(program, "uGroundTiles");
-  shine_ = glGetUniformLocation(program, "uGroundShine");
+  findUniforms(program, {{ground_, "uGround"},
+                         {colour_, "uGroundColour"},
+                         {normal_, "uGroundNormal"},
+                         {splat0_, "uSplat0"},
+                         {splat1_, "uSplat1"},
+                         {frame_, "uSplatFrame"},
+                         {tiles_, "uGroundTiles"},
+                         {shine_, "uGroundShine"}});
   GLint units = 0, layers = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
   glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);

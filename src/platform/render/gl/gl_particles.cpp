@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/shader_source.h"
 
 namespace platform {
@@ -32,15 +33,15 @@ GlParticles::~GlParticles() {
 bool GlParticles::init(const ProgramBuilder& build, std::string& error) {
   program_ = build(kParticleVertexBody, kParticleFragmentBody, error);
   if (!program_) return false;
-  viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  right_ = glGetUniformLocation(program_, "uCameraRight");
-  up_ = glGetUniformLocation(program_, "uCameraUp");
-  eye_ = glGetUniformLocation(program_, "uEye");
-  toneMap_ = glGetUniformLocation(program_, "uToneMap");
-  light_ = glGetUniformLocation(program_, "uLight");
-  exposure_ = glGetUniformLocation(program_, "uExposure");
-  fogColor_ = glGetUniformLocation(program_, "uFogColor");
-  fogDensity_ = glGetUniformLocation(program_, "uFogDensity");
+  findUniforms(program_, {{viewProjection_, "uViewProjection"},
+                          {right_, "uCameraRight"},
+                          {up_, "uCameraUp"},
+                          {eye_, "uEye"},
+                          {toneMap_, "uToneMap"},
+                          {light_, "uLight"},
+                          {exposure_, "uExposure"},
+                          {fogColor_, "uFogColor"},
+                          {fogDensity_, "uFogDensity"}});
 
   const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &vao_);
@@ -48,16 +49,11 @@ bool GlParticles::init(const ProgramBuilder& build, std::string& error) {
   glGenBuffers(1, &quad_);
   glBindBuffer(GL_ARRAY_BUFFER, quad_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  floatAttribute(0, 2, 2 * sizeof(float), 0);
   glGenBuffers(1, &instances_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (GLuint a = 1; a <= 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, kFloatsPerSprite * sizeof(float),
-                          reinterpret_cast<const void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-    glVertexAttribDivisor(a, 1);
-  }
+  for (GLuint a = 1; a <= 4; ++a)
+    floatAttribute(a, 4, kFloatsPerSprite * sizeof(float), (a - 1) * 4 * sizeof(float), 1);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return true;

@@ -12,6 +12,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/model_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
@@ -39,23 +40,6 @@ struct InstanceData {
 };
 constexpr GLuint kModelAttribute = 3, kNormalAttribute = 7, kColorAttribute = 10;
 
-unsigned compile(GLenum kind, const std::string& source, std::string& error) {
-  const GLuint s = glCreateShader(kind);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 std::string glString(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
@@ -72,29 +56,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string
 }
 
 unsigned GlRenderer::buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const {
-  const GLuint vs = compile(GL_VERTEX_SHADER, composeShader(dialect_, ShaderStage::Vertex, vertexBody), error);
-  if (!vs) return 0;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, composeShader(dialect_, ShaderStage::Fragment, fragmentBody), error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("shader program does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
+  return buildGlProgram(dialect_, vertexBody, fragmentBody, error);
 }
 
 bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
@@ -206,15 +168,9 @@ void GlRenderer::fillMesh(Mesh& m, const void* vertices, size_t count) {
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   glBindVertexArray(0);
   m.vertices = static_cast<int>(count);
 }
@@ -564,10 +520,7 @@ void GlRenderer::uploadInstances(const std::vector<RenderInstance>& instances) {
 void GlRenderer::bindInstanceAttributes(size_t firstInstance) {
   const size_t base = firstInstance * sizeof(InstanceData);
   auto attribute = [&](GLuint index, int size, size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<const void*>(base + offset));
-    glVertexAttribDivisor(index, 1);
+    floatAttribute(index, size, sizeof(InstanceData), base + offset, 1);
   };
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint c = 0; c < 4; ++c)

@@ -9,9 +9,9 @@
 namespace art {
 namespace {
 
-constexpr char kMagic[4] = {'O', 'R', 'L', 'P'};
-constexpr size_t kHeader = 24;
-constexpr int kLargestSide = 4096;
+constexpr char kPictureMagic[4] = {'O', 'R', 'L', 'P'};
+constexpr size_t kPictureHeader = 24;
+constexpr int kPictureLargestSide = 4096;
 
 void put32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -43,7 +43,7 @@ uint64_t pictureHash(const void* data, size_t size, uint64_t seed) {
 }
 
 std::string encodeLevelPicture(const LevelPictureFile& picture) {
-  std::string out(kMagic, 4);
+  std::string out(kPictureMagic, 4);
   put32(out, kLevelPictureVersion);
   put64(out, picture.sourceKey);
   put32(out, static_cast<uint32_t>(picture.width));
@@ -82,7 +82,7 @@ bool writeLevelPicture(const std::string& path, const LevelPictureFile& picture,
 
 PictureRead decodeLevelPicture(const std::string& bytes, uint64_t expectedKey, LevelPictureFile& out,
                                std::string& problem) {
-  if (bytes.size() < kHeader + 8 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
+  if (bytes.size() < kPictureHeader + 8 || std::memcmp(bytes.data(), kPictureMagic, 4) != 0) {
     problem = "not a level picture file";
     return PictureRead::Damaged;
   }
@@ -91,8 +91,8 @@ PictureRead decodeLevelPicture(const std::string& bytes, uint64_t expectedKey, L
     return PictureRead::Damaged;
   }
   const uint32_t w = get32(bytes, 16), h = get32(bytes, 20);
-  if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide ||
-      bytes.size() != kHeader + static_cast<size_t>(w) * h * 3 + 8) {
+  if (w == 0 || h == 0 || w > kPictureLargestSide || h > kPictureLargestSide ||
+      bytes.size() != kPictureHeader + static_cast<size_t>(w) * h * 3 + 8) {
     problem = "its size does not match its picture";
     return PictureRead::Damaged;
   }
@@ -103,7 +103,7 @@ PictureRead decodeLevelPicture(const std::string& bytes, uint64_t expectedKey, L
   out.sourceKey = expectedKey;
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
-  out.rgb.assign(bytes.begin() + kHeader, bytes.end() - 8);
+  out.rgb.assign(bytes.begin() + kPictureHeader, bytes.end() - 8);
   return PictureRead::Read;
 }
 

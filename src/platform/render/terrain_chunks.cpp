@@ -32,16 +32,6 @@ glm::vec3 gridPoint(const world::TerrainMap& map, int row, int column) {
           static_cast<float>(row) * map.cellSize};
 }
 
-void addFace(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-  glm::vec3 n = glm::cross(b - a, c - a);
-  const float len = glm::length(n);
-  if (len < 1e-9f) return;
-  n /= len;
-  if (n.y < 0.0f) n = -n;  // ground faces up
-  out.push_back({a, n});
-  out.push_back({b, n});
-  out.push_back({c, n});
-}
 
 // The heights along one edge of a chunk (fixed row, or fixed column) at every grid point,
 // as each level's edge gives them: straight between the level's own points.
@@ -112,8 +102,8 @@ std::vector<MeshVertex> chunkVertices(const world::TerrainMap& map, const Terrai
       // The cell's diagonal from (r, c) to (r + 1, c + 1), as the physics and heightAt split it.
       const glm::vec3 p00 = gridPoint(map, rows[j], cols[i]), p10 = gridPoint(map, rows[j + 1], cols[i]),
                       p11 = gridPoint(map, rows[j + 1], cols[i + 1]), p01 = gridPoint(map, rows[j], cols[i + 1]);
-      addFace(out, p00, p10, p11);
-      addFace(out, p00, p11, p01);
+      addGroundFace(out, p00, p10, p11);
+      addGroundFace(out, p00, p11, p01);
     }
   auto skirtAlong = [&](bool alongRow, int fixed, const std::vector<int>& along) {
     for (size_t i = 0; i + 1 < along.size(); ++i) {
@@ -180,6 +170,17 @@ std::vector<MeshVertex> terrainPieceVertices(const TerrainChunks& chunks, int pi
   if (piece < 0 || piece >= terrainPieceCount(chunks)) return {};
   if (!chunks.map) return chunks.whole;
   return chunkVertices(*chunks.map, chunks.chunks[static_cast<size_t>(piece / chunks.levels)], piece % chunks.levels);
+}
+
+void addGroundFace(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+  glm::vec3 n = glm::cross(b - a, c - a);
+  const float len = glm::length(n);
+  if (len < 1e-9f) return;
+  n /= len;
+  if (n.y < 0.0f) n = -n;  // ground faces up
+  out.push_back({a, n});
+  out.push_back({b, n});
+  out.push_back({c, n});
 }
 
 }  // namespace platform

@@ -61,4 +61,8 @@ int terrainPieceCount(const TerrainChunks& chunks);
 int terrainPiece(const TerrainChunks& chunks, int chunk, int level);
 std::vector<MeshVertex> terrainPieceVertices(const TerrainChunks& chunks, int piece);
 
+// One flat-shaded ground triangle (a, b, c) appended to `out`, its normal turned up; a triangle
+// with no area adds nothing.
+void addGroundFace(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c);
+
 }  // namespace platform

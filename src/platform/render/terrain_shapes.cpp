@@ -21,17 +21,6 @@ const eng::Color kSurfaceColors[world::kSurfaceCount] = {
     {0.55f, 0.45f, 0.33f, 1.0f}, {0.34f, 0.52f, 0.26f, 1.0f}, {0.33f, 0.25f, 0.17f, 1.0f}, {0.85f, 0.75f, 0.5f, 1.0f},
     {0.5f, 0.48f, 0.46f, 1.0f},  {0.25f, 0.45f, 0.65f, 1.0f}, {0.93f, 0.95f, 0.97f, 1.0f}};
 
-void addFace(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-  glm::vec3 n = glm::cross(b - a, c - a);
-  const float len = glm::length(n);
-  if (len < 1e-9f) return;
-  n /= len;
-  if (n.y < 0.0f) n = -n;  // ground faces up
-  out.push_back({a, n});
-  out.push_back({b, n});
-  out.push_back({c, n});
-}
-
 uint64_t mix(uint64_t h, const void* data, size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;  // FNV-1a
@@ -88,8 +77,8 @@ std::vector<MeshVertex> terrainTriangles(const world::GroundShape& shape, int su
     for (int r = 0; r + 1 < map->rows; ++r)
       for (int c = 0; c + 1 < cols; ++c) {
         if (surface >= 0 && map->surfaces[static_cast<size_t>(r * cols + c)] != surface) continue;
-        addFace(out, at(r, c), at(r + 1, c), at(r + 1, c + 1));
-        addFace(out, at(r, c), at(r + 1, c + 1), at(r, c + 1));
+        addGroundFace(out, at(r, c), at(r + 1, c), at(r + 1, c + 1));
+        addGroundFace(out, at(r, c), at(r + 1, c + 1), at(r, c + 1));
       }
   } else if (form == world::GroundShape::Form::Road) {
     world::TerrainMesh mesh;
@@ -99,7 +88,7 @@ std::vector<MeshVertex> terrainTriangles(const world::GroundShape& shape, int su
       const int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
       const int n = static_cast<int>(mesh.vertices.size());
       if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-      addFace(out, mesh.vertices[a], mesh.vertices[b], mesh.vertices[c]);
+      addGroundFace(out, mesh.vertices[a], mesh.vertices[b], mesh.vertices[c]);
     }
   } else if (form == world::GroundShape::Form::Grid) {
     const int cols = shape.columns;
@@ -109,8 +98,8 @@ std::vector<MeshVertex> terrainTriangles(const world::GroundShape& shape, int su
     };
     for (int r = 0; r + 1 < rows; ++r)
       for (int c = 0; c + 1 < cols; ++c) {
-        addFace(out, at(r, c), at(r + 1, c), at(r + 1, c + 1));
-        addFace(out, at(r, c), at(r + 1, c + 1), at(r, c + 1));
+        addGroundFace(out, at(r, c), at(r + 1, c), at(r + 1, c + 1));
+        addGroundFace(out, at(r, c), at(r + 1, c + 1), at(r, c + 1));
       }
   }
   return out;

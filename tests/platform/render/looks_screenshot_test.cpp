@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
+std::string readShotFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -67,7 +67,7 @@ class GlLooks : public testing::Test {
                             file.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.errors = readFile(err);
+    r.errors = readShotFile(err);
     r.noGl = r.status == 1 && r.errors.find("cannot start the window") != std::string::npos;
     return r;
   }
@@ -146,16 +146,16 @@ expect active Canvas/LevelSelectionPanel/Mode2
 frames 2
 )";
 
-struct Picture {
+struct CachedPicture {
   art::PictureRead read = art::PictureRead::Missing;
   art::LevelPictureFile file;
 };
 
 // The cached picture of level n (1-based), whatever its source key.
-Picture cached(const fs::path& folder, int n) {
-  Picture p;
+CachedPicture cached(const fs::path& folder, int n) {
+  CachedPicture p;
   std::string problem;
-  const std::string bytes = readFile(folder / ("level-picture-" + std::to_string(n) + ".cache"));
+  const std::string bytes = readShotFile(folder / ("level-picture-" + std::to_string(n) + ".cache"));
   if (bytes.empty()) return p;
   p.read = art::decodeLevelPicture(bytes, 0, p.file, problem);
   if (p.read == art::PictureRead::Stale && bytes.size() > 16) {
@@ -175,7 +175,7 @@ TEST_F(GlLooks, LevelPicturesAreRealPicturesOfEachWorldAndADamagedOneIsMadeAgain
     EXPECT_EQ(r.errors.find(part), std::string::npos) << "each world is read without a complaint: " << r.errors;
   std::vector<art::LevelPictureFile> pictures;
   for (int n = 1; n <= 5; ++n) {
-    Picture p = cached(dir_, n);
+    CachedPicture p = cached(dir_, n);
     ASSERT_EQ(p.read, art::PictureRead::Read) << "level " << n << "'s picture is kept in the data folder";
     EXPECT_EQ(p.file.width, 256);
     EXPECT_EQ(p.file.height, 144);

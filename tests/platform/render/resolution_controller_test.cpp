@@ -13,12 +13,12 @@ namespace {
 using platform::ResolutionController;
 
 constexpr double kBudget = 1.0 / 60.0;
-constexpr int kW = ResolutionController::kWindowFrames;
+constexpr int kFramesPerWindow = ResolutionController::kWindowFrames;
 
 // `windows` windows of frames, each frame costing `ms` at full scale times the share of the
 // pixels drawn (scale squared), as a GPU bound by its fill would.
 float settleOnGpu(ResolutionController& c, double fullMs, int windows) {
-  for (int i = 0; i < windows * kW; ++i) c.addFrame(fullMs / 1e3 * c.scale() * c.scale());
+  for (int i = 0; i < windows * kFramesPerWindow; ++i) c.addFrame(fullMs / 1e3 * c.scale() * c.scale());
   return c.scale();
 }
 
@@ -38,18 +38,18 @@ std::vector<double> join(std::vector<double> a, const std::vector<double>& b) {
 }
 
 const Sequence kSequences[] = {
-    {"in budget holds full scale", 0.5f, repeat(15, 4 * kW), 1.0f},
-    {"a window not yet full decides nothing", 0.5f, repeat(100, kW - 1), 1.0f},
-    {"slightly over drops to what the budget needs", 0.5f, repeat(20, kW), 0.85f},
-    {"far over drops at most 30% a window", 0.5f, repeat(500, kW), 0.7f},
-    {"far over for long stops at the minimum", 0.5f, repeat(500, 5 * kW), 0.5f},
-    {"a lower minimum lets it go further", 0.3f, repeat(500, 5 * kW), 0.3f},
-    {"one slow frame in a window moves nothing", 0.5f, join(join(repeat(15, 3), {400}), repeat(15, kW - 4)), 1.0f},
-    {"well under rises one step a window", 0.5f, join(repeat(500, 2 * kW), repeat(5, 2 * kW)), 0.6f},
-    {"never above full scale", 0.5f, repeat(1, 10 * kW), 1.0f},
-    {"between the thresholds it holds", 0.5f, join(repeat(500, kW), repeat(14, 6 * kW)), 0.7f},
+    {"in budget holds full scale", 0.5f, repeat(15, 4 * kFramesPerWindow), 1.0f},
+    {"a window not yet full decides nothing", 0.5f, repeat(100, kFramesPerWindow - 1), 1.0f},
+    {"slightly over drops to what the budget needs", 0.5f, repeat(20, kFramesPerWindow), 0.85f},
+    {"far over drops at most 30% a window", 0.5f, repeat(500, kFramesPerWindow), 0.7f},
+    {"far over for long stops at the minimum", 0.5f, repeat(500, 5 * kFramesPerWindow), 0.5f},
+    {"a lower minimum lets it go further", 0.3f, repeat(500, 5 * kFramesPerWindow), 0.3f},
+    {"one slow frame in a window moves nothing", 0.5f, join(join(repeat(15, 3), {400}), repeat(15, kFramesPerWindow - 4)), 1.0f},
+    {"well under rises one step a window", 0.5f, join(repeat(500, 2 * kFramesPerWindow), repeat(5, 2 * kFramesPerWindow)), 0.6f},
+    {"never above full scale", 0.5f, repeat(1, 10 * kFramesPerWindow), 1.0f},
+    {"between the thresholds it holds", 0.5f, join(repeat(500, kFramesPerWindow), repeat(14, 6 * kFramesPerWindow)), 0.7f},
     {"bad times are ignored", 0.5f,
-     join(repeat(std::numeric_limits<double>::quiet_NaN(), kW), join(repeat(-1, kW), repeat(std::numeric_limits<double>::infinity(), kW))),
+     join(repeat(std::numeric_limits<double>::quiet_NaN(), kFramesPerWindow), join(repeat(-1, kFramesPerWindow), repeat(std::numeric_limits<double>::infinity(), kFramesPerWindow))),
      1.0f},
 };
 
@@ -77,7 +77,7 @@ TEST(ResolutionController, SettlesWithoutSwingingOnAFillBoundGpu) {
     ResolutionController c(0.5f, kBudget);
     const float settled = settleOnGpu(c, fullMs, 20);
     int changes = 0;
-    for (int i = 0; i < 40 * kW; ++i) changes += c.addFrame(fullMs / 1e3 * c.scale() * c.scale()) ? 1 : 0;
+    for (int i = 0; i < 40 * kFramesPerWindow; ++i) changes += c.addFrame(fullMs / 1e3 * c.scale() * c.scale()) ? 1 : 0;
     EXPECT_EQ(changes, 0) << fullMs << " ms: the scale kept changing around " << settled;
     const double frameMs = fullMs * settled * settled;
     if (settled > 0.5f) {
@@ -96,7 +96,7 @@ TEST(ResolutionController, ScalesStayOnTheGridAndInsideTheLimits) {
   ResolutionController c(0.5f, kBudget);
   for (int round = 0; round < 6; ++round) {
     const double ms = round % 2 ? 2.0 : 90.0;
-    for (int i = 0; i < 3 * kW; ++i) {
+    for (int i = 0; i < 3 * kFramesPerWindow; ++i) {
       c.addFrame(ms / 1e3);
       const float steps = c.scale() / ResolutionController::kStep;
       EXPECT_NEAR(steps, std::round(steps), 1e-3f) << c.scale();

@@ -16,20 +16,20 @@
 
 namespace {
 
-constexpr int kW = 256, kH = 192;
+constexpr int kScaleShotW = 256, kScaleShotH = 192;
 
-struct Rgb {
+struct ScaleRgb {
   int r, g, b;
 };
 
-bool isSky(Rgb p) { return std::abs(p.r - 51) <= 2 && std::abs(p.g - 77) <= 2 && std::abs(p.b - 102) <= 2; }
-bool isRed(Rgb p) { return p.r > 60 && p.g < 10 && p.b < 10; }
-bool isGreen(Rgb p) { return p.g > 240 && p.r < 5 && p.b < 5; }
+bool isSky(ScaleRgb p) { return std::abs(p.r - 51) <= 2 && std::abs(p.g - 77) <= 2 && std::abs(p.b - 102) <= 2; }
+bool isRed(ScaleRgb p) { return p.r > 60 && p.g < 10 && p.b < 10; }
+bool isGreen(ScaleRgb p) { return p.g > 240 && p.r < 5 && p.b < 5; }
 
 class SceneScaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = window_test::openHiddenWindow(kW, kH, why);
+    window = window_test::openHiddenWindow(kScaleShotW, kScaleShotH, why);
     SKIP_WITHOUT_WINDOW(window, why);
     services.emplace(platform::Services{nullptr, nullptr, nullptr, nullptr, nullptr, &window->renderer(), nullptr});
     window_test::addCamera(engine, {0, 0, -5});
@@ -48,12 +48,12 @@ class SceneScaleTest : public ::testing::Test {
   platform::Texture frameAt(float scale) {
     window->pinSceneScale(scale);
     window->drawFrame(engine, {}, 1.0f / 60);
-    platform::Texture shot(kW, kH);
+    platform::Texture shot(kScaleShotW, kScaleShotH);
     static_cast<platform::GlRenderer&>(window->renderer()).readScreen(shot);
     return shot;
   }
-  static Rgb at(const platform::Texture& t, int x, int yFromTop) {
-    const uint8_t* p = &t.pixels[(static_cast<size_t>(kH - 1 - yFromTop) * kW + x) * 3];
+  static ScaleRgb at(const platform::Texture& t, int x, int yFromTop) {
+    const uint8_t* p = &t.pixels[(static_cast<size_t>(kScaleShotH - 1 - yFromTop) * kScaleShotW + x) * 3];
     return {p[0], p[1], p[2]};
   }
   // Pixels of a row that are neither of the two colours on either side of an edge.
@@ -75,20 +75,20 @@ TEST_F(SceneScaleTest, HalfScaleIsStretchedOverTheWholeWindowUnderASharpUi) {
   const platform::Texture half = frameAt(0.5f);
   auto& gl = static_cast<platform::GlRenderer&>(window->renderer());
   EXPECT_FLOAT_EQ(window->sceneScale(), 0.5f);
-  EXPECT_EQ(gl.sceneWidth(), kW / 2);
-  EXPECT_EQ(gl.sceneHeight(), kH / 2);
-  ASSERT_EQ(half.width, kW);
-  ASSERT_EQ(half.height, kH);
+  EXPECT_EQ(gl.sceneWidth(), kScaleShotW / 2);
+  EXPECT_EQ(gl.sceneHeight(), kScaleShotH / 2);
+  ASSERT_EQ(half.width, kScaleShotW);
+  ASSERT_EQ(half.height, kScaleShotH);
 
   // The picture fills the window: sky in every corner the UI leaves, the box in the middle.
-  EXPECT_TRUE(isRed(at(half, kW / 2, kH / 2)));
-  for (auto [x, y] : {std::pair{kW - 2, 1}, std::pair{1, kH - 2}, std::pair{kW - 2, kH - 2}})
+  EXPECT_TRUE(isRed(at(half, kScaleShotW / 2, kScaleShotH / 2)));
+  for (auto [x, y] : {std::pair{kScaleShotW - 2, 1}, std::pair{1, kScaleShotH - 2}, std::pair{kScaleShotW - 2, kScaleShotH - 2}})
     EXPECT_TRUE(isSky(at(half, x, y))) << x << "," << y;
 
   // The scene's edge: one jump at full scale, a linear blend when stretched from half.
-  const int row = kH / 2;
-  EXPECT_EQ(blendedPixels(full, row, 60, kW / 2, isSky, isRed), 0);
-  EXPECT_GE(blendedPixels(half, row, 60, kW / 2, isSky, isRed), 1) << "the stretch filters linearly";
+  const int row = kScaleShotH / 2;
+  EXPECT_EQ(blendedPixels(full, row, 60, kScaleShotW / 2, isSky, isRed), 0);
+  EXPECT_GE(blendedPixels(half, row, 60, kScaleShotW / 2, isSky, isRed), 1) << "the stretch filters linearly";
 
   // The UI is drawn at the window's own resolution at either scale: its right edge, over the
   // sky, goes from green to sky from one pixel to the next.
@@ -119,7 +119,7 @@ TEST_F(SceneScaleTest, AContextThatCannotScaleDrawsAtFullSizeWithOneWarning) {
   std::string error;
   platform::GlFeatureSwitches switches;
   switches.sceneTarget = false;
-  auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = kW, h = kH; }, error, switches);
+  auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = kScaleShotW, h = kScaleShotH; }, error, switches);
   eng::trace().setSink(nullptr);
   ASSERT_TRUE(renderer) << error;
   int offScreen = 0;
@@ -129,11 +129,11 @@ TEST_F(SceneScaleTest, AContextThatCannotScaleDrawsAtFullSizeWithOneWarning) {
   EXPECT_FLOAT_EQ(renderer->sceneScale(), 1.0f);
   services.emplace(platform::Services{nullptr, nullptr, nullptr, nullptr, nullptr, renderer.get(), nullptr});
   renderer->renderScreen(engine);
-  EXPECT_EQ(renderer->sceneWidth(), kW);
-  platform::Texture shot(kW, kH);
+  EXPECT_EQ(renderer->sceneWidth(), kScaleShotW);
+  platform::Texture shot(kScaleShotW, kScaleShotH);
   renderer->readScreen(shot);
-  EXPECT_TRUE(isRed(at(shot, kW / 2, kH / 2)));
-  EXPECT_TRUE(isSky(at(shot, kW - 2, kH - 2)));
+  EXPECT_TRUE(isRed(at(shot, kScaleShotW / 2, kScaleShotH / 2)));
+  EXPECT_TRUE(isSky(at(shot, kScaleShotW - 2, kScaleShotH - 2)));
   services.reset();
   renderer.reset();
 }

@@ -127,9 +127,9 @@ TEST(ShadowFit, ASphereIsInTheBoxWhereItCanCastIntoIt) {
 
 // --- Casters from the weather -----------------------------------------------------------------------
 
-struct WorldAtmosphere {
-  explicit WorldAtmosphere(const platform::Atmosphere& a) { platform::setWorldAtmosphere(a); }
-  ~WorldAtmosphere() { platform::clearWorldAtmosphere(); }
+struct ScopedAtmosphere {
+  explicit ScopedAtmosphere(const platform::Atmosphere& a) { platform::setWorldAtmosphere(a); }
+  ~ScopedAtmosphere() { platform::clearWorldAtmosphere(); }
 };
 
 TEST(ShadowCasters, NearbyOpaqueThingsAndTheGroundCastFarOnesDoNot) {
@@ -147,7 +147,7 @@ TEST(ShadowCasters, NearbyOpaqueThingsAndTheGroundCastFarOnesDoNot) {
     EXPECT_FALSE(flat.shadow.cast) << "bare scenes keep the flat look";
     EXPECT_TRUE(flat.pass(platform::RenderPass::ShadowDepth).empty());
   }
-  WorldAtmosphere day(platform::sunnyDayAtmosphere());
+  ScopedAtmosphere day(platform::sunnyDayAtmosphere());
   const platform::RenderList list = platform::gatherRenderList(e, *cam, 320, 180);
   ASSERT_TRUE(list.shadow.cast);
   EXPECT_FLOAT_EQ(glm::length(list.shadow.direction), 1.0f);
@@ -175,7 +175,7 @@ TEST(ShadowCasters, EachWeatherCastsItsOwnShadow) {
   platform::ShadowRequest got[4];
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(cases[i].name);
-    WorldAtmosphere air(cases[i].atmosphere);
+    ScopedAtmosphere air(cases[i].atmosphere);
     const platform::RenderList list = platform::gatherRenderList(e, *cam, 320, 180);
     got[i] = list.shadow;
     EXPECT_EQ(list.pass(platform::RenderPass::ShadowDepth).empty(), !got[i].cast);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/files/file_locations.h"
 #include "platform/store/sqlite/open_store.h"
 #include "run/window_runner.h"
 #include "script/script_commands.h"
@@ -127,7 +128,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   if (!frames.empty() && !out.script.empty())
     return bad("--frames cannot be combined with --script: the script decides how long the run lasts");
   if (out.scene.empty()) return bad("--scene: the scene name is empty");
-  if (out.scenesDir.empty()) out.scenesDir = std::string(OFFROAD_SOURCE_DIR) + "/scenes";
+  if (out.scenesDir.empty()) out.scenesDir = platform::scenesFolder();
   std::error_code ec;
   if (!std::filesystem::is_directory(out.scenesDir, ec)) return bad("--scenes " + out.scenesDir + ": no such folder");
   // Pipes and /dev/null are scripts too; only what is missing or a folder is refused here.

@@ -19,7 +19,7 @@ inline constexpr int64_t kDefaultScreenshotFrame = 60;
 struct Options {
   bool headless = false;
   std::string scene = "MainMenu";
-  std::string scenesDir;  // default: the scenes folder of the source tree this was built from
+  std::string scenesDir;  // default: platform::scenesFolder(), the scenes the game ships with
   std::string prefs;      // default: platform::defaultStorePath()
   std::string script;
   std::string trace;      // "" off, "-" standard output

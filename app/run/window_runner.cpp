@@ -20,10 +20,14 @@
 namespace runner {
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return (x11 && *x11) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
+#endif
 }
 
 int runWindowed(const Options& options, std::ostream& errors) {

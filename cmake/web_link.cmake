@@ -1,0 +1,57 @@
+# web_link.cmake - the browser build of `offroad`: link options, the packed game folder and the
+# page (web/) beside it in the build tree, ready to be served as it is.
+#
+#   offroad.js / offroad.wasm  the game       offroad.data  scenes/, settings/, fonts/
+#   index.html, offroad-page.js, sw.js, manifest.webmanifest, icons/  the page (web/)
+
+# C++ exceptions stay on: scene and settings files report their faults through them.
+target_compile_options(offroad PRIVATE -fexceptions)
+foreach(target IN LISTS OFFROAD_LAYER_TARGETS)
+  target_compile_options(${target} PRIVATE -fexceptions)
+endforeach()
+
+# The game folder, packed at the root of the page's file system (SDL's base path there).
+set(web_pack "")
+foreach(folder scenes settings)
+  list(APPEND web_pack --preload-file ${CMAKE_SOURCE_DIR}/${folder}@/${folder})
+endforeach()
+if(EXISTS ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+  list(APPEND web_pack --preload-file ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf@/fonts/DejaVuSans.ttf)
+endif()
+if(EXISTS ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf)
+  list(APPEND web_pack --preload-file ${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
+endif()
+
+target_link_options(offroad PRIVATE
+  -fexceptions
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXIT_RUNTIME=0
+  -sENVIRONMENT=web
+  # The mixer opens audio through these; the page resumes the audio context on the first touch.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','callMain']"
+  ${web_pack})
+set_target_properties(offroad PROPERTIES SUFFIX ".js")
+set_property(TARGET offroad APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/settings)
+
+# The page: copied as it is, the icons drawn by tools/web/make_icons.py.
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(web_page_outputs "")
+foreach(file IN LISTS web_page_files)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${file})
+  list(APPEND web_page_outputs ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(web_icons ${CMAKE_BINARY_DIR}/icons/icon-192.png ${CMAKE_BINARY_DIR}/icons/icon-512.png
+              ${CMAKE_BINARY_DIR}/icons/icon-maskable-512.png)
+add_custom_command(OUTPUT ${web_icons}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make_icons.py ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/make_icons.py
+  COMMENT "Drawing the home-screen icons")
+add_custom_target(offroad_page ALL DEPENDS ${web_page_outputs} ${web_icons})

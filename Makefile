@@ -53,7 +53,7 @@ web:
 	@if grep -q -- '--web' scripts/setup.sh; then bash scripts/setup.sh --web; \
 	 else echo "web: scripts/setup.sh builds no web libraries yet; using $(OFFROAD_WEB_PREFIX) as it is"; fi
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DOFFROAD_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DOFFROAD_WEB_PREFIX=$(OFFROAD_WEB_PREFIX) $(CMAKE_ARGS) >/dev/null
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG" -DOFFROAD_WEB_PREFIX=$(OFFROAD_WEB_PREFIX) $(CMAKE_ARGS) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves $(WEB_BUILD) on http://127.0.0.1:$(WEB_PORT)/ (.wasm with its own MIME type).

@@ -16,6 +16,8 @@
 namespace runner {
 namespace {
 
+constexpr int kAutopilotLevels = 5;  // the career's levels
+
 bool parseSide(const std::string& s, int& out) {
   if (s.empty() || s.size() > 5) return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -60,7 +62,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                                     std::ostream& errors) {
   CLI::App app("Off-road driving game. Without --headless it opens a window when a display is available.",
                "offroad");
-  std::string screen, dt, frames, screenshotFrame;
+  std::string screen, dt, frames, screenshotFrame, autopilotLevel;
   app.add_flag("--headless", out.headless, "run without a window, with a fixed frame step");
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
@@ -75,6 +77,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--check", out.check, "check every scene file in the scenes folder and exit");
   app.add_flag("--demo", out.demo,
                "headless: play the career by autopilot from a fresh in-memory store and print each level's figures");
+  app.add_option("--autopilot-level", autopilotLevel,
+                 "windowed: drive career level N (1-5) by autopilot from a fresh in-memory store, skipping the menus");
   app.add_option("--screenshot", out.screenshot,
                  "windowed: save a PNG of the window to FILE; the run ends there unless --frames is given");
   app.add_option("--screenshot-frame", screenshotFrame,
@@ -122,6 +126,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   }
   if (!out.screenshot.empty()) {
     if (auto problem = screenshotProblem(out, !frames.empty())) return bad(*problem);
+  }
+  if (!autopilotLevel.empty()) {
+    if (!parseSide(autopilotLevel, out.autopilotLevel) || out.autopilotLevel > kAutopilotLevels)
+      return bad("--autopilot-level " + bounded(autopilotLevel) + ": expected a career level from 1 to " +
+                 std::to_string(kAutopilotLevels));
+    if (out.headless || out.demo || out.check || !out.script.empty())
+      return bad("--autopilot-level drives in a window; drop --headless, --demo, --check and --script");
   }
   if (out.demo && !out.script.empty()) return bad("--demo cannot be combined with --script: the demo drives by itself");
   if (out.demo && !frames.empty()) return bad("--demo cannot be combined with --frames: the demo ends with the career");

@@ -2,7 +2,7 @@
 //
 //   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
 //           [--trace FILE|-] [--dt S] [--screen WxH] [--frames N] [--offline] [--check]
-//           [--demo] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
+//           [--demo] [--autopilot-level N] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
 // Every value is checked before anything runs; a bad one is reported naming the option and
 // the program exits with status 2.
 #pragma once
@@ -32,6 +32,9 @@ struct Options {
   bool offline = false;
   bool check = false;
   bool demo = false;  // play the career by autopilot (demo.h); always headless
+  // Windowed: career level 1-5 driven by the autopilot (level_autopilot.h) from a fresh
+  // in-memory store; 0 for none.
+  int autopilotLevel = 0;
   // A PNG of the window after frame `screenshotFrame` of a windowed run, which then ends
   // there unless --frames runs it on.
   std::string screenshot;

@@ -5,8 +5,13 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
+WEB_BUILD  ?= build-web
+OFFROAD_WEB_PREFIX ?= $(CURDIR)/.cache/web/prefix
+WEB_PORT   ?= 8000
+# Debian's emscripten finds its acorn (node-acorn) only through NODE_PATH.
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean
+.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean web web-serve
 
 setup:
 	@bash scripts/setup.sh
@@ -42,5 +47,18 @@ soak: build
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
 
+# The game for the browser: emscripten's build of the game and its page into $(WEB_BUILD), with
+# the libraries of OFFROAD_WEB_PREFIX (built by `scripts/setup.sh --web`).
+web:
+	@if grep -q -- '--web' scripts/setup.sh; then bash scripts/setup.sh --web; \
+	 else echo "web: scripts/setup.sh builds no web libraries yet; using $(OFFROAD_WEB_PREFIX) as it is"; fi
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DOFFROAD_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG" -DOFFROAD_WEB_PREFIX=$(OFFROAD_WEB_PREFIX) $(CMAKE_ARGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves $(WEB_BUILD) on http://127.0.0.1:$(WEB_PORT)/ (.wasm with its own MIME type).
+web-serve:
+	@python3 scripts/web/serve.py $(WEB_BUILD) $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

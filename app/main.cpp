@@ -1,6 +1,7 @@
 // main.cpp - the `offroad` program: picks the check, the windowed or the headless run.
 #include <iostream>
 
+#include "platform/files/sdl/sdl_file_locator.h"
 #include "run/command_line.h"
 #include "run/demo.h"
 #include "run/headless_runner.h"
@@ -8,6 +9,9 @@
 #include "run/window_runner.h"
 
 int main(int argc, char** argv) {
+  // Before the command line: its defaults name the game's scenes and the player's store.
+  platform::SdlFileLocator files;
+  platform::installFileLocator(&files);
   runner::Options options;
   if (auto status = runner::parseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
   if (options.check) return runner::checkScenes(options.scenesDir, std::cout, std::cerr);

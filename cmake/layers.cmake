@@ -19,6 +19,7 @@ offroad_layer(art USES engine LIBS glm::glm)  # models, meshes and textures made
 
 # --- Platform interfaces: what the game calls; no third-party library headers ---
 offroad_layer(platform)  # the service table
+offroad_layer(platform/files)  # where the game's own files and the player's files are
 offroad_layer(platform/store)
 offroad_layer(platform/ads USES engine)
 offroad_layer(platform/analytics USES engine)
@@ -31,11 +32,12 @@ offroad_layer(platform/ui USES engine platform platform/input)  # widget types r
 offroad_layer(platform/vehicle USES engine platform platform/audio platform/input platform/physics platform/ui)
 offroad_layer(platform/render USES engine world art platform platform/store platform/vehicle
   LIBS offroad::stb)
-offroad_layer(platform/window USES engine platform/anim platform/audio platform/render platform/store
+offroad_layer(platform/window USES engine platform/anim platform/audio platform/files platform/render platform/store
   platform/ui)
 
 # --- Backends: one library each, behind an interface ---
-offroad_layer(platform/store/sqlite BACKEND USES engine platform/store LIBS SQLite::SQLite3)
+offroad_layer(platform/files/sdl BACKEND USES platform/files LIBS SDL2::SDL2)
+offroad_layer(platform/store/sqlite BACKEND USES engine platform/files platform/store LIBS SQLite::SQLite3)
 offroad_layer(platform/audio/sdl_mixer BACKEND USES engine platform/audio
   LIBS PkgConfig::SDL2_MIXER SDL2::SDL2)
 offroad_layer(platform/device/sdl BACKEND USES engine platform/device LIBS SDL2::SDL2)
@@ -47,12 +49,13 @@ offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
   LIBS offroad::imgui_opengl3)
 offroad_layer(platform/window/sdl BACKEND
   USES engine content platform platform/ads platform/audio platform/audio/sdl_mixer platform/device/sdl
-       platform/input platform/render platform/render/gl platform/ui platform/ui/imgui
+       platform/files platform/input platform/render platform/render/gl platform/ui platform/ui/imgui
        platform/window
   LIBS SDL2::SDL2 OpenGL::GL)
 
 # --- The game: shared game rules, then the scene controllers ---
-offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/store platform/ui)
+offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/files platform/store
+  platform/ui)
 offroad_layer(level USES engine world game platform platform/ads platform/anim platform/audio
   platform/physics platform/render platform/store platform/ui platform/vehicle)
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
@@ -61,9 +64,9 @@ offroad_layer(overview USES engine game platform platform/ads platform/audio pla
 offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
 
 # --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---
-offroad_layer(app USES engine world art content game level menu overview props platform platform/store
+offroad_layer(app USES engine world art content game level menu overview props platform platform/files platform/store
   platform/ads platform/analytics platform/anim platform/audio platform/device platform/input
   platform/physics platform/render platform/ui platform/vehicle platform/window
-  platform/store/sqlite platform/audio/sdl_mixer platform/device/sdl platform/physics/bullet
+  platform/files/sdl platform/store/sqlite platform/audio/sdl_mixer platform/device/sdl platform/physics/bullet
   platform/vehicle/bullet platform/render/gl platform/ui/imgui platform/window/sdl
   LIBS CLI11::CLI11)

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/files/file_locations.h"
 #include "platform/store/sqlite/open_store.h"
 #include "run/window_runner.h"
 #include "script/script_commands.h"
 
 namespace runner {
 namespace {
+
+constexpr int kAutopilotLevels = 5;  // the career's levels
 
 bool parseSide(const std::string& s, int& out) {
   if (s.empty() || s.size() > 5) return false;
@@ -59,7 +62,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                                     std::ostream& errors) {
   CLI::App app("Off-road driving game. Without --headless it opens a window when a display is available.",
                "offroad");
-  std::string screen, dt, frames, screenshotFrame, scale;
+  std::string screen, dt, frames, screenshotFrame, scale, autopilotLevel;
   app.add_flag("--headless", out.headless, "run without a window, with a fixed frame step");
   app.add_option("--scene", out.scene, "scene to start in (default MainMenu)");
   app.add_option("--scenes", out.scenesDir, "folder of scene files (default: the game's scenes)");
@@ -77,6 +80,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--check", out.check, "check every scene file in the scenes folder and exit");
   app.add_flag("--demo", out.demo,
                "headless: play the career by autopilot from a fresh in-memory store and print each level's figures");
+  app.add_option("--autopilot-level", autopilotLevel,
+                 "windowed: drive career level N (1-5) by autopilot from a fresh in-memory store, skipping the menus");
   app.add_option("--screenshot", out.screenshot,
                  "windowed: save a PNG of the window to FILE; the run ends there unless --frames is given");
   app.add_option("--screenshot-frame", screenshotFrame,
@@ -132,12 +137,19 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   if (!out.screenshot.empty()) {
     if (auto problem = screenshotProblem(out, !frames.empty())) return bad(*problem);
   }
+  if (!autopilotLevel.empty()) {
+    if (!parseSide(autopilotLevel, out.autopilotLevel) || out.autopilotLevel > kAutopilotLevels)
+      return bad("--autopilot-level " + bounded(autopilotLevel) + ": expected a career level from 1 to " +
+                 std::to_string(kAutopilotLevels));
+    if (out.headless || out.demo || out.check || !out.script.empty())
+      return bad("--autopilot-level drives in a window; drop --headless, --demo, --check and --script");
+  }
   if (out.demo && !out.script.empty()) return bad("--demo cannot be combined with --script: the demo drives by itself");
   if (out.demo && !frames.empty()) return bad("--demo cannot be combined with --frames: the demo ends with the career");
   if (!frames.empty() && !out.script.empty())
     return bad("--frames cannot be combined with --script: the script decides how long the run lasts");
   if (out.scene.empty()) return bad("--scene: the scene name is empty");
-  if (out.scenesDir.empty()) out.scenesDir = std::string(OFFROAD_SOURCE_DIR) + "/scenes";
+  if (out.scenesDir.empty()) out.scenesDir = platform::scenesFolder();
   std::error_code ec;
   if (!std::filesystem::is_directory(out.scenesDir, ec)) return bad("--scenes " + out.scenesDir + ": no such folder");
   // Pipes and /dev/null are scripts too; only what is missing or a folder is refused here.

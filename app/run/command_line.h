@@ -2,7 +2,7 @@
 //
 //   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
 //           [--trace FILE|-] [--dt S] [--screen WxH] [--scale S] [--frames N] [--offline] [--check]
-//           [--demo] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
+//           [--demo] [--autopilot-level N] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
 // Every value is checked before anything runs; a bad one is reported naming the option and
 // the program exits with status 2.
 #pragma once
@@ -19,7 +19,7 @@ inline constexpr int64_t kDefaultScreenshotFrame = 60;
 struct Options {
   bool headless = false;
   std::string scene = "MainMenu";
-  std::string scenesDir;  // default: the scenes folder of the source tree this was built from
+  std::string scenesDir;  // default: platform::scenesFolder(), the scenes the game ships with
   std::string prefs;      // default: platform::defaultStorePath()
   std::string script;
   std::string trace;      // "" off, "-" standard output
@@ -33,6 +33,9 @@ struct Options {
   bool offline = false;
   bool check = false;
   bool demo = false;  // play the career by autopilot (demo.h); always headless
+  // Windowed: career level 1-5 driven by the autopilot (level_autopilot.h) from a fresh
+  // in-memory store; 0 for none.
+  int autopilotLevel = 0;
   // A PNG of the window after frame `screenshotFrame` of a windowed run, which then ends
   // there unless --frames runs it on.
   std::string screenshot;

@@ -22,6 +22,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
+#include "run/traced_store.h"
 
 namespace eng {
 class Engine;
@@ -48,11 +49,11 @@ class RunServices {
 
   // The table of what has been set up (null where nothing was).
   platform::Services table() const;
-  PrefStore* store() const { return store_.get(); }
+  TracedStore* store() const { return store_.get(); }
   platform::TestAdNetwork* ads() const { return ads_.get(); }
 
  private:
-  std::unique_ptr<PrefStore> store_;
+  std::unique_ptr<TracedStore> store_;
   std::unique_ptr<platform::TestAdNetwork> ads_;
   std::unique_ptr<platform::FileAnalytics> analytics_;
   std::unique_ptr<platform::HeadlessDevice> device_;

@@ -10,9 +10,12 @@
 #include "autopilot/autopilot.h"
 #include "content/scene_library.h"
 #include "engine/engine.h"
-#include "platform/window/run_windowed.h"
 #include "game/level_picture.h"
+#include "game/progress_keys.h"
+#include "platform/window/run_windowed.h"
+#include "run/level_autopilot.h"
 #include "run/level_pictures.h"
+#include "run/page_bridge.h"
 #include "run/run_script.h"
 #include "run/run_trace.h"
 #include "run/service_setup.h"
@@ -20,12 +23,19 @@
 #include "script/script_player.h"
 
 namespace runner {
+namespace {
+constexpr char kLevelScene[] = "GamePlay";  // where the career levels are played
+}  // namespace
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return (x11 && *x11) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
+#endif
 }
 
 int runWindowed(const Options& options, std::ostream& errors) {
@@ -34,14 +44,22 @@ int runWindowed(const Options& options, std::ostream& errors) {
   if (!readRunScript(options, errors, script)) return endRun(2);
   RunServices services;
   eng::Engine engine;
-  if (!services.setUpCommon(engine, options, errors)) return endRun(2);
+  Options run = options;
+  if (run.autopilotLevel > 0) run.prefs = ":memory:";  // a fresh profile; the player's is not touched
+  if (!services.setUpCommon(engine, run, errors)) return endRun(2);
   const RunWorld world = installScenesAndPhysics(engine, options.scenesDir);
+  PageBridge page(engine, *services.store());
+  std::unique_ptr<LevelAutopilot> levelPilot;
+  if (options.autopilotLevel > 0) {
+    services.store()->SetInt(frame::kSelectedLevel, options.autopilotLevel - 1);
+    levelPilot = std::make_unique<LevelAutopilot>(engine, options.autopilotLevel);
+  }
 
   platform::WindowOptions window;
   window.width = options.screenWidth;
   window.height = options.screenHeight;
   window.sceneScale = options.sceneScale;
-  window.startScene = options.scene;
+  window.startScene = options.autopilotLevel > 0 ? std::string(kLevelScene) : options.scene;
   if (options.offline) window.networkOverride = false;
   window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
   window.adNetwork = services.ads();

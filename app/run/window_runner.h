@@ -13,7 +13,7 @@
 namespace runner {
 
 // Whether a window can be opened: a display is named ($DISPLAY or $WAYLAND_DISPLAY), or SDL
-// is told to draw off screen (SDL_VIDEODRIVER=offscreen), which needs none.
+// is told to draw off screen (SDL_VIDEODRIVER=offscreen), which needs none; always in a browser.
 bool displayAvailable();
 
 // Runs the game in a window. Exit status: 0 after a normal end (a script's: 1 when a check

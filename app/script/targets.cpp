@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/number_text.h"
 #include "engine/object.h"
 #include "script/script_commands.h"
 #include "platform/ui/ui_elements.h"
@@ -42,8 +43,7 @@ bool parseArg(const std::string& raw, eng::ArgKind kind, eng::OpArg& out) {
     }
     case eng::ArgKind::Float: {
       float v = 0;
-      auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), v);
-      if (raw.empty() || ec != std::errc() || end != raw.data() + raw.size() || !std::isfinite(v)) return false;
+      if (!eng::parseFloat(raw, v)) return false;
       out = v;
       return true;
     }

@@ -33,9 +33,19 @@
 //     may come from anywhere (a free function too): what it touches must outlive the owner's
 //     sequences, so take parameters by value.
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/coroutine.h"
+
+// Handing over from one sequence to the next is a tail call (symmetric transfer) where the
+// target has them; WebAssembly without its tail-call feature resumes the next sequence by a
+// plain call instead, so the stack grows by a frame a hand-over until the chain next waits.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define OFFROAD_SYMMETRIC_TRANSFER 0
+#else
+#define OFFROAD_SYMMETRIC_TRANSFER 1
+#endif
 
 namespace eng {
 
@@ -49,7 +59,7 @@ struct WaitRequest {
 class Task {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   struct promise_type {
     WaitRequest pending;  // set by an awaitable just before the coroutine suspends
@@ -59,15 +69,23 @@ class Task {
     bool cancelled = false;     // on the root: the owner has gone, stop the chain
 
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
     // Hands back to the awaiter, unless the chain was cancelled meanwhile.
     struct FinalAwaiter {
       bool await_ready() const noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+#if OFFROAD_SYMMETRIC_TRANSFER
+      co::coroutine_handle<> await_suspend(Handle h) noexcept {
         promise_type& p = h.promise();
         if (p.awaiter && !p.root->cancelled) return p.awaiter;
-        return std::noop_coroutine();
+        return co::noop_coroutine();
       }
+#else
+      // The awaiter may free this frame: nothing of it is touched after the resume.
+      void await_suspend(Handle h) noexcept {
+        promise_type& p = h.promise();
+        if (p.awaiter && !p.root->cancelled) p.awaiter.resume();
+      }
+#endif
       void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -115,15 +133,30 @@ struct TaskAwaiter {
   Task task;
   Task::Handle outer;
   bool await_ready() const noexcept { return !task.valid(); }
-  std::coroutine_handle<> await_suspend(Task::Handle h) noexcept {
+#if OFFROAD_SYMMETRIC_TRANSFER
+  co::coroutine_handle<> await_suspend(Task::Handle h) noexcept {
+    if (!hookUp(h)) return co::noop_coroutine();
+    return task.handle_;
+  }
+#else
+  // The awaited sequence may end and its awaiter go on within the resume, freeing this
+  // awaiter: nothing of it is touched after.
+  void await_suspend(Task::Handle h) noexcept {
+    if (!hookUp(h)) return;
+    Task::Handle inner = task.handle_;
+    inner.resume();
+  }
+#endif
+  // Links the awaited sequence into `h`'s chain; false when the chain was cancelled.
+  bool hookUp(Task::Handle h) noexcept {
     Task::promise_type& o = h.promise();
-    if (o.root->cancelled) return std::noop_coroutine();
+    if (o.root->cancelled) return false;
     outer = h;
     Task::promise_type& inner = task.handle_.promise();
     inner.awaiter = h;
     inner.root = o.root;
     o.awaited = task.handle_;
-    return task.handle_;
+    return true;
   }
   void await_resume() noexcept {
     if (outer) outer.promise().awaited = {};

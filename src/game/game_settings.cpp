@@ -6,6 +6,7 @@
 
 #include "content/settings_file.h"
 #include "platform/device/url_policy.h"
+#include "platform/files/file_locations.h"
 
 namespace frame {
 namespace {
@@ -130,6 +131,6 @@ const GameSettings& gameSettings() {
   return gInstalled ? *gInstalled : defaults;
 }
 
-std::string defaultGameSettingsPath() { return std::string(OFFROAD_SOURCE_DIR) + "/settings/game.json"; }
+std::string defaultGameSettingsPath() { return platform::gameSettingsFile(); }
 
 }  // namespace frame

@@ -53,7 +53,7 @@ struct GameSettings {
 void installGameSettings(const GameSettings& settings);
 const GameSettings& gameSettings();
 
-// <source folder>/settings/game.json, where the runner looks by default.
+// platform::gameSettingsFile(): settings/game.json of the game folder, where the runner looks.
 std::string defaultGameSettingsPath();
 
 }  // namespace frame

@@ -38,4 +38,7 @@ class PrefStore {
   // (sorted, so traces and test output are stable).
   virtual std::optional<StoredValue> lookup(const std::string& key) const = 0;
   virtual std::vector<std::string> keys() const = 0;
+  // Called when the game has had no writes for a while (the web build's loop, which has no
+  // threads); a backend may tidy its file then. Values are already kept without it.
+  virtual void idle() {}
 };

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/store/data_folder.h"
+#include "platform/files/file_locations.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ std::string screenshotFolder() {
   const char* pictures = std::getenv("XDG_PICTURES_DIR");
   // As with the other XDG folders, a relative value is ignored.
   if (pictures && pictures[0] == '/') return (std::filesystem::path(pictures) / "offroad").string();
-  return dataFolder();
+  return playerFolder();
 }
 
 std::string newScreenshotPath(const std::string& folder, std::time_t now, std::string& error) {

@@ -110,6 +110,10 @@ TEST_F(RunnerProgram, BadCommandLinesAreRefusedWithStatusTwo) {
       {{"--scenes", "/nonexistent/scenes"}, "--scenes /nonexistent/scenes: no such folder"},
       {{"--scene", ""}, "--scene: the scene name is empty"},
       {{"--script", "/tmp"}, "--script /tmp: that is a folder"},
+      {{"--autopilot-level", "0"}, "--autopilot-level 0: expected a career level from 1 to 5"},
+      {{"--autopilot-level", "6"}, "--autopilot-level 6: expected a career level from 1 to 5"},
+      {{"--autopilot-level", "two"}, "--autopilot-level two: expected a career level"},
+      {{"--autopilot-level", "1"}, "--autopilot-level drives in a window; drop --headless"},
       {{"--no-such-option"}, "--no-such-option"},
       {{"stray"}, "stray"},
   };

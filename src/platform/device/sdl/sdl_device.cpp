@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,6 +46,15 @@ void SdlDevice::vibrate() {
   }
   if (haptic_) SDL_HapticRumblePlay(haptic_, kRumbleStrength, kRumbleMilliseconds);
 }
+
+#ifdef __EMSCRIPTEN__
+bool SdlDevice::networkReachable() {
+  if (networkOverride()) return HeadlessDevice::networkReachable();
+  const bool reachable = EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+  eng::trace().event("device", {{"op", "networkReachable"}, {"reachable", reachable}});
+  return reachable;
+}
+#endif
 
 bool SdlDevice::openUrl(const std::string& url) {
   std::string reason;

@@ -28,6 +28,10 @@ class SdlDevice : public HeadlessDevice {
 
   // --- DeviceService ---
   void vibrate() override;
+#ifdef __EMSCRIPTEN__
+  // The browser lists no network interfaces; it says whether it is online (navigator.onLine).
+  bool networkReachable() override;
+#endif
   bool openUrl(const std::string& url) override;
   void setVSyncCount(int count) override;
   void setScreenNeverSleeps(bool neverSleep) override;

@@ -2,13 +2,13 @@
 #include "platform/store/sqlite/open_store.h"
 
 #include "engine/log.h"
-#include "platform/store/data_folder.h"
+#include "platform/files/file_locations.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite/sqlite_store.h"
 
 namespace platform {
 
-std::string defaultStorePath() { return dataFolder() + "/prefs.db"; }
+std::string defaultStorePath() { return playerFolder() + "/prefs.db"; }
 
 std::unique_ptr<PrefStore> openStore(const std::string& path, std::string* notice) {
   if (notice) notice->clear();

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// The store in the user's data folder (data_folder.h): <data folder>/prefs.db.
+// The store in the player folder (files/file_locations.h): <player folder>/prefs.db.
 std::string defaultStorePath();
 
 // ":memory:" gives a store that keeps nothing after the process ends; any other path is the

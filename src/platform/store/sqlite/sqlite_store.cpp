@@ -114,6 +114,11 @@ class Opener {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(a_.db, 1);
     sqlite3_busy_timeout(a_.db, kBusyTimeoutMs);
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for a WAL's index. One page holds the file,
+    // so the index can live in this connection's memory; set before the first read of a WAL.
+    sqlite3_exec(a_.db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+#endif
     // SQLite falls back to reading a file it may not write; every write would then fail.
     if (sqlite3_db_readonly(a_.db, "main") == 1) {
       a_.reason = "the file cannot be written";
@@ -446,6 +451,7 @@ void SqliteStore::write(const std::string& key, StoredValue value) {
   sqlite3_clear_bindings(upsert_);
   if (rc == SQLITE_DONE) {
     failing_ = false;
+    uncheckpointed_ = true;
     if (checkpointer_) checkpointer_->noteWrite();
   } else if (!failing_) {
     // Once per run of failures, not once per write.
@@ -454,6 +460,15 @@ void SqliteStore::write(const std::string& key, StoredValue value) {
               "); new values last only until the game closes");
   }
   cache_.put(key, std::move(value));
+}
+
+void SqliteStore::idle() {
+  if (checkpointer_ || !uncheckpointed_) return;
+  uncheckpointed_ = false;
+  int logFrames = 0, copiedFrames = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    eng::warn("progress store " + path_ + ": checkpoint failed (" + sqlite3_errmsg(db_) + ")");
 }
 
 void SqliteStore::reportBackgroundError() {

@@ -53,6 +53,9 @@ class SqliteStore final : public PrefStore {
 
   std::optional<StoredValue> lookup(const std::string& key) const override;
   std::vector<std::string> keys() const override;
+  // Without the checkpoint thread (a build without threads): a PASSIVE checkpoint of what was
+  // written since the last one.
+  void idle() override;
 
  private:
   SqliteStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, MemoryStore cache);
@@ -65,6 +68,7 @@ class SqliteStore final : public PrefStore {
   MemoryStore cache_;
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
   bool failing_ = false;  // the last write did not reach the file
+  bool uncheckpointed_ = false;  // no thread: writes since the last idle() checkpoint
 };
 
 }  // namespace platform

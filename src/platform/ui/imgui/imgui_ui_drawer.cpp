@@ -54,7 +54,12 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   d->fonts_ = std::make_unique<UiFonts>(loadUiFonts(fontFolders));
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#ifdef __EMSCRIPTEN__
+  const char* glsl = "#version 300 es";  // WebGL 2
+#else
+  const char* glsl = "#version 330 core";
+#endif
+  if (!ImGui_ImplOpenGL3_Init(glsl)) {
     ImGui::DestroyContext();
     error = "the UI cannot start its OpenGL backend";
     return nullptr;

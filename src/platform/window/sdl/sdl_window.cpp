@@ -1,6 +1,10 @@
 // sdl_window.cpp - the SDL2 window, its GL context and what draws into it.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -9,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/render/gl/gl_frame_fence.h"
+#include "platform/files/file_locations.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/resolution_controller.h"
 #include "platform/render/png_file.h"
@@ -25,13 +30,10 @@ namespace platform {
 
 namespace {
 
-// The fonts the build puts beside the program (with their licence) come first, then the system's.
+// The fonts the game ships with (with their licence) come first, then the system's.
 std::vector<std::string> uiFontFolders() {
   std::vector<std::string> folders;
-  if (char* base = SDL_GetBasePath()) {
-    folders.push_back(std::string(base) + "fonts");
-    SDL_free(base);
-  }
+  folders.push_back(fontsFolder());
   for (std::string& f : defaultFontFolders()) folders.push_back(std::move(f));
   return folders;
 }
@@ -93,9 +95,16 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     impl->controllersStarted = true;
   else
     eng::debugLog(std::string("controller: none can be used: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -221,6 +230,26 @@ bool WindowBackend::saveScreenshot(const std::string& path, std::string& error) 
   return writePng(path, shot, error);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+const std::function<bool()>* webTick = nullptr;
+
+void webFrame() {
+  if ((*webTick)()) return;
+  emscripten_cancel_main_loop();
+  EM_ASM({
+    if (Module.offroadEnded) Module.offroadEnded();
+  });
+}
+}  // namespace
+
+// The browser paces the frames (requestAnimationFrame, at the display's rate). The call never
+// returns: emscripten keeps this stack, with everything the tick refers to, as it is.
+void WindowBackend::driveFrames(const std::function<bool()>& tick, FramePacer&, const std::function<int()>&) {
+  webTick = &tick;
+  emscripten_set_main_loop(webFrame, 0, 1);
+}
+#else
 void WindowBackend::driveFrames(const std::function<bool()>& tick, FramePacer& pacer,
                                 const std::function<int()>& frameRate) {
   using Clock = std::chrono::steady_clock;
@@ -233,6 +262,8 @@ void WindowBackend::driveFrames(const std::function<bool()>& tick, FramePacer& p
     if (!tick()) return;
   }
 }
+
+#endif
 
 bool WindowBackend::vsyncRequested() const { return impl_->vsync; }
 

@@ -1,5 +1,5 @@
 // data_folder.cpp - the XDG data folder, from the environment or the password entry.
-#include "platform/store/data_folder.h"
+#include "platform/files/data_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,0 +1,266 @@
+// offroad-page.js - the page around the game: loading bar, messages, the player's storage,
+// the first-touch audio unlock, the query parameters and the window.offroad hook.
+//
+// The game (offroad.js/.wasm, its files in offroad.data) runs in the canvas. The player's files
+// live in SDL's preference folder, /libsdl/offroad, mounted on IndexedDB before the game starts
+// and loaded back from it; the game asks for a copy after each batch of store writes
+// (Module.offroadKeepFiles). Where the browser refuses storage the game runs on with its
+// progress in memory, and a note says so.
+'use strict';
+
+(function () {
+  const PLAYER_FOLDER = '/libsdl/offroad';
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const loading = $('loading');
+  const bar = $('loading-bar');
+  const loadingText = $('loading-text');
+
+  let resolveReady;
+  let rejectReady;
+  const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
+  ready.catch(() => {});  // the page shows the reason itself
+  let failed = false;
+
+  // --- Messages ---------------------------------------------------------------------------------
+  function fail(text) {
+    if (failed) return;
+    failed = true;
+    $('message-text').textContent = text;
+    $('message').hidden = false;
+    loading.hidden = true;
+    canvas.style.visibility = 'hidden';
+    rejectReady(new Error(text));
+  }
+
+  function note(text) {
+    const n = $('note');
+    n.textContent = text;
+    n.hidden = false;
+    setTimeout(() => { n.hidden = true; }, 8000);
+  }
+
+  function progress(fraction, text) {
+    bar.style.width = `${Math.round(Math.max(0, Math.min(1, fraction)) * 100)}%`;
+    if (text) loadingText.textContent = text;
+  }
+
+  // --- The player's storage ---------------------------------------------------------------------
+  const storage = { kept: false, syncing: false, again: false, waiters: [] };
+
+  function settle() {
+    const waiters = storage.waiters.splice(0);
+    for (const w of waiters) w();
+  }
+
+  // One FS.syncfs at a time; a copy asked for meanwhile runs once it ends, so the last write
+  // always reaches IndexedDB.
+  function keepFiles() {
+    if (!storage.kept) return settle();
+    if (storage.syncing) { storage.again = true; return; }
+    storage.syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      storage.syncing = false;
+      if (err) {
+        storage.kept = false;
+        Module.offroadStorageKept = false;
+        note('Progress can no longer be saved in this browser; it is kept until the page closes.');
+      }
+      if (storage.again && storage.kept) { storage.again = false; keepFiles(); return; }
+      storage.again = false;
+      settle();
+    });
+  }
+
+  function mountPlayerFolder() {
+    const FS = Module.FS;
+    for (const dir of ['/libsdl', PLAYER_FOLDER]) {
+      try { FS.mkdir(dir); } catch (e) { /* already there */ }
+    }
+    let idb = null;
+    try { idb = typeof indexedDB !== 'undefined' ? indexedDB : null; } catch (e) { idb = null; }
+    if (!idb) return refused('this browser keeps no site data');
+    try {
+      FS.mount(FS.filesystems.IDBFS, {}, PLAYER_FOLDER);
+    } catch (e) {
+      return refused(String(e && e.message || e));
+    }
+    Module.addRunDependency('player-files');
+    FS.syncfs(true, (err) => {
+      if (err) {
+        refused(String(err && err.message || err));
+      } else {
+        storage.kept = true;
+        Module.offroadStorageKept = true;
+      }
+      Module.removeRunDependency('player-files');
+    });
+  }
+
+  function refused(why) {
+    storage.kept = false;
+    Module.offroadStorageKept = false;
+    console.warn(`offroad: storage refused (${why}); progress is kept in memory`);
+    note('This browser refused storage: progress is kept only until the page closes.');
+  }
+
+  // --- What the game is started with ------------------------------------------------------------
+  function gameArguments() {
+    const args = [];
+    const w = Math.max(1, Math.round(canvas.clientWidth || window.innerWidth));
+    const h = Math.max(1, Math.round(canvas.clientHeight || window.innerHeight));
+    args.push('--screen', `${w}x${h}`);
+    const query = new URLSearchParams(location.search);
+    if (query.get('autopilot') === '1') args.push('--autopilot-level', query.get('level') || '1');
+    return args;
+  }
+
+  // --- The first touch unlocks audio ------------------------------------------------------------
+  function unlockAudio() {
+    const sdl = Module.SDL2;
+    const ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume().catch(() => {});
+  }
+  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, unlockAudio, true);
+  // No pinch zoom, double-tap zoom or page scroll on touch (iOS ignores the viewport's word).
+  for (const type of ['gesturestart', 'gesturechange', 'dblclick']) document.addEventListener(type, (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  // --- The hook the browser tests and the benchmark read ----------------------------------------
+  const exported = (name) => typeof Module[`_${name}`] === 'function';
+  function text(ptr) { return ptr ? Module.UTF8ToString(ptr) : null; }
+  function withFloats(count, fn) {
+    const ptr = Module._malloc(count * 4);
+    try {
+      if (!fn(ptr)) return null;
+      return Array.from(Module.HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count));
+    } finally {
+      Module._free(ptr);
+    }
+  }
+  function withString(s, fn) {
+    const bytes = Module.lengthBytesUTF8(s) + 1;
+    const ptr = Module._malloc(bytes);
+    try {
+      Module.stringToUTF8(s, ptr, bytes);
+      return fn(ptr);
+    } finally {
+      Module._free(ptr);
+    }
+  }
+
+  window.offroad = {
+    ready,
+    scene: () => (exported('offroad_scene') ? text(Module._offroad_scene()) : null),
+    pref: (key) => (exported('offroad_pref') ? withString(String(key), (k) => text(Module._offroad_pref(k))) : null),
+    rect: (target) => {
+      if (!exported('offroad_rect')) return null;
+      const w = Math.max(1, Math.round(canvas.clientWidth));
+      const h = Math.max(1, Math.round(canvas.clientHeight));
+      const r = withString(String(target), (t) => withFloats(4, (out) => Module._offroad_rect(t, w, h, out)));
+      return r && { x: r[0], y: r[1], w: r[2], h: r[3] };
+    },
+    active: (target) => (exported('offroad_active') ? withString(String(target), (t) => Module._offroad_active(t) === 1) : false),
+    vehicle: () => {
+      if (!exported('offroad_vehicle')) return null;
+      const v = withFloats(4, (out) => Module._offroad_vehicle(out));
+      return v && { x: v[0], y: v[1], z: v[2], speed: v[3] };
+    },
+    frame: () => (exported('offroad_frame') ? Module._offroad_frame() : 0),
+    saved: () => new Promise((resolve) => {
+      if (!storage.syncing) resolve();
+      else storage.waiters.push(resolve);
+    }),
+  };
+
+  // Ready once a frame of the game has been presented: the frame after the first one drawn.
+  function watchFirstFrame() {
+    const check = () => {
+      if (failed) return;
+      if (window.offroad.frame() >= 1) {
+        requestAnimationFrame(() => {
+          if (failed) return;
+          loading.hidden = true;
+          resolveReady();
+        });
+        return;
+      }
+      requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  }
+
+  // --- What the page needs before the game can start ---------------------------------------------
+  function hasWebGL2() {
+    try {
+      const probe = document.createElement('canvas');
+      return !!(probe.getContext && probe.getContext('webgl2'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  if (!hasWebGL2()) {
+    fail('This game needs WebGL 2, which this browser does not offer or has turned off. ' +
+         'Try an up-to-date Chrome, Firefox or Safari, with hardware acceleration on.');
+    return;
+  }
+
+  const lastErrors = [];
+  const Module = window.Module = {
+    canvas,
+    arguments: gameArguments(),
+    preRun: [mountPlayerFolder],
+    offroadKeepFiles: keepFiles,
+    offroadStorageKept: false,
+    print: (line) => console.log(line),
+    printErr: (line) => {
+      console.warn(line);
+      lastErrors.push(line);
+      if (lastErrors.length > 5) lastErrors.shift();
+    },
+    setStatus: (status) => {
+      // "Downloading data... (loaded/total)" from the data package's loader.
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(status || '');
+      if (m) progress(Number(m[1]) / Number(m[2]), 'Loading the game…');
+      else if (status === '') progress(1, 'Starting…');
+    },
+    monitorRunDependencies: () => {},
+    onRuntimeInitialized: () => { progress(1, 'Starting…'); watchFirstFrame(); },
+    onAbort: (what) => {
+      if (/wasm|fetch|NetworkError/i.test(String(what)))
+        fail('A part of the game did not download. Check the connection and reload the page.');
+      else
+        fail(`The game stopped on a fault and cannot go on (${what}). Reloading the page starts it again.`);
+    },
+    onExit: (status) => {
+      if (status !== 0) {
+        const why = lastErrors.length ? lastErrors[lastErrors.length - 1] : `exit status ${status}`;
+        fail(`The game could not start: ${why}`);
+      }
+    },
+    offroadEnded: () => {},
+  };
+
+  // A file that does not arrive (the wasm, the data package) surfaces as a page error.
+  window.addEventListener('error', (e) => {
+    const what = String(e.message || (e.error && e.error.message) || '');
+    if (/NetworkError|offroad\.(data|wasm)|Not Found|failed to fetch|404/i.test(what))
+      fail('A part of the game did not download. Check the connection and reload the page.');
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    const what = String(e.reason && e.reason.message || e.reason || '');
+    if (/fetch|wasm|NetworkError|offroad\./i.test(what))
+      fail('A part of the game did not download. Check the connection and reload the page.');
+  });
+
+  const script = document.createElement('script');
+  script.src = 'offroad.js';
+  script.async = true;
+  script.onerror = () => fail('A part of the game (offroad.js) did not download. Check the connection and reload the page.');
+  document.body.appendChild(script);
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`offroad: no offline copy: ${e}`));
+  }
+})();

@@ -13,7 +13,7 @@
 namespace runner {
 namespace {
 
-constexpr char kController[] = "GamePlay";
+constexpr char kLevelControllerName[] = "GamePlay";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ LevelAutopilot::~LevelAutopilot() { engine_.removeSystem(system_); }
 
 void LevelAutopilot::frame() {
   if (stage_ == Stage::Complete || stage_ == Stage::Failed || engine_.loadPending()) return;
-  eng::Component* gp = engine_.findComponent(kController);
+  eng::Component* gp = engine_.findComponent(kLevelControllerName);
   if (!gp) return;
   if (stage_ == Stage::WaitingForStart) {
     eng::GameObject* o = fieldObject(*gp, "enginestartBtn");

@@ -25,8 +25,8 @@ eng::Engine* currentEngine = nullptr;
 TracedStore* currentStore = nullptr;
 
 double secondsNow() {
-  using Clock = std::chrono::steady_clock;
-  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  using PageClock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(PageClock::now().time_since_epoch()).count();
 }
 
 }  // namespace

@@ -5,8 +5,9 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
+WEB_BUILD  ?= build-web
 
-.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean
+.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean web-deps test-web bench-web
 
 setup:
 	@bash scripts/setup.sh
@@ -41,6 +42,21 @@ soak: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
+
+# The browser build's libraries (emscripten builds of Debian's source packages, into .cache/web),
+# emscripten, chromium and the browser tests' npm packages.
+web-deps:
+	@bash scripts/setup.sh --web
+
+# The page in Debian's chromium as a phone (tests/web/run.mjs): the test server's own tests, then
+# the page's; screenshots in $(WEB_BUILD)/test-shots/.
+test-web: web
+	@node --test tests/web/lib/
+	@node tests/web/run.mjs --build $(WEB_BUILD)
+
+# Page open to menu, frame times under the autopilot, transfer size gzipped.
+bench-web: web
+	@node tests/web/run.mjs --bench --build $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './lib/server.mjs';
+import { closeAll } from './lib/session.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -83,8 +84,10 @@ async function main() {
         console.log(`FAILED - ${c.name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${e.message}`);
       }
       for (const l of lines) console.log(`    ${l}`);
+      // A failed or timed-out case may leave its browser open; only the level passed on stays.
+      await closeAll({ except: state.level ?? null });
     }
-    if (state.level) await state.level.close();
+    await closeAll();
     console.log(`screenshots: ${shots}`);
     console.log(`${passed} passed, ${failed} failed`);
     return failed === 0 && passed > 0 ? 0 : 1;
@@ -94,3 +97,5 @@ async function main() {
 }
 
 process.exitCode = await main();
+// A browser that will not close must not hold the run open once the result is printed.
+setTimeout(() => process.exit(process.exitCode), 5000).unref();

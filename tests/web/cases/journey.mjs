@@ -8,7 +8,16 @@ import { throughFirstRun } from './first_run.mjs';
 
 async function toLevel(ctx) {
   const s = await openGame(ctx.url);
-  const { page } = s;
+  try {
+    await walkToLevel(ctx, s.page);
+  } catch (e) {
+    await s.close();
+    throw e;
+  }
+  return s;
+}
+
+async function walkToLevel(ctx, page) {
   await waitReady(page);
   await throughFirstRun(page);
   await tapTarget(page, 'Canvas/menuPanel/PlayBtn');
@@ -21,7 +30,6 @@ async function toLevel(ctx) {
   await tapTarget(page, 'Canvas/LevelSelectionPanel/Level0', 15000);
   await waitFor(page, 'the level', () => window.offroad.scene() === 'GamePlay', null, 40000);
   await saveShot(page, ctx.shots, 'level-loaded');
-  return s;
 }
 
 export const cases = [

@@ -35,7 +35,10 @@ export const cases = [
           window.offroad ? window.offroad.ready.then(() => 'resolved', () => 'rejected') : 'no hook');
         assert.equal(ready, 'rejected', 'offroad.ready must reject when the game cannot start');
         await saveShot(s.page, ctx.shots, 'no-webgl2');
-        assert.deepEqual(s.page.log.filter((l) => l.startsWith('pageerror')), []);
+        // The rejected ready promise may surface as an uncaught rejection carrying the message;
+        // any other page error is a fault.
+        const errors = s.page.log.filter((l) => l.startsWith('pageerror') && !l.includes(text));
+        assert.deepEqual(errors, []);
       } finally {
         await s.close();
       }

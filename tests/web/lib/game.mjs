@@ -20,7 +20,7 @@ export async function waitFor(page, what, fn, arg, timeoutMs = 30000) {
 }
 
 export async function waitReady(page, timeoutMs = 60000) {
-  await page.waitForFunction(() => window.offroad && window.offroad.ready, { timeout: timeoutMs });
+  await page.waitForFunction(() => !!(window.offroad && window.offroad.ready), { timeout: timeoutMs });
   const result = await Promise.race([
     page.evaluate(() => window.offroad.ready.then(() => 'ready', (e) => `rejected: ${e && e.message ? e.message : e}`)),
     sleep(timeoutMs).then(() => 'timeout'),

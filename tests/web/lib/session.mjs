@@ -1,29 +1,42 @@
 // session.mjs - one browser on one profile, with the page of the game open in it, for a test.
-// Closing it removes the profile unless the test keeps it (to open it again after a reload).
+// A profile made here is removed on close; one the test passes in (to reload on it) is the test's.
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, phonePage, freshProfile } from './browser.mjs';
+
+// Every session still open, so the runner can close what a failed or timed-out case left.
+const live = new Set();
+
+export async function closeAll({ except = null } = {}) {
+  for (const s of [...live]) if (s !== except) await s.close();
+}
 
 export async function openGame(baseUrl, { profile = null, query = '', initScript = null } = {}) {
   const owned = profile === null;
   const dir = profile ?? freshProfile();
   const browser = await launch(dir);
-  const page = await phonePage(browser);
-  if (initScript) await page.evaluateOnNewDocument(initScript);
   const url = `${baseUrl}index.html${query}`;
-  const started = Date.now();
-  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 60000 });
-  return {
+  const session = {
     browser,
-    page,
+    page: null,
     profile: dir,
     url,
-    started,
-    async close({ keepProfile = false } = {}) {
+    async close() {
+      live.delete(session);
       await browser.close().catch(() => {});
-      if (owned && !keepProfile) fs.rmSync(dir, { recursive: true, force: true });
+      if (owned) fs.rmSync(dir, { recursive: true, force: true });
     },
   };
+  live.add(session);
+  try {
+    session.page = await phonePage(browser);
+    if (initScript) await session.page.evaluateOnNewDocument(initScript);
+    await session.page.goto(url, { waitUntil: 'domcontentloaded', timeout: 60000 });
+  } catch (e) {
+    await session.close();
+    throw e;
+  }
+  return session;
 }
 
 export async function saveShot(page, dir, name) {

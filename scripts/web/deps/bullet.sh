@@ -6,7 +6,7 @@ dep_build() {
   local lib srcs
   for lib in LinearMath BulletCollision BulletDynamics; do
     mapfile -t srcs < <(find "$SRC/src/$lib" -name '*.cpp' | sort)
-    static_lib "$BUILD" "$PREFIX/lib/lib$lib.a" em++ \
+    static_lib "$BUILD" "$PREFIX/lib/lib$lib.a" c++ \
       "${WEB_CFLAGS[*]} -fno-exceptions -I$SRC/src" "${srcs[@]}"
     copy_headers "$SRC/src/$lib" "$PREFIX/include/bullet/$lib"
   done

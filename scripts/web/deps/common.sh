@@ -6,10 +6,30 @@
 # SharedArrayBuffer), no warnings from code that is not ours.
 WEB_CFLAGS=(-O2 -DNDEBUG -w)
 
-# static_lib BUILD_DIR LIB_PATH COMPILER "FLAGS" SOURCE... - compiles the sources with
-# COMPILER (emcc or em++) and FLAGS into the static library LIB_PATH.
+# emcc compiles an object by running clang with the flags `emcc --cflags` prints; calling that
+# clang directly spares a Python start for each of several hundred files (a third of the time
+# on two cores). The clang is the one emcc itself runs; if it cannot be found, emcc is used.
+emcc_clang() {
+  local tool=$1 probe=$2 dir clang
+  dir=$(mktemp -d)
+  echo 'int offroad_probe;' >"$dir/$probe"
+  clang=$("$tool" -v -c "$dir/$probe" -o "$dir/probe.o" 2>&1 |
+    sed -n 's/^ *"\([^"]*clang[^"]*\)" -target wasm32.*/\1/p' | head -n 1)
+  rm -rf "$dir"
+  if [ -n "$clang" ] && [ -x "$clang" ]; then
+    echo "$clang $("$tool" --cflags)"
+  else
+    echo "$tool"
+  fi
+}
+WEB_CC=$(emcc_clang emcc probe.c)
+WEB_CXX=$(emcc_clang em++ probe.cpp)
+
+# static_lib BUILD_DIR LIB_PATH LANGUAGE "FLAGS" SOURCE... - compiles the sources as LANGUAGE
+# (c or c++) with FLAGS into the static library LIB_PATH.
 static_lib() {
-  local build=$1 lib=$2 cc=$3 flags=$4
+  local build=$1 lib=$2 cc=$WEB_CC flags=$4
+  [ "$3" = c++ ] && cc=$WEB_CXX
   shift 4
   local name ninja objs=() src obj
   name=$(basename "$lib" .a)

@@ -4,7 +4,7 @@
 DEP_PKG=imgui
 
 dep_build() {
-  static_lib "$BUILD" "$PREFIX/lib/libimgui.a" em++ \
+  static_lib "$BUILD" "$PREFIX/lib/libimgui.a" c++ \
     "${WEB_CFLAGS[*]} -DIMGUI_IMPL_OPENGL_ES3 -I$SRC -I$SRC/backends -I$PREFIX/include/SDL2" \
     "$SRC"/imgui.cpp "$SRC"/imgui_draw.cpp "$SRC"/imgui_tables.cpp "$SRC"/imgui_widgets.cpp \
     "$SRC"/imgui_demo.cpp "$SRC"/backends/imgui_impl_sdl.cpp "$SRC"/backends/imgui_impl_opengl3.cpp

@@ -17,7 +17,7 @@ dep_build() {
     [ "$d" = "$s" ] || d=$s/$d
     srcs+=("$d"/*.c)
   done
-  static_lib "$BUILD" "$PREFIX/lib/libSDL2.a" emcc \
+  static_lib "$BUILD" "$PREFIX/lib/libSDL2.a" c \
     "${WEB_CFLAGS[*]} -I$SRC/include -I$SRC/src" "${srcs[@]}"
   mkdir -p "$PREFIX/include/SDL2"
   cp "$SRC"/include/*.h "$PREFIX/include/SDL2/"

@@ -3,7 +3,7 @@
 DEP_PKG=libsdl2-mixer
 
 dep_build() {
-  static_lib "$BUILD" "$PREFIX/lib/libSDL2_mixer.a" emcc \
+  static_lib "$BUILD" "$PREFIX/lib/libSDL2_mixer.a" c \
     "${WEB_CFLAGS[*]} -DMUSIC_WAV -I$PREFIX/include/SDL2 -I$SRC/include -I$SRC/src -I$SRC/src/codecs" \
     "$SRC"/src/*.c "$SRC"/src/codecs/load_aiff.c "$SRC"/src/codecs/load_voc.c \
     "$SRC"/src/codecs/music_wav.c "$SRC"/src/codecs/mp3utils.c

@@ -1,19 +1,20 @@
 // run.mjs - the browser tests: serves the web build (default build-web/) on 127.0.0.1 and runs
 // each case in Debian's chromium as a phone. Screenshots go to <build>/test-shots/.
 //
-//   node tests/web/run.mjs [--build DIR] [--only TEXT]   the tests; ends "N passed, N failed"
+//   node tests/web/run.mjs [--build DIR] [--shots DIR] [--only TEXT] [--timeout S]
+//                                                         the tests; ends "N passed, N failed"
 //   node tests/web/run.mjs --bench [--build DIR]          the page's figures (bench.mjs)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './lib/server.mjs';
-import { closeAll } from './lib/session.mjs';
+import { closeAll, opened } from './lib/session.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 
 function parseArgs(argv) {
-  const opts = { build: path.join(root, 'build-web'), only: null, bench: false, timeout: 240 };
+  const opts = { build: path.join(root, 'build-web'), shots: null, only: null, bench: false, timeout: 240 };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const value = () => {
@@ -22,9 +23,10 @@ function parseArgs(argv) {
     };
     if (a === '--build') opts.build = path.resolve(value());
     else if (a === '--only') opts.only = value();
+    else if (a === '--shots') opts.shots = path.resolve(value());
     else if (a === '--bench') opts.bench = true;
     else if (a === '--timeout') opts.timeout = Number(value());
-    else throw new Error(`unknown option '${a}' (known: --build DIR, --only TEXT, --bench, --timeout S)`);
+    else throw new Error(`unknown option '${a}' (known: --build DIR, --shots DIR, --only TEXT, --bench, --timeout S)`);
   }
   if (!Number.isFinite(opts.timeout) || opts.timeout <= 0) throw new Error('--timeout needs a number of seconds');
   return opts;
@@ -66,13 +68,14 @@ async function main() {
       await bench({ url: server.url, build: opts.build, served: server.served });
       return 0;
     }
-    const shots = path.join(opts.build, 'test-shots');
+    const shots = opts.shots ?? path.join(opts.build, 'test-shots');
     const cases = (await loadCases()).filter((c) => !opts.only || c.name.includes(opts.only));
     const state = {};
     let passed = 0;
     let failed = 0;
     for (const c of cases) {
       const t0 = Date.now();
+      const firstPage = opened.length;
       const lines = [];
       const ctx = { url: server.url, shots, state, log: (m) => lines.push(m) };
       try {
@@ -82,6 +85,10 @@ async function main() {
       } catch (e) {
         ++failed;
         console.log(`FAILED - ${c.name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${e.message}`);
+        // What the case's pages said last, for whoever reads the failure.
+        for (const page of opened.slice(firstPage)) {
+          for (const l of page.log.slice(-12)) lines.push(`page: ${l.slice(0, 300)}`);
+        }
       }
       for (const l of lines) console.log(`    ${l}`);
       // A failed or timed-out case may leave its browser open; only the level passed on stays.

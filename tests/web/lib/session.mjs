@@ -6,6 +6,8 @@ import { launch, phonePage, freshProfile } from './browser.mjs';
 
 // Every session still open, so the runner can close what a failed or timed-out case left.
 const live = new Set();
+// The pages opened so far, whose console a failed case's report shows.
+export const opened = [];
 
 export async function closeAll({ except = null } = {}) {
   for (const s of [...live]) if (s !== except) await s.close();
@@ -30,6 +32,7 @@ export async function openGame(baseUrl, { profile = null, query = '', initScript
   live.add(session);
   try {
     session.page = await phonePage(browser);
+    opened.push(session.page);
     if (initScript) await session.page.evaluateOnNewDocument(initScript);
     await session.page.goto(url, { waitUntil: 'domcontentloaded', timeout: 60000 });
   } catch (e) {

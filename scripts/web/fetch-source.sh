@@ -3,21 +3,29 @@
 # into CACHE_DIR/src/PACKAGE and prints the folder. The deb-src lines live in a project-local apt
 # configuration under CACHE_DIR/apt, mirroring the machine's deb lines: the machine's own apt
 # configuration is never changed. A package already unpacked is not fetched again.
+# fetch-source.sh --print-sources prints the deb-src lines it would use.
 set -euo pipefail
 
-cache=$1
-pkg=$2
-apt_dir=$cache/apt
-src_dir=$cache/src
+if [ "${1:-}" = --print-sources ]; then
+  print_only=1
+else
+  [ $# -eq 2 ] || { echo "usage: fetch-source.sh CACHE_DIR PACKAGE | --print-sources" >&2; exit 2; }
+  print_only=0
+  cache=$1
+  pkg=$2
+  apt_dir=$cache/apt
+  src_dir=$cache/src
+fi
 
-# The machine's deb lines (one-line or deb822 form) turned into deb-src lines.
+# The machine's deb lines (one-line or deb822 form) turned into deb-src lines. APT_ETC lets a
+# test read other files in place of /etc/apt.
 mirror_lines() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  local f etc=${APT_ETC:-/etc/apt}
+  for f in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
     [ -f "$f" ] || continue
     sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$f"
   done
-  for f in /etc/apt/sources.list.d/*.sources; do
+  for f in "$etc"/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
     awk '
       function flush() {
@@ -38,6 +46,11 @@ mirror_lines() {
       END { flush() }' "$f"
   done
 }
+
+if [ "$print_only" -eq 1 ]; then
+  mirror_lines | sort -u
+  exit 0
+fi
 
 apt_opts=(
   -o "Dir::Etc::sourcelist=$apt_dir/sources.list"

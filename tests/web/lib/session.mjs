@@ -13,7 +13,7 @@ export async function closeAll({ except = null } = {}) {
   for (const s of [...live]) if (s !== except) await s.close();
 }
 
-export async function openGame(baseUrl, { profile = null, query = '', initScript = null } = {}) {
+export async function openGame(baseUrl, { profile = null, query = '', initScript = null, viewport = null } = {}) {
   const owned = profile === null;
   const dir = profile ?? freshProfile();
   const browser = await launch(dir);
@@ -33,6 +33,7 @@ export async function openGame(baseUrl, { profile = null, query = '', initScript
   try {
     session.page = await phonePage(browser);
     opened.push(session.page);
+    if (viewport) await session.page.setViewport(viewport);
     if (initScript) await session.page.evaluateOnNewDocument(initScript);
     await session.page.goto(url, { waitUntil: 'domcontentloaded', timeout: 60000 });
   } catch (e) {

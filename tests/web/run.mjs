@@ -9,12 +9,13 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './lib/server.mjs';
 import { closeAll, opened } from './lib/session.mjs';
+import { failures } from './lib/game.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 
 function parseArgs(argv) {
-  const opts = { build: path.join(root, 'build-web'), shots: null, only: null, bench: false, timeout: 240 };
+  const opts = { build: path.join(root, 'build-web'), shots: null, only: null, bench: false, timeout: 300 };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const value = () => {
@@ -70,6 +71,7 @@ async function main() {
     }
     const shots = opts.shots ?? path.join(opts.build, 'test-shots');
     const cases = (await loadCases()).filter((c) => !opts.only || c.name.includes(opts.only));
+    failures.shots = shots;
     const state = {};
     let passed = 0;
     let failed = 0;

@@ -19,7 +19,7 @@ export const cases = [
           await waitReady(s.page);
           await throughFirstRun(s.page);
           const start = Number((await pref(s.page, 'Coins')) ?? 0);
-          await tapTarget(s.page, 'Canvas/menuPanel/FreeCoinsBtn');
+          await tapTarget(s.page, 'Canvas/MenuPanel/FreeCoinsBtn');
           coins = await waitFor(s.page, 'the payout',
             (min) => { const v = Number(window.offroad.pref('Coins') ?? 0); return v > min ? String(v) : null; },
             start, 30000);
@@ -33,7 +33,7 @@ export const cases = [
         try {
           await waitReady(s.page);
           assert.equal(await pref(s.page, 'Coins'), coins, 'the coins were lost on reload');
-          await waitFor(s.page, 'the menu after reload', () => window.offroad.rect('Canvas/menuPanel/PlayBtn'), null, 30000);
+          await waitFor(s.page, 'the menu after reload', () => window.offroad.rect('Canvas/MenuPanel/PlayBtn'), null, 30000);
           assert.equal(await s.page.evaluate(() => window.offroad.rect('Canvas/ProfilePanel/CreateBtn')), null,
             'the profile panel came back: the profile was not kept');
           await saveShot(s.page, ctx.shots, 'coins-after-reload');

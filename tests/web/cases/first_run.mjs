@@ -6,6 +6,6 @@ export async function throughFirstRun(page) {
   await tapTarget(page, 'Canvas/ProfilePanel/CreateBtn');
   await tapTarget(page, 'Canvas/PrivacyPanel/AcceptBtn');
   // An advert break comes before the intro; the intro's skip button shortens it.
-  await tapTarget(page, 'Canvas/skipBtn', 20000).catch(() => {});
-  await waitFor(page, 'the menu panel', () => window.offroad.rect('Canvas/menuPanel/PlayBtn'), null, 40000);
+  await tapTarget(page, 'Canvas/SkipBtn', 20000).catch(() => {});
+  await waitFor(page, 'the menu panel', () => window.offroad.rect('Canvas/MenuPanel/PlayBtn'), null, 40000);
 }

@@ -20,13 +20,14 @@ async function toLevel(ctx) {
 async function walkToLevel(ctx, page) {
   await waitReady(page);
   await throughFirstRun(page);
-  await tapTarget(page, 'Canvas/menuPanel/PlayBtn');
+  await tapTarget(page, 'Canvas/MenuPanel/PlayBtn');
   await tapTarget(page, 'Canvas/VehicleSelectionPanel/SelectBtn', 20000);
   await tapTarget(page, 'Canvas/ModePanel/OffRoadBtn', 20000);
   await waitFor(page, 'the overview', () => window.offroad.scene() === 'OverView', null, 20000);
-  // The overview's intro is skippable; the weather comes after it either way.
-  await tapTarget(page, 'Canvas/modeSkipBTn', 15000).catch(() => {});
-  await tapTarget(page, 'Canvas/weatherpanel/DayBtn', 40000);
+  // The overview's intro is skipped through a rewarded video; without one (offline) it plays
+  // out, and the weather comes after it either way.
+  await tapTarget(page, 'Canvas/SkipBtn', 15000).catch(() => {});
+  await tapTarget(page, 'Canvas/WeatherPanel/DayBtn', 150000);
   await tapTarget(page, 'Canvas/LevelSelectionPanel/Level0', 15000);
   await waitFor(page, 'the level', () => window.offroad.scene() === 'GamePlay', null, 40000);
   await saveShot(page, ctx.shots, 'level-loaded');

@@ -78,9 +78,16 @@ export async function touch(page, type, points) {
   });
 }
 
-export async function tap(page, x, y, holdMs = 80) {
+// A finger's tap lasts about 100 ms, several frames on a phone. On a slow software renderer
+// that is less than a frame, and a game that reads its buttons once a frame could see the
+// finger neither down nor up; so the finger stays down until the game has drawn two frames.
+export async function tap(page, x, y, holdMs = 100) {
+  const frame = () => page.evaluate(() => (window.offroad && window.offroad.frame ? window.offroad.frame() : 0));
+  const first = await frame();
   await touch(page, 'touchStart', [{ x, y }]);
+  const end = Date.now() + 2000;
   await sleep(holdMs);
+  while ((await frame()) < first + 2 && Date.now() < end) await sleep(30);
   await touch(page, 'touchEnd', []);
 }
 

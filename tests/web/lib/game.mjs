@@ -1,7 +1,24 @@
 // game.mjs - the tests' view of the game through the page's hook (window.offroad, see
 // PAGE_CONTRACT.md): waiting for a condition, finding a UI target and tapping its centre with
 // a real touch, reading pixels of a screenshot.
+import fs from 'node:fs';
+import path from 'node:path';
 import { tap, sleep } from './browser.mjs';
+
+// Where a wait that times out leaves a screenshot of the page as it was (set by the runner).
+export const failures = { shots: null };
+
+async function shotOnTimeout(page, what) {
+  if (!failures.shots) return '';
+  try {
+    fs.mkdirSync(failures.shots, { recursive: true });
+    const file = path.join(failures.shots, `timeout-${what.replace(/[^A-Za-z0-9]+/g, '-').slice(0, 60)}.png`);
+    await page.screenshot({ path: file });
+    return `; screenshot ${file}`;
+  } catch {
+    return '';
+  }
+}
 
 // Polls fn in the page until it returns a truthy value; the error says what was awaited.
 export async function waitFor(page, what, fn, arg, timeoutMs = 30000) {
@@ -14,7 +31,10 @@ export async function waitFor(page, what, fn, arg, timeoutMs = 30000) {
     } catch (e) {
       last = e.message;
     }
-    if (Date.now() > end) throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what} (last: ${JSON.stringify(last)})`);
+    if (Date.now() > end) {
+      const shot = await shotOnTimeout(page, what);
+      throw new Error(`timed out after ${timeoutMs / 1000} s waiting for ${what} (last: ${JSON.stringify(last)})${shot}`);
+    }
     await sleep(100);
   }
 }

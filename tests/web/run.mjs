@@ -1,7 +1,7 @@
 // run.mjs - the browser tests: serves the web build (default build-web/) on 127.0.0.1 and runs
 // each case in Debian's chromium as a phone. Screenshots go to <build>/test-shots/.
 //
-//   node tests/web/run.mjs [--build DIR] [--shots DIR] [--only TEXT] [--timeout S]
+//   node tests/web/run.mjs [--build DIR] [--shots DIR] [--only REGEX] [--timeout S]
 //                                                         the tests; ends "N passed, N failed"
 //   node tests/web/run.mjs --bench [--build DIR]          the page's figures (bench.mjs)
 import fs from 'node:fs';
@@ -23,11 +23,17 @@ function parseArgs(argv) {
       return argv[++i];
     };
     if (a === '--build') opts.build = path.resolve(value());
-    else if (a === '--only') opts.only = value();
+    else if (a === '--only') {
+      try {
+        opts.only = new RegExp(value(), 'i');
+      } catch (e) {
+        throw new Error(`--only: ${e.message}`);
+      }
+    }
     else if (a === '--shots') opts.shots = path.resolve(value());
     else if (a === '--bench') opts.bench = true;
     else if (a === '--timeout') opts.timeout = Number(value());
-    else throw new Error(`unknown option '${a}' (known: --build DIR, --shots DIR, --only TEXT, --bench, --timeout S)`);
+    else throw new Error(`unknown option '${a}' (known: --build DIR, --shots DIR, --only REGEX, --bench, --timeout S)`);
   }
   if (!Number.isFinite(opts.timeout) || opts.timeout <= 0) throw new Error('--timeout needs a number of seconds');
   return opts;
@@ -70,7 +76,7 @@ async function main() {
       return 0;
     }
     const shots = opts.shots ?? path.join(opts.build, 'test-shots');
-    const cases = (await loadCases()).filter((c) => !opts.only || c.name.includes(opts.only));
+    const cases = (await loadCases()).filter((c) => !opts.only || opts.only.test(c.name));
     failures.shots = shots;
     const state = {};
     let passed = 0;

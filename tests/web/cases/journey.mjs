@@ -51,7 +51,8 @@ export const cases = [
       const { page } = s;
       try {
         await tapTarget(page, 'Canvas/SkipBtn', 20000).catch(() => {});
-        await tapTarget(page, 'Canvas/EngineStartBtn', 60000);
+        // Without a rewarded video to skip it, the level's intro plays out first.
+        await tapTarget(page, 'Canvas/EngineStartBtn', 90000);
         const gas = await centreOf(page, 'Canvas/Controls/GasAndBrake/GasBtn', 20000);
         const right = await centreOf(page, 'Canvas/Controls/Steering/RightBtn', 5000);
         const before = await page.evaluate(() => window.offroad.vehicle());

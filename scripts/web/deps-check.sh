@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# deps-check.sh PREFIX WORK_DIR - links tests/web/deps_check.cpp against every library in
+# deps-check.sh PREFIX WORK_DIR - links deps_check.cpp (beside it) against every library in
 # PREFIX and runs it under node. Skipped when neither the libraries nor the check changed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$1
 work=$2
-src=$here/../../tests/web/deps_check.cpp
+src=$here/deps_check.cpp
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 stamp=$(cat "$prefix"/.stamps/sdl2 "$prefix"/.stamps/sdl2_mixer "$prefix"/.stamps/bullet \
   "$prefix"/.stamps/sqlite3 "$prefix"/.stamps/imgui "$src" "$0" | sha256sum | cut -c1-16)

@@ -5,9 +5,8 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
-WEB_BUILD  ?= build-web
 
-.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean web-deps test-web bench-web
+.PHONY: setup build build-asan build-fuzz fuzz play test soak bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -40,11 +39,10 @@ test: build build-asan
 soak: build
 	@cd $(BUILD) && OFFROAD_RUNNER=$$PWD/offroad OFFROAD_KILL_ROUNDS=2000 ./test_platform_store --gtest_filter='ProgramKill.*'
 
-bench: build
-	@for b in $(BUILD)/bench_*; do $$b; done
-
 # The browser build's libraries (emscripten builds of Debian's source packages, into .cache/web),
 # emscripten, chromium and the browser tests' npm packages.
+WEB_BUILD ?= build-web
+.PHONY: web-deps test-web bench-web
 web-deps:
 	@bash scripts/setup.sh --web
 
@@ -57,6 +55,9 @@ test-web: web
 # Page open to menu, frame times under the autopilot, transfer size gzipped.
 bench-web: web
 	@node tests/web/run.mjs --bench --build $(WEB_BUILD)
+
+bench: build
+	@for b in $(BUILD)/bench_*; do $$b; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

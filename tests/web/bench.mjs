@@ -43,7 +43,12 @@ async function frameTimes(url, viewport, seconds = 10) {
   try {
     await waitReady(s.page, 90000);
     await waitFor(s.page, 'level 1', () => window.offroad.scene() === 'GamePlay', null, 90000);
-    await sleep(2000);
+    // Measured once the autopilot drives (past the level's intro), else after the wait, said so.
+    const driving = await waitFor(s.page, 'the autopilot to drive', () => {
+      const v = window.offroad.vehicle();
+      return v && v.speed > 0.5;
+    }, null, 150000).then(() => true, () => false);
+    await sleep(1000);
     const deltas = await s.page.evaluate((ms) => new Promise((resolve) => {
       const out = [];
       let last = null;
@@ -61,7 +66,7 @@ async function frameTimes(url, viewport, seconds = 10) {
       const c = document.getElementById('canvas');
       return `${c.width}x${c.height}`;
     });
-    return { deltas, moved, buffer };
+    return { deltas, moved, buffer, driving };
   } finally {
     await s.close();
   }
@@ -76,11 +81,12 @@ function transfer(build, served) {
   return rows.sort((a, b) => b.gz - a.gz);
 }
 
-function frameLine(label, { deltas, moved, buffer }) {
+function frameLine(label, { deltas, moved, buffer, driving }) {
   const sorted = [...deltas].sort((a, b) => a - b);
   const p50 = percentile(sorted, 50);
   const p99 = percentile(sorted, 99);
-  const where = moved ? `vehicle at ${moved.x.toFixed(0)}, ${moved.z.toFixed(0)}, ${moved.speed.toFixed(1)} m/s` : 'no vehicle';
+  const where = !moved ? 'no vehicle' : `${driving ? '' : 'the vehicle never drove off; '}vehicle at ` +
+    `${moved.x.toFixed(0)}, ${moved.z.toFixed(0)}, ${moved.speed.toFixed(1)} m/s`;
   return `frame time, autopilot on level 1, ${label} (drawing buffer ${buffer}): p50 ${p50.toFixed(1)} ms, ` +
     `p99 ${p99.toFixed(1)} ms over ${deltas.length} frames; ${p99 <= 16.7 ? 'meets' : 'MISSES'} the 16.7 ms goal (${where})`;
 }

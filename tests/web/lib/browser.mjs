@@ -42,6 +42,8 @@ export async function launch(profileDir) {
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
+    // A container's small /dev/shm must not crash the renderer.
+    '--disable-dev-shm-usage',
     '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding',
     '--autoplay-policy=no-user-gesture-required',

@@ -44,6 +44,23 @@ test: build build-asan
 soak: build
 	@cd $(BUILD) && OFFROAD_RUNNER=$$PWD/offroad OFFROAD_KILL_ROUNDS=2000 ./test_platform_store --gtest_filter='ProgramKill.*'
 
+# The browser build's libraries (emscripten builds of Debian's source packages, into .cache/web),
+# emscripten, chromium and the browser tests' npm packages.
+WEB_BUILD ?= build-web
+.PHONY: web-deps test-web bench-web
+web-deps:
+	@bash scripts/setup.sh --web
+
+# The page in Debian's chromium as a phone (tests/web/run.mjs): the test server's own tests, then
+# the page's; screenshots in $(WEB_BUILD)/test-shots/.
+test-web: web
+	@node --test tests/web/lib/
+	@node tests/web/run.mjs --build $(WEB_BUILD)
+
+# Page open to menu, frame times under the autopilot, transfer size gzipped.
+bench-web: web
+	@node tests/web/run.mjs --bench --build $(WEB_BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench_*; do $$b; done
 

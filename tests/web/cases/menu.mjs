@@ -1,0 +1,37 @@
+// menu.mjs - the page loads on a fresh profile and draws the first menu: the screenshot is not
+// blank, and the profile panel's create button is drawn where the game says it is.
+import assert from 'node:assert/strict';
+import { openGame, saveShot } from '../lib/session.mjs';
+import { waitReady, rect, pixelStats, scene } from '../lib/game.mjs';
+
+export const cases = [
+  {
+    name: 'the page loads and the menu draws',
+    async run(ctx) {
+      const s = await openGame(ctx.url);
+      try {
+        await waitReady(s.page);
+        assert.equal(await scene(s.page), 'MainMenu');
+        const hidden = await s.page.evaluate(() => {
+          const el = document.getElementById('loading');
+          return !el || el.hidden || getComputedStyle(el).display === 'none';
+        });
+        assert.ok(hidden, 'the loading box is still shown after offroad.ready');
+        const btn = await rect(s.page, 'Canvas/ProfilePanel/CreateBtn');
+        assert.ok(btn && btn.w > 10 && btn.h > 10, `the create button has no box: ${JSON.stringify(btn)}`);
+        const { png } = await saveShot(s.page, ctx.shots, 'menu');
+        const k = s.page.viewport().deviceScaleFactor;
+        const box = (r) => ({ x: r.x * k, y: r.y * k, w: r.w * k, h: r.h * k });
+        const stats = await pixelStats(s.browser, png, { button: box(btn) });
+        ctx.log(`menu: ${stats.width}x${stats.height}, whole std ${stats.whole.std.toFixed(1)}, ` +
+          `${stats.whole.colours} colours; button std ${stats.button.std.toFixed(1)}`);
+        assert.ok(stats.whole.std > 8 && stats.whole.colours > 32, 'the screenshot is blank');
+        // A button is its fill and its label: several colours, not the flat panel behind it.
+        assert.ok(stats.button.colours >= 6 && stats.button.std > 4, 'nothing is drawn where the create button is');
+        assert.deepEqual(s.page.log.filter((l) => l.startsWith('pageerror')), []);
+      } finally {
+        await s.close();
+      }
+    },
+  },
+];

@@ -95,11 +95,12 @@ void drawCounter(UiPainter& p, const UiBox& box, const eng::Component& c, const 
   const level::HudReadings* r = readingsFor(c);
   if (!r) return;
   const auto& counter = static_cast<const HudCounter&>(c);
+  const bool coins = counter.reading == "coins";
+  if (!coins && r->checkpointsTotal == 0) return;  // a parking course has none: no "0/0"
   const ScreenRect& b = box.rect;
   p.fillRect(b, theme::kPanel, b.height * 0.5f);
   const float pad = b.height * 0.16f;
   const float icon = b.height - 2 * pad;
-  const bool coins = counter.reading == "coins";
   char text[32];
   if (coins) std::snprintf(text, sizeof text, "%d", r->coins);
   else std::snprintf(text, sizeof text, "%d/%d", r->checkpoints, r->checkpointsTotal);
@@ -115,11 +116,11 @@ void drawCounter(UiPainter& p, const UiBox& box, const eng::Component& c, const 
 void drawMinimap(UiPainter& p, const UiBox& box, const eng::Component& c, const WidgetDrawContext& ctx) {
   const level::HudReadings* r = readingsFor(c);
   if (!r) return;
+  if (r->route.size() < 2) return;  // no route to map (a parking course): no empty panel either
   const ScreenRect& b = box.rect;
   const float corner = std::min(14.0f * ctx.dp, b.width * 0.2f);
   p.fillRect(b, theme::kPanel, corner);
   p.strokeRect(b, theme::kPanelEdge, corner, std::max(1.0f, ctx.dp));
-  if (r->route.size() < 2) return;
   glm::vec2 lo = r->route.front(), hi = r->route.front();
   for (const glm::vec2& q : r->route) lo = glm::min(lo, q), hi = glm::max(hi, q);
   const float pad = b.width * 0.12f;

@@ -108,6 +108,47 @@ TEST_F(LevelHudWorld, TheReadoutsDrawWhatTheHudRead) {
   EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()), (std::vector<std::string>{"1/2", "1", "0", "km/h"}));
 }
 
+// A parking course has no checkpoints and no route: its HUD shows no "0/0" and no empty map.
+TEST_F(LevelHudWorld, NoCheckpointsAndNoRouteDrawNoCounterAndNoMap) {
+  zone("00_Coins", "Coins", {0, 0, 50});
+  eng::GameObject* canvas = w.e.createObject("Canvas");
+  eng::GameObject* root = w.e.createObject("Hud", canvas);
+  root->addComponent<LevelHud>();
+  auto place = [&](const char* name, float x, float height = 56) {
+    eng::GameObject* o = w.e.createObject(name, root);
+    auto* r = o->addComponent<platform::UiRect>();
+    r->anchor = "top-left", r->x = x, r->width = 150, r->height = height;
+    return o;
+  };
+  place("Coins", 0)->addComponent<HudCounter>()->reading = "coins";
+  w.step();
+  uitest::RecordingPainter alone;
+  platform::drawUiBoxes(alone, platform::UiLayout::compute(w.e, 1280, 720), {});
+  place("Checkpoints", 200)->addComponent<HudCounter>()->reading = "checkpoints";
+  place("Minimap", 400, 150)->addComponent<HudMinimap>();
+  w.step();
+  uitest::RecordingPainter withBoth;
+  platform::drawUiBoxes(withBoth, platform::UiLayout::compute(w.e, 1280, 720), {});
+  EXPECT_EQ(withBoth.shapes, alone.shapes);
+  EXPECT_EQ(withBoth.texts.size(), alone.texts.size());
+  // A level with a checkpoint and a route, read by a HUD of its own: both draw.
+  zone("01_checkPoint", "checkPoint", {0, 0, 30});
+  route({{0, 0, 0}, {0, 0, 60}});
+  root->setActive(false);
+  eng::GameObject* second = w.e.createObject("Hud2", canvas);
+  second->addComponent<LevelHud>();
+  root = second;
+  place("Checkpoints", 200)->addComponent<HudCounter>()->reading = "checkpoints";
+  place("Minimap", 400, 150)->addComponent<HudMinimap>();
+  w.step();
+  uitest::RecordingPainter shown;
+  platform::drawUiBoxes(shown, platform::UiLayout::compute(w.e, 1280, 720), {});
+  bool counted = false;
+  for (const auto& t : shown.texts) counted = counted || t.text == "0/1";
+  EXPECT_TRUE(counted);
+  EXPECT_GT(shown.shapes, alone.shapes + 2);  // the map's panel, edge, route and marks
+}
+
 TEST_F(LevelHudWorld, FuelLastsToTheOutOfFuelZoneThenRunsDownToEmpty) {
   route({{0, 0, 0}, {0, 0, 200}});
   eng::GameObject* noFuel = zone("05_NoFuel", "NoFuel", {0, 0, 200});

@@ -69,6 +69,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   platform::Renderer& renderer = window->renderer();
   renderer.setSceneryDistance(static_cast<float>(state.range(1)));
   renderer.setShadowsEnabled(state.range(4) != 0);
+  renderer.setLowDetail(state.range(5) != 0);
   if (state.range(2) != 0) lookFromAbove(world.engine);
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
@@ -81,7 +82,8 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
     renderer.readPixels(0, 0, 1280, 720, shot, 0, 0);
     std::string error;
     platform::writePng(std::string(dir) + "/level" + std::to_string(state.range(0)) + "-scenery" +
-                           std::to_string(state.range(1)) + (state.range(2) ? "-above" : "") + ".png",
+                           std::to_string(state.range(1)) + (state.range(2) ? "-above" : "") +
+                           (state.range(5) ? "-low" : "") + ".png",
                        shot, error);
   }
   state.counters["drawCalls"] = window->frameStats().drawCalls;
@@ -91,15 +93,20 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
 }
 // Args: the level; the scenery distance in metres; 1 for the camera high above the map's corner;
 // the 3D view's scale in percent (stretched over the window, the UI full size); 1 with the sun's
-// shadow map, 0 without (the difference is the shadow pass and the lit shaders' lookups).
+// shadow map, 0 without (the difference is the shadow pass and the lit shaders' lookups); 1 for
+// the low detail shaders (renderer.h setLowDetail). The last rows are the weakest tier as the
+// probe picks it on a software rasteriser: half scale, 150 m of scenery, no shadows, low detail.
 BENCHMARK(BM_DrawGamePlayFrame)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}, {100}, {1}})
-    ->Args({0, 300, 0, 100, 1})
-    ->Args({0, 150, 0, 100, 1})
-    ->Args({0, 1000, 0, 50, 1})
-    ->Args({0, 1000, 0, 100, 0})
-    ->Args({0, 1000, 0, 50, 0})
-    ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}, {100}, {1}, {0}})
+    ->Args({0, 300, 0, 100, 1, 0})
+    ->Args({0, 150, 0, 100, 1, 0})
+    ->Args({0, 1000, 0, 50, 1, 0})
+    ->Args({0, 1000, 0, 100, 0, 0})
+    ->Args({0, 1000, 0, 50, 0, 0})
+    ->Args({0, 1000, 0, 100, 0, 1})
+    ->Args({0, 1000, 0, 50, 0, 1})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {150}, {0}, {50}, {0}, {1}})
+    ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows", "low"})
     ->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {

@@ -25,6 +25,7 @@
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/png_file.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
@@ -69,6 +70,7 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
   platform::Renderer& renderer = window->renderer();
   renderer.setSceneryDistance(static_cast<float>(state.range(1)));
   renderer.setShadowsEnabled(state.range(4) != 0);
+  renderer.setLowDetail(state.range(5) != 0);
   if (state.range(2) != 0) lookFromAbove(world.engine);
   for (auto _ : state) {
     window->drawFrame(world.engine, {}, 1.0f / 60);
@@ -81,7 +83,8 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
     renderer.readPixels(0, 0, 1280, 720, shot, 0, 0);
     std::string error;
     platform::writePng(std::string(dir) + "/level" + std::to_string(state.range(0)) + "-scenery" +
-                           std::to_string(state.range(1)) + (state.range(2) ? "-above" : "") + ".png",
+                           std::to_string(state.range(1)) + (state.range(2) ? "-above" : "") +
+                           (state.range(5) ? "-low" : "") + ".png",
                        shot, error);
   }
   state.counters["drawCalls"] = window->frameStats().drawCalls;
@@ -91,15 +94,20 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
 }
 // Args: the level; the scenery distance in metres; 1 for the camera high above the map's corner;
 // the 3D view's scale in percent (stretched over the window, the UI full size); 1 with the sun's
-// shadow map, 0 without (the difference is the shadow pass and the lit shaders' lookups).
+// shadow map, 0 without (the difference is the shadow pass and the lit shaders' lookups); 1 for
+// the low detail shaders (renderer.h setLowDetail). The last rows are the weakest tier as the
+// probe picks it on a software rasteriser: half scale, 150 m of scenery, no shadows, low detail.
 BENCHMARK(BM_DrawGamePlayFrame)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}, {100}, {1}})
-    ->Args({0, 300, 0, 100, 1})
-    ->Args({0, 150, 0, 100, 1})
-    ->Args({0, 1000, 0, 50, 1})
-    ->Args({0, 1000, 0, 100, 0})
-    ->Args({0, 1000, 0, 50, 0})
-    ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}, {100}, {1}, {0}})
+    ->Args({0, 300, 0, 100, 1, 0})
+    ->Args({0, 150, 0, 100, 1, 0})
+    ->Args({0, 1000, 0, 50, 1, 0})
+    ->Args({0, 1000, 0, 100, 0, 0})
+    ->Args({0, 1000, 0, 50, 0, 0})
+    ->Args({0, 1000, 0, 100, 0, 1})
+    ->Args({0, 1000, 0, 50, 0, 1})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {150}, {0}, {50}, {0}, {1}})
+    ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows", "low"})
     ->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double p) {
@@ -109,15 +117,22 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // The real windowed run for `frames` frames of `scene`: its frame tick, pacing and presents.
-// Driving: level 1 with the autopilot engaged once the level has started.
+// Args: driving (the level with the autopilot engaged once it has started; 0 the idle main
+// menu), the level, and the tier: 0 what this machine's quality probe picks, 1 full quality
+// (shadows, all particles and scenery, normal detail; the scale still falls to 0.5 at most).
+// Counters: the frame interval's median and p99, the 3D scale it settles at (the mean over
+// the last 100 frames) and the last frame's draw calls and triangles.
 void BM_WindowFrameIntervals(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool driving = state.range(0) != 0;
+  const int level = static_cast<int>(state.range(1));
+  const bool full = state.range(2) != 0;
   constexpr uint64_t kFrames = 300;
   std::vector<double> intervals;
+  std::vector<platform::WindowOptions::FrameFigures> figures;
   int status = 0;
   for (auto _ : state) {
     runner::Options options;
@@ -128,7 +143,9 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
     eng::Engine engine;
     if (!services.setUpCommon(engine, options, errors)) return state.SkipWithError(errors.str().c_str());
     const runner::RunWorld world = runner::installScenesAndPhysics(engine, options.scenesDir);
-    services.table().store->SetInt("SelectedLevel", 0);
+    services.table().store->SetInt("SelectedLevel", level);
+    if (full)
+      platform::writeGraphicsQuality(*services.table().store, platform::GraphicsQuality{true, 1.0f, 1000.0f, 0.5f, false});
     platform::WindowOptions window;
     window.hidden = true;
     window.startScene = driving ? "GamePlay" : "MainMenu";
@@ -136,6 +153,7 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
     window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
     window.adNetwork = services.ads();
     window.frameIntervals = &intervals;
+    window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) { figures.push_back(f); };
     std::unique_ptr<runner::Autopilot> autopilot = runner::makeAutopilot();
     window.afterStep = [&](uint64_t frame) {
       std::string why;
@@ -151,8 +169,20 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
   state.counters["min_ms"] = percentile(intervals, 0.0) * 1e3;
   state.counters["max_ms"] = percentile(intervals, 1.0) * 1e3;
   state.counters["cores"] = std::thread::hardware_concurrency();
+  if (figures.size() > 100) {
+    double scale = 0;
+    for (size_t i = figures.size() - 100; i < figures.size(); ++i) scale += figures[i].sceneScale;
+    state.counters["scale"] = scale / 100;
+    state.counters["drawCalls"] = figures.back().drawCalls;
+    state.counters["triangles"] = static_cast<double>(figures.back().triangles);
+  }
 }
-BENCHMARK(BM_WindowFrameIntervals)->Arg(0)->Arg(1)->ArgName("driving")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowFrameIntervals)
+    ->Args({0, 0, 0})
+    ->ArgsProduct({{1}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"driving", "level", "full"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_LayOutGamePlayUi(benchmark::State& state) {
   eng::setWarningsQuiet(true);

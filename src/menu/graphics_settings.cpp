@@ -18,6 +18,7 @@ void GraphicsSettings::Load() {
   if (auto* s = particlesSlider.get()) s->value = shown_.particles;
   if (auto* s = scenerySlider.get()) s->value = shown_.sceneryDistance;
   if (auto* s = scaleSlider.get()) s->value = shown_.scaleLimit;
+  if (auto* s = detailSlider.get()) s->value = shown_.lowDetail ? 0.0f : 1.0f;
 }
 
 void GraphicsSettings::Save() {
@@ -39,10 +40,16 @@ void GraphicsSettings::Save() {
     q.scaleLimit = s->value;
     store.SetFloat(platform::kGraphicsScaleLimit, q.scaleLimit);
   }
+  if (auto* s = detailSlider.get(); s && (s->value < 0.5f) != shown_.lowDetail) {
+    q.lowDetail = s->value < 0.5f;
+    store.SetInt(platform::kGraphicsDetail, q.lowDetail ? 0 : 1);
+  }
   // Read back so what is applied is what the store will give the next start.
   q = platform::readGraphicsQuality(store, q);
-  shown_ = q;
   platform::applyGraphicsQuality(q, platform::renderer());
+  // The sliders show what is now stored, so a second Save does not take a row changed
+  // elsewhere meanwhile for one the player moved.
+  Load();
 }
 
 OFFROAD_COMPONENT(GraphicsSettings) {
@@ -50,6 +57,7 @@ OFFROAD_COMPONENT(GraphicsSettings) {
   t.field("particlesSlider", &GraphicsSettings::particlesSlider);
   t.field("scenerySlider", &GraphicsSettings::scenerySlider);
   t.field("scaleSlider", &GraphicsSettings::scaleSlider);
+  t.field("detailSlider", &GraphicsSettings::detailSlider);
   t.op("Load", &GraphicsSettings::Load);
   t.op("Save", &GraphicsSettings::Save);
 }

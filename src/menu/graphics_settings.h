@@ -1,5 +1,5 @@
 // graphics_settings.h - GraphicsSettings: the settings panel's graphics rows (shadows,
-// particles, scenery distance, the lowest 3D scale) over the stored graphics settings
+// particles, scenery distance, the lowest 3D scale, detail) over the stored graphics settings
 // (platform/render/graphics_quality.h).
 //
 // Each time the panel shows, the sliders take the stored values (clamped as the reader
@@ -17,11 +17,13 @@ namespace menu {
 class GraphicsSettings : public eng::Component {
  public:
   // --- Scene fields: the sliders (shadows 0/1 in whole numbers, particles 0..1, scenery in
-  // metres, the scale 0.25..1); a missing one keeps its setting as stored ---
+  // metres, the scale 0.25..1, detail 0 low / 1 normal in whole numbers); a missing one keeps
+  // its setting as stored ---
   eng::CompRef<platform::Slider> shadowsSlider;
   eng::CompRef<platform::Slider> particlesSlider;
   eng::CompRef<platform::Slider> scenerySlider;
   eng::CompRef<platform::Slider> scaleSlider;
+  eng::CompRef<platform::Slider> detailSlider;
 
   void onEnable() override { Load(); }
   // --- Operations ---

@@ -99,10 +99,13 @@ def canvas():
             *setting_row("Particles", "Particles", 3, slider("ParticlesSlider", 220, 0, 320, 30, 0, 1, 1)),
             *setting_row("Scenery", "Scenery", 4, slider("ScenerySlider", 220, 0, 320, 30, 50, 1000, 1000)),
             *setting_row("Scale", "Sharpness", 5, slider("ScaleSlider", 220, 0, 320, 30, 0.25, 1, 0.5)),
-            button("SaveBtn", 180, 536, 240, 84, "Save", [call(MM + "SettingSaveBtn"), call("GraphicsSettings.Save")]),
+            # 0 the weak GPU's cheaper shading, 1 the normal: a short two-step slider, Save beside it.
+            *setting_row("Detail", "Detail", 6, slider("DetailSlider", 220, 0, 130, 30, 0, 1, 1, whole=True)),
+            button("SaveBtn", 380, 514, 190, 84, "Save", [call(MM + "SettingSaveBtn"), call("GraphicsSettings.Save")]),
         ], extra=[comp("GraphicsSettings", shadowsSlider=C + "SettingPanel/ShadowsSlider",
                        particlesSlider=C + "SettingPanel/ParticlesSlider",
-                       scenerySlider=C + "SettingPanel/ScenerySlider", scaleSlider=C + "SettingPanel/ScaleSlider")]),
+                       scenerySlider=C + "SettingPanel/ScenerySlider", scaleSlider=C + "SettingPanel/ScaleSlider",
+                       detailSlider=C + "SettingPanel/DetailSlider")]),
         panel("ExitPanel", 560, 210, 500, 300, [
             label("Question", 0, 30, 500, 60, "Leave the hills?", 34),
             button("YesBtn", 50, 180, 180, 84, "Yes", [call(MM + "yessBtn")], color=SECONDARY),

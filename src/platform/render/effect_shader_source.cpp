@@ -10,6 +10,8 @@ namespace platform {
 // from the face's normal. A slow world-space noise varies the brightness over tens of metres,
 // so the repeat of the pictures does not show from afar. Gradients are taken from the
 // un-scaled coordinates, so a change of surface between neighbouring pixels picks no wrong mip.
+// The low detail variant (OFFROAD_LOW_DETAIL, shader_source.h) reads no normal maps: half the
+// array taps, the face's own normal.
 const char* const kGroundMaterialGlsl = R"(
 uniform int uGround;
 uniform mediump sampler2DArray uGroundColour;
@@ -62,7 +64,11 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   float s1 = uGroundTiles[first];
   vec3 at1 = vec3(uv * s1, float(first));
   vec4 c1 = textureGrad(uGroundColour, at1, dx * s1, dy * s1);
+#ifdef OFFROAD_LOW_DETAIL
+  vec3 n1 = vec3(0.0, 0.0, 1.0);
+#else
   vec3 n1 = textureGrad(uGroundNormal, at1, dx * s1, dy * s1).xyz * 2.0 - 1.0;
+#endif
   vec4 c2 = c1;
   vec3 n2 = n1;
   float k = 0.0;
@@ -71,7 +77,9 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
     float s2 = uGroundTiles[second];
     vec3 at2 = vec3(uv * s2, float(second));
     c2 = textureGrad(uGroundColour, at2, dx * s2, dy * s2);
+#ifndef OFFROAD_LOW_DETAIL
     n2 = textureGrad(uGroundNormal, at2, dx * s2, dy * s2).xyz * 2.0 - 1.0;
+#endif
     float h1 = w[first] + c1.a * 0.5;
     float h2 = w[second] + c2.a * 0.5;
     float top = max(h1, h2) - 0.15;
@@ -80,8 +88,10 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
     k = k2 / max(k1 + k2, 1e-4);
   }
   vec3 albedo = mix(c1.rgb, c2.rgb, k);
+#ifndef OFFROAD_LOW_DETAIL
   vec3 tn = normalize(mix(n1, n2, k));
   n = normalize(t * tn.x + b * tn.y + n * tn.z);
+#endif
   shine = mix(uGroundShine[first], uGroundShine[second], k);
   float macro = 0.6 * groundNoise(world.xz * 0.045) + 0.4 * groundNoise(world.xz * 0.13 + 17.0);
   return vec4(albedo * (0.9 + 0.2 * macro), 1.0);

@@ -21,14 +21,15 @@ struct Tier {
   GraphicsQuality quality;
 };
 // A full-resolution frame within 8 ms leaves room for everything; past 33 ms the shadow pass
-// (a second draw of the world) is the first thing to go, and the view may halve.
+// (a second draw of the world) is the first thing to go, and the view may halve; past 66 ms
+// (a software rasteriser) the pixels themselves are made cheaper: the low detail shaders.
 const Tier kTiers[] = {
-    {8.0, {true, 1.0f, 1000.0f, 0.75f}},
-    {16.7, {true, 1.0f, 600.0f, 0.6f}},
-    {33.0, {false, 0.6f, 400.0f, 0.5f}},
-    {66.0, {false, 0.4f, 250.0f, 0.5f}},
+    {8.0, {true, 1.0f, 1000.0f, 0.75f, false}},
+    {16.7, {true, 1.0f, 600.0f, 0.6f, false}},
+    {33.0, {false, 0.6f, 400.0f, 0.5f, false}},
+    {66.0, {false, 0.4f, 250.0f, 0.5f, false}},
 };
-const GraphicsQuality kWeakest{false, 0.25f, 150.0f, 0.5f};
+const GraphicsQuality kWeakest{false, 0.25f, 150.0f, 0.5f, true};
 constexpr int kMiddleTier = 2;
 
 std::string show(float v) {
@@ -81,7 +82,8 @@ GraphicsQuality chooseGraphicsQuality(double frameMs) {
 }
 
 bool graphicsQualityStored(PrefStore& store) {
-  for (const char* key : {kGraphicsShadows, kGraphicsParticles, kGraphicsSceneryDistance, kGraphicsScaleLimit})
+  for (const char* key :
+       {kGraphicsShadows, kGraphicsParticles, kGraphicsSceneryDistance, kGraphicsScaleLimit, kGraphicsDetail})
     if (!storedNumber(store, key, false)) return false;
   return true;
 }
@@ -93,6 +95,7 @@ GraphicsQuality readGraphicsQuality(PrefStore& store, const GraphicsQuality& fal
   q.sceneryDistance = clampedNumber(store, kGraphicsSceneryDistance, Renderer::kMinSceneryDistance,
                                     Renderer::kMaxSceneryDistance, fallback.sceneryDistance);
   q.scaleLimit = clampedNumber(store, kGraphicsScaleLimit, Renderer::kMinSceneScale, 1.0f, fallback.scaleLimit);
+  q.lowDetail = clampedNumber(store, kGraphicsDetail, 0, 1, fallback.lowDetail ? 0.0f : 1.0f) < 0.5f;
   return q;
 }
 
@@ -106,6 +109,7 @@ void writeGraphicsQuality(PrefStore& store, const GraphicsQuality& quality) {
   store.SetFloat(kGraphicsParticles, quality.particles);
   store.SetFloat(kGraphicsSceneryDistance, quality.sceneryDistance);
   store.SetFloat(kGraphicsScaleLimit, quality.scaleLimit);
+  store.SetInt(kGraphicsDetail, quality.lowDetail ? 0 : 1);
 }
 
 void storeMissingGraphicsQuality(PrefStore& store, const GraphicsQuality& quality) {
@@ -114,12 +118,14 @@ void storeMissingGraphicsQuality(PrefStore& store, const GraphicsQuality& qualit
   if (!storedNumber(store, kGraphicsSceneryDistance, false))
     store.SetFloat(kGraphicsSceneryDistance, quality.sceneryDistance);
   if (!storedNumber(store, kGraphicsScaleLimit, false)) store.SetFloat(kGraphicsScaleLimit, quality.scaleLimit);
+  if (!storedNumber(store, kGraphicsDetail, false)) store.SetInt(kGraphicsDetail, quality.lowDetail ? 0 : 1);
 }
 
 void applyGraphicsQuality(const GraphicsQuality& quality, Renderer& renderer) {
   renderer.setShadowsEnabled(quality.shadows);
   renderer.setSceneryDistance(quality.sceneryDistance);
   renderer.setMinimumSceneScale(quality.scaleLimit);
+  renderer.setLowDetail(quality.lowDetail);
   setParticleQuality(quality.particles);
 }
 

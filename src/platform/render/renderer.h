@@ -3,7 +3,7 @@
 // The null renderer (headless) "renders" a camera by filling the target with the camera's
 // background colour, so captures have real pixels of the right size; the GL renderer draws the
 // scene.
-// The quality calls (shadows, scenery distance, the lowest 3D scale) are safe at any time on any
+// The quality calls (shadows, scenery distance, the lowest 3D scale, low detail) are safe at any time on any
 // renderer: they store what the player's graphics settings ask, clamped, and the passes that
 // use them read the getters. They change no frame of a headless run.
 #pragma once
@@ -42,8 +42,12 @@ class Renderer {
   // clamped to kMinSceneScale..1 (not finite: 1, always full resolution).
   virtual void setMinimumSceneScale(float scale);
   float minimumSceneScale() const { return minimumSceneScale_; }
+  // The weak GPU's shading: the cheaper shader variants (shader_source.h ShaderDetail::Low).
+  virtual void setLowDetail(bool on) { lowDetail_ = on; }
+  bool lowDetail() const { return lowDetail_; }
 
  private:
+  bool lowDetail_ = false;
   bool shadows_ = true;
   float sceneryDistance_ = kMaxSceneryDistance;
   float minimumSceneScale_ = 0.5f;

@@ -77,7 +77,14 @@ const char* const kShadowDepthFragmentBody = R"(
 void main() {}
 )";
 
-std::string litFragmentSource() { return std::string(kGroundMaterialGlsl) + kLitFragmentBody; }
+std::string shaderVariant(ShaderDetail detail, const std::string& body) {
+  return detail == ShaderDetail::Low ? "#define OFFROAD_LOW_DETAIL 1\n" + body : body;
+}
+
+std::string litFragmentSource(ShaderDetail detail, bool shadows) {
+  const std::string body = std::string(kGroundMaterialGlsl) + kLitFragmentBody;
+  return shaderVariant(detail, shadows ? body : "#define OFFROAD_NO_SHADOWS 1\n" + body);
+}
 
 // A face seen from behind (a plane from below) is lit as if it faced the viewer. Textures are
 // mapped by the mesh's uv, or on the world's ground plane where a mesh has none; the ground
@@ -128,18 +135,25 @@ vec3 toneMap(vec3 x) {
 }
 // The share of sunlight that reaches this point, faded out towards the end of the mapped
 // distance so the map's edge never shows. Each compared tap is a 2 x 2 blend: four of them
-// give a sharp sun's edge; a soft one (clouds, moon) takes nine, spread wider.
+// give a sharp sun's edge; a soft one (clouds, moon) takes nine, spread wider, but not in the
+// low detail variant.
 float sunLight(float dist) {
+#ifdef OFFROAD_NO_SHADOWS
+  return 1.0;
+#endif
   if (uShadowed == 0) return 1.0;
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float spread = uShadowSoftness * uShadowTexel;
   float lit = 0.0;
+#ifndef OFFROAD_LOW_DETAIL
   if (uShadowSoftness > 1.25) {
     for (int y = -1; y <= 1; ++y)
       for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * spread * 0.6, p.z));
     lit /= 9.0;
-  } else {
+  } else
+#endif
+  {
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * spread, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * spread, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * spread, p.z));
@@ -244,6 +258,13 @@ void main() {
   float toSun = max(dot(dir, -uSunDirection), 0.0);
   color += uSunDisc * (vec3(1.0, 0.85, 0.6) * pow(toSun, 24.0) * 0.35 +
                        vec3(1.0, 0.97, 0.88) * smoothstep(0.9990, 0.9995, toSun));
+#ifdef OFFROAD_LOW_DETAIL
+  // Low detail: the clouds' cover as an even veil, no noise and no stars.
+  if (uCloudCover > 0.0) {
+    vec3 veil = mix(uHorizon, vec3(1.0), 0.55) * mix(1.0, 0.78, uCloudCover);
+    color = mix(color, veil, uCloudCover * 0.6 * smoothstep(0.0, 0.25, dir.y));
+  }
+#else
   if (uStars > 0.0) {
     vec3 cell = floor(dir * 260.0);
     float star = step(0.9975, hash(cell)) * smoothstep(0.02, 0.2, up);
@@ -256,6 +277,7 @@ void main() {
     vec3 cloud = mix(uHorizon, vec3(1.0), 0.55) * mix(1.0, 0.78, uCloudCover) * (0.85 + 0.25 * n);
     color = mix(color, cloud, cover * smoothstep(0.0, 0.25, dir.y) * 0.9);
   }
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";

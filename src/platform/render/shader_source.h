@@ -27,7 +27,17 @@ extern const char* const kLitFragmentBody;
 // Joined before the lit fragment body (litFragmentSource): the ground material's blend of
 // surface textures, used where uGround is set (ground_material.h).
 extern const char* const kGroundMaterialGlsl;
-std::string litFragmentSource();
+
+// Each body builds in two variants from the same text. Low defines OFFROAD_LOW_DETAIL (after
+// the version line), which drops the dearest per-pixel work of the weak GPU's tier: the
+// ground's normal maps, the soft shadow's nine taps (four instead) and the sky's noise clouds
+// and stars (an even veil instead). GPUs that cannot skip a branch a uniform decides pay for
+// both sides, so the cut is made when compiling, not by a uniform.
+enum class ShaderDetail { Normal, Low };
+std::string shaderVariant(ShaderDetail detail, const std::string& body);
+// `shadows` false defines OFFROAD_NO_SHADOWS: a program for frames that never bind the sun's
+// map, without its taps (taken even where uShadowed is 0 by GPUs that pay for both sides).
+std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true);
 // Sprites of the particles pass (particles.h): attributes 0 the quad's corner, 1..4 per sprite
 // position and size, colour, mark axis and look, ground normal and spin.
 extern const char* const kParticleVertexBody;

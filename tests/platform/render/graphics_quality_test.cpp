@@ -35,16 +35,20 @@ struct CostCase {
   double ms;
   bool shadows;
   float particles, scenery, scaleLimit;
+  bool lowDetail;
 };
 
 TEST(GraphicsQuality, CheaperFramesDrawMore) {
   const CostCase cases[] = {
-      {2.0, true, 1.0f, 1000, 0.75f},  {8.0, true, 1.0f, 1000, 0.75f},  {12.0, true, 1.0f, 600, 0.6f},
-      {16.7, true, 1.0f, 600, 0.6f},   {20.0, false, 0.6f, 400, 0.5f},  {50.0, false, 0.4f, 250, 0.5f},
-      {1500.0, false, 0.25f, 150, 0.5f},
+      {2.0, true, 1.0f, 1000, 0.75f, false},  {8.0, true, 1.0f, 1000, 0.75f, false},
+      {12.0, true, 1.0f, 600, 0.6f, false},   {16.7, true, 1.0f, 600, 0.6f, false},
+      {20.0, false, 0.6f, 400, 0.5f, false},  {50.0, false, 0.4f, 250, 0.5f, false},
+      {66.0, false, 0.4f, 250, 0.5f, false},
+      // A software rasteriser's frame (llvmpipe: 90..140 ms): the low detail shaders too.
+      {66.5, false, 0.25f, 150, 0.5f, true},  {1500.0, false, 0.25f, 150, 0.5f, true},
       // The probe measured nothing: the middle tier, not the richest.
-      {0.0, false, 0.6f, 400, 0.5f},   {-3.0, false, 0.6f, 400, 0.5f},
-      {std::numeric_limits<double>::quiet_NaN(), false, 0.6f, 400, 0.5f},
+      {0.0, false, 0.6f, 400, 0.5f, false},   {-3.0, false, 0.6f, 400, 0.5f, false},
+      {std::numeric_limits<double>::quiet_NaN(), false, 0.6f, 400, 0.5f, false},
   };
   for (const CostCase& c : cases) {
     const GraphicsQuality q = platform::chooseGraphicsQuality(c.ms);
@@ -52,6 +56,7 @@ TEST(GraphicsQuality, CheaperFramesDrawMore) {
     EXPECT_FLOAT_EQ(q.particles, c.particles) << c.ms << " ms";
     EXPECT_FLOAT_EQ(q.sceneryDistance, c.scenery) << c.ms << " ms";
     EXPECT_FLOAT_EQ(q.scaleLimit, c.scaleLimit) << c.ms << " ms";
+    EXPECT_EQ(q.lowDetail, c.lowDetail) << c.ms << " ms";
   }
   // Never richer for a dearer frame.
   GraphicsQuality last = platform::chooseGraphicsQuality(0.5);
@@ -61,6 +66,7 @@ TEST(GraphicsQuality, CheaperFramesDrawMore) {
     EXPECT_LE(q.sceneryDistance, last.sceneryDistance) << ms;
     EXPECT_LE(q.scaleLimit, last.scaleLimit) << ms;
     EXPECT_LE(q.shadows, last.shadows) << ms;
+    EXPECT_GE(q.lowDetail, last.lowDetail) << ms;
     last = q;
   }
 }
@@ -68,11 +74,12 @@ TEST(GraphicsQuality, CheaperFramesDrawMore) {
 TEST(GraphicsQuality, WrittenSettingsReadBack) {
   platform::MemoryStore store;
   EXPECT_FALSE(platform::graphicsQualityStored(store));
-  const GraphicsQuality q{false, 0.3f, 275.0f, 0.65f};
+  const GraphicsQuality q{false, 0.3f, 275.0f, 0.65f, true};
   platform::writeGraphicsQuality(store, q);
   EXPECT_TRUE(platform::graphicsQualityStored(store));
   EXPECT_EQ(platform::readGraphicsQuality(store), q);
   EXPECT_EQ(store.GetInt(platform::kGraphicsShadows), 0);
+  EXPECT_EQ(store.GetInt(platform::kGraphicsDetail), 0);
 }
 
 struct StoredCase {
@@ -107,6 +114,9 @@ TEST(GraphicsQuality, TamperedValuesAreClampedWithOneWarning) {
        "GraphicsScaleLimit 0 is outside 0.25..1; using 0.25"},
       {"scale 2", platform::kGraphicsScaleLimit, 2.0f, with([](auto& q) { q.scaleLimit = 1; }),
        "GraphicsScaleLimit 2 is outside 0.25..1; using 1"},
+      {"detail low", platform::kGraphicsDetail, int32_t{0}, with([](auto& q) { q.lowDetail = true; }), ""},
+      {"detail 5", platform::kGraphicsDetail, int32_t{5}, d, "GraphicsDetail 5 is outside 0..1; using 1"},
+      {"detail as text", platform::kGraphicsDetail, std::string("low"), d, "GraphicsDetail holds a value"},
   };
   for (const StoredCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,17 +147,23 @@ TEST(GraphicsQuality, TheProbeFillsOnlyWhatThePlayerHasNotChosen) {
   store.SetFloat(platform::kGraphicsScaleLimit, 0.9f);
   store.SetString(platform::kGraphicsParticles, "broken");
   EXPECT_FALSE(platform::graphicsQualityStored(store));
-  platform::storeMissingGraphicsQuality(store, GraphicsQuality{false, 0.25f, 150.0f, 0.5f});
+  platform::storeMissingGraphicsQuality(store, GraphicsQuality{false, 0.25f, 150.0f, 0.5f, true});
   EXPECT_TRUE(platform::graphicsQualityStored(store));
-  EXPECT_EQ(platform::readGraphicsQuality(store), (GraphicsQuality{true, 0.25f, 150.0f, 0.9f}));
+  EXPECT_EQ(platform::readGraphicsQuality(store), (GraphicsQuality{true, 0.25f, 150.0f, 0.9f, true}));
+  // A player who chose the normal detail keeps it through a later probe.
+  store.SetInt(platform::kGraphicsDetail, 1);
+  platform::storeMissingGraphicsQuality(store, GraphicsQuality{false, 0.25f, 150.0f, 0.5f, true});
+  EXPECT_FALSE(platform::readGraphicsQuality(store).lowDetail);
 }
 
 TEST(GraphicsQuality, AppliedToTheRendererAndTheParticlePool) {
   platform::NullRenderer renderer(64, 48);
   EXPECT_TRUE(renderer.shadowsEnabled());
   EXPECT_FLOAT_EQ(renderer.sceneryDistance(), platform::Renderer::kMaxSceneryDistance);
-  platform::applyGraphicsQuality(GraphicsQuality{false, 0.4f, 220.0f, 0.7f}, renderer);
+  EXPECT_FALSE(renderer.lowDetail());
+  platform::applyGraphicsQuality(GraphicsQuality{false, 0.4f, 220.0f, 0.7f, true}, renderer);
   EXPECT_FALSE(renderer.shadowsEnabled());
+  EXPECT_TRUE(renderer.lowDetail());
   EXPECT_FLOAT_EQ(renderer.sceneryDistance(), 220.0f);
   EXPECT_FLOAT_EQ(renderer.minimumSceneScale(), 0.7f);
   EXPECT_FLOAT_EQ(platform::particleQuality(), 0.4f);

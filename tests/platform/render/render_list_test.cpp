@@ -160,6 +160,18 @@ TEST(ShaderSource, VersionAndPrecisionFollowTheContext) {
                            platform::kSkyFragmentBody, platform::kShadowDepthVertexBody,
                            platform::kShadowDepthFragmentBody})
     EXPECT_EQ(std::string(body).find("#version"), std::string::npos);
+  // A variant's define comes after the dialect's lines, which must stay first in both dialects.
+  using platform::ShaderDetail;
+  for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300})
+    for (ShaderDetail detail : {ShaderDetail::Normal, ShaderDetail::Low})
+      for (bool shadows : {true, false}) {
+        const std::string lit =
+            platform::composeShader(dialect, ShaderStage::Fragment, platform::litFragmentSource(detail, shadows));
+        EXPECT_EQ(lit.rfind("#version ", 0), 0u);
+        EXPECT_EQ(lit.find("#define OFFROAD_LOW_DETAIL") != std::string::npos, detail == ShaderDetail::Low);
+        EXPECT_EQ(lit.find("#define OFFROAD_NO_SHADOWS") != std::string::npos, !shadows);
+        EXPECT_GT(lit.find("#define"), lit.find("precision") == std::string::npos ? 0 : lit.rfind("precision"));
+      }
 }
 
 }  // namespace

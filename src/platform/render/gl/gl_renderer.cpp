@@ -21,17 +21,6 @@
 namespace platform {
 namespace {
 
-// Unlit colours: the fallback when the lit shader does not build on a context.
-const char* const kPlainFragmentBody = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uMaterialColor;
-out vec4 fragColor;
-void main() { fragColor = uMaterialColor * vColor; }
-)";
-
 // Per-instance data as the lit vertex shader reads it (attributes 3..10).
 struct InstanceData {
   float model[16];
@@ -75,46 +64,7 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   // Instanced arrays are core in both; a switch turns them off to exercise the fallback.
   if (!features_.instancing) eng::warn("renderer: instanced drawing is off; every instance is its own draw call");
   std::string why;
-  if (features_.litShader) {
-    lit_.id = buildProgram(kLitVertexBody, litFragmentSource().c_str(), why);
-    if (!lit_.id) {
-      eng::warn("renderer: the lit shader does not build on this GPU (" + why + "); drawing plain colours");
-      features_.litShader = false;
-    }
-  }
-  if (!lit_.id) {
-    lit_.id = buildProgram(kLitVertexBody, kPlainFragmentBody, error);
-    if (!lit_.id) return false;
-    features_.textures = false;
-  }
-  GLint units = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-  if (features_.textures && units < 1) {
-    eng::warn("renderer: the GPU offers no texture units; surfaces are drawn in plain colours");
-    features_.textures = false;
-  }
-  lit_.viewProjection = glGetUniformLocation(lit_.id, "uViewProjection");
-  lit_.materialColor = glGetUniformLocation(lit_.id, "uMaterialColor");
-  lit_.light = glGetUniformLocation(lit_.id, "uLightDirection");
-  lit_.ambient = glGetUniformLocation(lit_.id, "uAmbient");
-  lit_.eye = glGetUniformLocation(lit_.id, "uEye");
-  lit_.textured = glGetUniformLocation(lit_.id, "uTextured");
-  lit_.textureScale = glGetUniformLocation(lit_.id, "uTextureScale");
-  lit_.texture = glGetUniformLocation(lit_.id, "uTexture");
-  lit_.toneMap = glGetUniformLocation(lit_.id, "uToneMap");
-  lit_.sunColor = glGetUniformLocation(lit_.id, "uSunColor");
-  lit_.fillColor = glGetUniformLocation(lit_.id, "uFillColor");
-  lit_.fogColor = glGetUniformLocation(lit_.id, "uFogColor");
-  lit_.fogDensity = glGetUniformLocation(lit_.id, "uFogDensity");
-  lit_.wetness = glGetUniformLocation(lit_.id, "uWetness");
-  lit_.exposure = glGetUniformLocation(lit_.id, "uExposure");
-  lit_.spotCount = glGetUniformLocation(lit_.id, "uSpotCount");
-  lit_.spotPosition = glGetUniformLocation(lit_.id, "uSpotPosition");
-  lit_.spotDirection = glGetUniformLocation(lit_.id, "uSpotDirection");
-  lit_.spotColor = glGetUniformLocation(lit_.id, "uSpotColor");
-  lit_.emissive = glGetUniformLocation(lit_.id, "uEmissive");
-  lit_.sunGlow = glGetUniformLocation(lit_.id, "uSunGlow");
-
+  if (!buildLitProgram(ShaderDetail::Normal, error)) return false;
   if (!features_.sceneTarget) sceneTarget_.disable("switched off");
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
   const int shadowSize =
@@ -124,20 +74,9 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   features_.shadows = features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build);
   if (!particles_.init(build, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
-  skyProgram_ = buildProgram(kSkyVertexBody, kSkyFragmentBody, why);
-  if (!skyProgram_) eng::warn("renderer: the sky shader does not build (" + why + "); the sky is the clear colour");
-  if (skyProgram_) {
-    sky_.color = glGetUniformLocation(skyProgram_, "uSkyColor");
-    sky_.mode = glGetUniformLocation(skyProgram_, "uSkyMode");
-    sky_.inverseViewProjection = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
-    sky_.eye = glGetUniformLocation(skyProgram_, "uSkyEye");
-    sky_.zenith = glGetUniformLocation(skyProgram_, "uZenith");
-    sky_.horizon = glGetUniformLocation(skyProgram_, "uHorizon");
-    sky_.sunDirection = glGetUniformLocation(skyProgram_, "uSunDirection");
-    sky_.sunDisc = glGetUniformLocation(skyProgram_, "uSunDisc");
-    sky_.cloudCover = glGetUniformLocation(skyProgram_, "uCloudCover");
-    sky_.stars = glGetUniformLocation(skyProgram_, "uStars");
-  }
+  buildSkyProgram(ShaderDetail::Normal);
+  // Settings handed over before the context was made, or shadows that proved unusable.
+  refreshVariants();
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceBuffer_);
 
@@ -583,21 +522,6 @@ void GlRenderer::renderScreen(const eng::Engine& engine) {
   sceneTarget_.finish(w, h);
 }
 
-void GlRenderer::readRgb(int x, int y, int w, int h, std::vector<uint8_t>& rgb) {
-  // RGBA with 4-byte rows is the one read format every GL, GLES and WebGL context supports.
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  rgb.resize(static_cast<size_t>(w) * h * 3);
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
-}
-
-void GlRenderer::copyBack(RenderTarget& target, unsigned framebuffer) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-  readRgb(0, 0, target.width, target.height, target.color);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-}
-
 const GlRenderer::Framebuffer* GlRenderer::framebufferFor(RenderTarget& target) {
   if (target.width <= 0 || target.height <= 0) return nullptr;
   if (const Framebuffer* fb = framebufferOf(&target)) return fb;
@@ -634,99 +558,6 @@ void GlRenderer::renderList(const RenderList& list, RenderTarget* target) {
   sized.view.width = fb->width, sized.view.height = fb->height;
   drawList(sized, fb->fbo);
   copyBack(*target, fb->fbo);
-}
-
-// --- Pixels --------------------------------------------------------------------------------------------
-
-void GlRenderer::readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) {
-  int srcW = 0, srcH = 0;
-  const Framebuffer* fb = active_ ? framebufferOf(active_) : nullptr;
-  if (active_) {
-    srcW = active_->width, srcH = active_->height;
-  } else {
-    screenSize_(srcW, srcH);
-  }
-  // Clip the rectangle to the source; what falls outside leaves the texture as it was.
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, srcW), y1 = std::min(y + h, srcH);
-  const int channels = tex.channels();
-  if (x1 <= x0 || y1 <= y0 || tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * channels) return;
-  const int cw = x1 - x0, ch = y1 - y0;
-  std::vector<uint8_t> rows(static_cast<size_t>(cw) * ch * 3);
-  if (active_ && !fb) {
-    if (active_->color.size() < static_cast<size_t>(srcW) * srcH * 3) return;
-    // Not ours: its pixels are in its colour buffer.
-    for (int r = 0; r < ch; ++r)
-      std::copy_n(&active_->color[(static_cast<size_t>(y0 + r) * srcW + x0) * 3], static_cast<size_t>(cw) * 3,
-                  &rows[static_cast<size_t>(r) * cw * 3]);
-  } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fb ? fb->fbo : 0);
-    if (!fb) glReadBuffer(GL_BACK);
-    readRgb(x0, y0, cw, ch, rows);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  }
-  for (int r = 0; r < ch; ++r) {
-    const int ty = dy + (y0 - y) + r;
-    if (ty < 0 || ty >= tex.height) continue;
-    for (int c = 0; c < cw; ++c) {
-      const int tx = dx + (x0 - x) + c;
-      if (tx < 0 || tx >= tex.width) continue;
-      uint8_t* dst = &tex.pixels[(static_cast<size_t>(ty) * tex.width + tx) * channels];
-      std::copy_n(&rows[(static_cast<size_t>(r) * cw + c) * 3], 3, dst);
-      if (channels == 4) dst[3] = 255;
-    }
-  }
-}
-
-void GlRenderer::readScreen(Texture& tex) {
-  RenderTarget* keep = active_;
-  active_ = nullptr;
-  readPixels(0, 0, tex.width, tex.height, tex, 0, 0);
-  active_ = keep;
-}
-
-void GlRenderer::upload(Texture& tex) {
-  const int channels = tex.channels();
-  if (tex.width <= 0 || tex.height <= 0 ||
-      tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * channels) {
-    eng::warn("texture of " + std::to_string(tex.width) + "x" + std::to_string(tex.height) +
-              " has too few pixels to upload; left as it was");
-    return;
-  }
-  GLuint id = tex.gpuId;
-  if (!textures_.count(id)) {
-    glGenTextures(1, &id);
-    textures_.insert(id);
-    tex.gpuId = id;
-  }
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const bool rgba = tex.format == TextureFormat::RGBA32;
-  glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, tex.width, tex.height, 0, rgba ? GL_RGBA : GL_RGB,
-               GL_UNSIGNED_BYTE, tex.pixels.data());
-  if (tex.mipmaps && !tex.mipLevels.empty()) {
-    // The chain made on the CPU, level by level while the sizes hold.
-    int w = tex.width, h = tex.height, level = 0;
-    for (const std::vector<uint8_t>& pixels : tex.mipLevels) {
-      w = w > 1 ? w / 2 : 1;
-      h = h > 1 ? h / 2 : 1;
-      if (pixels.size() != static_cast<size_t>(w) * h * channels) break;
-      glTexImage2D(GL_TEXTURE_2D, ++level, rgba ? GL_RGBA8 : GL_RGB8, w, h, 0, rgba ? GL_RGBA : GL_RGB,
-                   GL_UNSIGNED_BYTE, pixels.data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else if (tex.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  const GLint wrap = tex.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace platform

@@ -100,6 +100,10 @@ class GlRenderer : public Renderer {
   void setActiveTarget(RenderTarget* target) override { active_ = target; }
   void readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) override;
   void upload(Texture& tex) override;
+  // Each rebuilds the lit and sky programs in the variant asked (shader_source.h ShaderDetail;
+  // shadows off: no shadow taps); one that does not build leaves them as they were, with one warning.
+  void setLowDetail(bool on) override;
+  void setShadowsEnabled(bool on) override;
 
  private:
   struct Mesh {
@@ -134,6 +138,12 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(SizeQuery screenSize);
   bool init(GlFeatureSwitches wanted, std::string& error);
   unsigned buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const;
+  // The lit program (or its plain fallback) and its uniforms; false with `error` when neither builds.
+  bool buildLitProgram(ShaderDetail detail, std::string& error);
+  void findLitUniforms();
+  void buildSkyProgram(ShaderDetail detail);
+  // Builds again what the quality settings now ask for, if it is not what is built.
+  void refreshVariants();
   void draw(const Camera& camera, unsigned framebuffer, int width, int height);
   void drawList(const RenderList& list, unsigned framebuffer);
   // The framebuffer that draws into `target`, made or resized as needed; nullptr when none can.
@@ -167,6 +177,8 @@ class GlRenderer : public Renderer {
   GlslDialect dialect_ = GlslDialect::Desktop330;
   GlFeatureSwitches features_;
   LitProgram lit_;
+  ShaderDetail litDetail_ = ShaderDetail::Normal, skyDetail_ = ShaderDetail::Normal;
+  bool litShadows_ = true;  // the lit program has the shadow taps
   GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the lit program
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture

@@ -37,23 +37,10 @@ void GlShadowMap::release() {
 
 bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& build) {
   release();
-  shadowed_ = glGetUniformLocation(litProgram, "uShadowed");
-  sampler_ = glGetUniformLocation(litProgram, "uShadowMap");
-  matrix_ = glGetUniformLocation(litProgram, "uShadowMatrix");
-  offset_ = glGetUniformLocation(litProgram, "uShadowOffset");
-  strength_ = glGetUniformLocation(litProgram, "uShadowStrength");
-  softness_ = glGetUniformLocation(litProgram, "uShadowSoftness");
-  texel_ = glGetUniformLocation(litProgram, "uShadowTexel");
-  fade_ = glGetUniformLocation(litProgram, "uShadowFade");
+  attachLitProgram(litProgram);
   GLint units = 0, maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (units > kShadowUnit && sampler_ >= 0) {
-    glUseProgram(litProgram);
-    glUniform1i(sampler_, kShadowUnit);
-    glUniform1i(shadowed_, 0);
-    glUseProgram(0);
-  }
   if (!wanted) {
     warnUnusable("switched off for this context");
     return false;
@@ -108,6 +95,25 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
   }
   size_ = size;
   return true;
+}
+
+void GlShadowMap::attachLitProgram(unsigned litProgram) {
+  shadowed_ = glGetUniformLocation(litProgram, "uShadowed");
+  sampler_ = glGetUniformLocation(litProgram, "uShadowMap");
+  matrix_ = glGetUniformLocation(litProgram, "uShadowMatrix");
+  offset_ = glGetUniformLocation(litProgram, "uShadowOffset");
+  strength_ = glGetUniformLocation(litProgram, "uShadowStrength");
+  softness_ = glGetUniformLocation(litProgram, "uShadowSoftness");
+  texel_ = glGetUniformLocation(litProgram, "uShadowTexel");
+  fade_ = glGetUniformLocation(litProgram, "uShadowFade");
+  GLint units = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  if (units > kShadowUnit && sampler_ >= 0) {
+    glUseProgram(litProgram);
+    glUniform1i(sampler_, kShadowUnit);
+    glUniform1i(shadowed_, 0);
+    glUseProgram(0);
+  }
 }
 
 void GlShadowMap::beginDepthPass(const ShadowFit& fit) {

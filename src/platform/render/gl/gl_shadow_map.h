@@ -27,6 +27,8 @@ class GlShadowMap {
   // map of size x size texels and its depth program. False, with one warning naming why, when
   // the context cannot; `wanted` false makes nothing and says so.
   bool init(unsigned litProgram, int size, bool wanted, const Build& build);
+  // Finds the shadow uniforms of a lit program built again (another variant); the map stays.
+  void attachLitProgram(unsigned litProgram);
   bool usable() const { return fbo_ != 0; }
   int size() const { return size_; }
 

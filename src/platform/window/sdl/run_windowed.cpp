@@ -155,9 +155,10 @@ void settleGraphicsQuality(const eng::Engine& engine, WindowBackend& window, Pre
   applyGraphicsQuality(q, window.renderer());
   char line[200];
   std::snprintf(line, sizeof line,
-                "graphics: a full frame costs %.1f ms; shadows %s, particles %.2f, scenery %.0f m, 3D scale down to %.2f",
+                "graphics: a full frame costs %.1f ms; shadows %s, particles %.2f, scenery %.0f m, 3D scale down to %.2f, "
+                "%s detail",
                 ms, q.shadows ? "on" : "off", static_cast<double>(q.particles), static_cast<double>(q.sceneryDistance),
-                static_cast<double>(q.scaleLimit));
+                static_cast<double>(q.scaleLimit), q.lowDetail ? "low" : "normal");
   eng::debugLog(line);
 }
 

@@ -39,6 +39,8 @@ struct Color;
 
 namespace platform {
 
+struct PackedVertex;
+
 // Features a context may lack; tests and OFFROAD_GL_DISABLE (see sdl_window.h) turn them off
 // to exercise the fallbacks on a context that has them.
 struct GlFeatureSwitches {
@@ -153,6 +155,8 @@ class GlRenderer : public Renderer {
   void bindInstanceAttributes(size_t firstInstance);
 
   static void fillMesh(Mesh& m, const void* vertices, size_t count);
+  // The ground's compact vertices (packed_vertex.h): 16 bytes a vertex instead of 32.
+  static void fillPackedMesh(Mesh& m, const PackedVertex* vertices, size_t count);
   static void freeMesh(Mesh& m);
   const Mesh& meshFor(const MeshKey& key);
   void dropGoneGround();

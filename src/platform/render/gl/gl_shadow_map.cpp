@@ -18,7 +18,8 @@ constexpr int kShadowUnit = 5;
 // a wheel's shadow still touches the ground under it.
 constexpr float kNormalOffsetTexels = 1.2f;
 constexpr float kDepthBiasMetres = 0.04f;
-constexpr float kSlopeOffset = 1.5f, kUnitOffset = 2.0f;
+// The unit offset is in steps of the 16-bit map: two steps of a 24-bit one, as first tuned.
+constexpr float kSlopeOffset = 1.5f, kUnitOffset = 2.0f / 256.0f;
 
 void warnUnusable(const std::string& why) {
   eng::warn("renderer: no sun shadows (" + why + "); the world is drawn without them");

@@ -66,16 +66,27 @@ const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
   if ((g.pieces.empty() || g.signature != key.signature) && key.chunks) {
     for (Mesh& m : g.pieces) freeMesh(m);
     g.pieces.assign(static_cast<size_t>(std::max(1, terrainPieceCount(*key.chunks))), Mesh{});
-    // Packed, one piece at a time: the ground is most of what a level uploads.
-    for (size_t p = 0; p < g.pieces.size(); ++p) {
-      const std::vector<PackedVertex> vertices =
-          packVertices(terrainPieceVertices(*key.chunks, static_cast<int>(p)));
-      fillPackedMesh(g.pieces[p], vertices.data(), vertices.size());
-    }
+    g.chunks = key.chunks;
     g.signature = key.signature;
   }
   if (g.pieces.empty()) fillMesh(g.pieces.emplace_back(), nullptr, 0);
-  return g.pieces[static_cast<size_t>(std::clamp(key.piece, 0, static_cast<int>(g.pieces.size()) - 1))];
+  const size_t p = static_cast<size_t>(std::clamp(key.piece, 0, static_cast<int>(g.pieces.size()) - 1));
+  Mesh& m = g.pieces[p];
+  // Each piece is made and uploaded, packed, the first time a pass draws it: far chunks never
+  // need their finest level, nor a chunk the player never comes near any of its levels.
+  if (!m.vao) {
+    const std::vector<PackedVertex> vertices =
+        g.chunks ? packVertices(terrainPieceVertices(*g.chunks, static_cast<int>(p))) : std::vector<PackedVertex>{};
+    fillPackedMesh(m, vertices.data(), vertices.size());
+  }
+  return m;
+}
+
+int GlRenderer::uploadedGroundPieces() const {
+  int n = 0;
+  for (const auto& [key, g] : ground_)
+    for (const Mesh& m : g.pieces) n += m.vao != 0 ? 1 : 0;
+  return n;
 }
 
 void GlRenderer::dropGoneGround() {

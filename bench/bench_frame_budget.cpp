@@ -163,14 +163,15 @@ void BM_ColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Peak resident memory of the game driving level 1 in a window for 100 frames.
+// Peak resident memory of a windowed session: the main menu for a second, then the biggest
+// level (level 5) driven by the autopilot for 250 frames (20 s of play at the fixed step).
 void BM_PeakMemory(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const fs::path script = fs::temp_directory_path() / ("offroad_bench_drive_" + std::to_string(getpid()) + ".script");
-  std::ofstream(script) << "pref One 1\npref Two 1\npref SelectedLevel 0\nload GamePlay\n"
+  std::ofstream(script) << "wait 1\npref One 1\npref Two 1\npref SelectedLevel 4\nload GamePlay\n"
                            "await active GamePlay.enginestartBtn 60\npress GamePlay.enginestartBtn\n"
-                           "drive auto\nframes 100\n";
+                           "drive auto\nframes 250\n";
   ChildRun run;
   for (auto _ : state) run = runGame({"--prefs", ":memory:", "--dt", "0.08", "--script", script.string()});
   fs::remove(script);

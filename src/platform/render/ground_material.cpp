@@ -60,6 +60,16 @@ std::shared_ptr<GroundTextures> groundTextures() {
   std::call_once(once, [] {
     const art::MaterialLibrary& library = art::processMaterials();
     textures = groundTexturesFrom(library.materials.data(), art::kGroundMaterialCount);
+    // The library lives as long as the process, so the arrays' pixels can always be remade
+    // from it: uploaded once, they are not kept twice.
+    for (const bool normals : {false, true}) {
+      std::shared_ptr<TextureArray>& a = normals ? textures->normal : textures->colour;
+      if (a->levels.empty()) continue;
+      a->refill = [normals](TextureArray& out) {
+        const art::MaterialLibrary& lib = art::processMaterials();
+        out.levels = std::move(arrayOf(lib.materials.data(), art::kGroundMaterialCount, normals)->levels);
+      };
+    }
   });
   return textures;
 }

@@ -2,6 +2,7 @@
 // renderer uploads as textures (alone or as the layers of an array), and pictures (sprites).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct TextureArray {
   std::vector<std::vector<uint8_t>> levels;
   uint32_t gpuId = 0;     // set by a backend that uploads it
   bool unusable = false;  // a backend could not upload it (told once); drawn without it
+  // Remakes `levels` from where they came from. An array that has one gives up its pixels
+  // once uploaded (the GPU holds them) and is refilled only should another context need them.
+  std::function<void(TextureArray&)> refill;
 };
 
 struct RenderTarget {

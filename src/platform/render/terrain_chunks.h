@@ -8,7 +8,7 @@
 // different levels meet, their edges differ between the coarser one's points; each inner edge
 // carries a skirt hanging down far enough to fill that gap, so no crack shows. The map's outer
 // edges have no skirts. Roads and hand-written height grids are small: one piece, one level.
-// Everything here is plain geometry on the CPU, made when the renderer first draws the ground.
+// Everything here is plain geometry on the CPU; the renderer makes a piece when it first draws it.
 #pragma once
 #include <memory>
 #include <vector>

@@ -1,6 +1,7 @@
 // Rigid bodies: drag, kinematic flag, falling onto static ground, teleports, game time, and
 // bodies following their objects' activation.
 #include <cmath>
+#include <vector>
 
 #include "support/physics_fixture.h"
 
@@ -62,6 +63,23 @@ TEST_F(PhysicsTest, SphereFallsOntoStaticBoxAndRests) {
   seconds(3);
   EXPECT_NEAR(ball->position().y, 0.5f, 0.05f) << "it rests on the floor's top";
   EXPECT_LT(glm::length(ball->getComponent<platform::RigidBody>()->velocity()), 0.05f);
+}
+
+TEST_F(PhysicsTest, MoreTouchingPairsThanTheContactPoolHoldsAllRest) {
+  // 30 x 30 balls on the floor: 900 touching pairs, beyond the 512 the world keeps pooled.
+  std::vector<eng::GameObject*> balls;
+  {
+    Build b(engine);
+    ground();
+    for (int i = 0; i < 30; ++i)
+      for (int j = 0; j < 30; ++j) {
+        balls.push_back(object("Ball", glm::vec3(-45.0f + 3.0f * static_cast<float>(i), 1.0f, -45.0f + 3.0f * static_cast<float>(j))));
+        body(balls.back());
+        sphere(balls.back(), 0.5f);
+      }
+  }
+  seconds(2);
+  for (eng::GameObject* ball : balls) ASSERT_NEAR(ball->position().y, 0.5f, 0.05f) << "every ball rests on the floor";
 }
 
 TEST_F(PhysicsTest, CollidersOnChildObjectsFormOneBody) {

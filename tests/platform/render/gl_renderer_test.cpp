@@ -176,6 +176,29 @@ TEST_F(GlRendererTest, GroundIsDrawnFromTerrainColliders) {
   EXPECT_TRUE(isBackground(pixelAt(tex, 32, 24)));
 }
 
+TEST_F(GlRendererTest, PackedGroundNormalsLightTheGround) {
+  // The ground uploads packed normals: a road rolled about its own centre line is lit unlike
+  // a flat one, and each is lit evenly (one normal a face, read the same at every corner).
+  auto brightness = [this](float rollDegrees) {
+    eng::Engine e;
+    auto* cam = addCamera(e, {0, 2, -4}, glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
+    eng::GameObject* road = e.createObject("Road");
+    road->setLocalRotation(glm::angleAxis(glm::radians(rollDegrees), glm::vec3(0, 0, 1)));
+    auto* t = road->addComponent<platform::TerrainCollider>();
+    t->points = {{0, 0, -10}, {0, 0, 0}, {0, 0, 10}};
+    t->width = 40;
+    const platform::Texture tex = renderToTexture(*cam);
+    const RendererRgb a = pixelAt(tex, 32, 24), b = pixelAt(tex, 28, 22);
+    EXPECT_FALSE(isBackground(a)) << rollDegrees;
+    EXPECT_NEAR(a.r + a.g + a.b, b.r + b.g + b.b, 6) << rollDegrees;
+    return a.r + a.g + a.b;
+  };
+  const int flat = brightness(0.0f), rolled = brightness(60.0f), rolledBack = brightness(-60.0f);
+  // The sun stands to one side: one roll turns the road towards it, the other away.
+  EXPECT_GT(std::abs(flat - rolled), 15) << "flat " << flat << " rolled " << rolled;
+  EXPECT_GT(std::abs(rolled - rolledBack), 15) << "rolled " << rolled << " and back " << rolledBack;
+}
+
 TEST_F(GlRendererTest, TargetColourMatchesWhatReadPixelsReturns) {
   auto* cam = addCamera(engine, {0, 0, -5});
   addShape(engine, "Box", "box", {0, 0, 0});

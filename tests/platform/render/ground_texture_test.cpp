@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "art/material_library.h"
 #include "engine/trace.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/ground_material.h"
@@ -145,6 +146,31 @@ TEST_F(GlGround, TheBlendFollowsTheSurfaceMap) {
   };
   const double middle = green(kW / 2 - 6, kW / 2 + 6), side = green(2, 20);
   EXPECT_GT(side, middle * 1.1) << "grass at the side is greener than the track in the middle";
+}
+
+TEST_F(GlGround, TheProcessArraysGiveUpTheirPixelsOnceUploadedAndRefillForAnotherContext) {
+  const fs::path file = terrain("refill", 4, 4);
+  const auto first = shoot(file);
+  ASSERT_FALSE(first.empty());
+  const auto process = platform::groundTextures();
+  for (const auto* a : {process->colour.get(), process->normal.get()}) {
+    EXPECT_TRUE(a->levels.empty()) << "the GPU holds them";
+    EXPECT_FALSE(a->unusable);
+  }
+  // Each shot makes its own renderer, which uploads the arrays anew from their refill.
+  const auto second = shoot(file);
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(second, first) << "the second context draws the same textured ground";
+  const Figures t = region(second, 10, 5, kW - 10, kH / 2 - 5);
+  EXPECT_GT(t.spread, 2.0) << "still textured";
+  // Refilled, the arrays are the pictures they were made from.
+  platform::TextureArray copy;
+  copy.refill = process->colour->refill;
+  ASSERT_TRUE(copy.refill);
+  copy.refill(copy);
+  ASSERT_EQ(copy.levels.size(), art::processMaterials().materials[0].colour.size());
+  EXPECT_EQ(copy.levels[0].size(), static_cast<size_t>(process->colour->width) * process->colour->height *
+                                       process->colour->layers * 4);
 }
 
 TEST_F(GlGround, ATextureArrayTheGpuCannotTakeFallsBackToPlainColoursWithOneWarning) {

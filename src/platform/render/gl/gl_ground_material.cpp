@@ -55,6 +55,7 @@ void GlGroundMaterial::disable(const std::string& why) {
 bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   if (a.unusable) return false;
   if (a.gpuId && arrays_.count(a.gpuId)) return true;
+  if (a.levels.empty() && a.refill) a.refill(a);
   if (a.width <= 0 || a.height <= 0 || a.layers <= 0 || a.levels.empty()) {
     a.unusable = true;
     disable("its texture arrays are empty");
@@ -88,6 +89,10 @@ bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   }
   arrays_.insert(id);
   a.gpuId = id;
+  if (a.refill) {
+    a.levels.clear();
+    a.levels.shrink_to_fit();
+  }
   return true;
 }
 

@@ -101,61 +101,6 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   return true;
 }
 
-void GlRenderer::fillMesh(Mesh& m, const void* vertices, size_t count) {
-  if (!m.vao) glGenVertexArrays(1, &m.vao);
-  if (!m.vbo) glGenBuffers(1, &m.vbo);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshVertex)), vertices, GL_STATIC_DRAW);
-  floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-  floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-  floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-  glBindVertexArray(0);
-  m.vertices = static_cast<int>(count);
-}
-
-void GlRenderer::freeMesh(Mesh& m) {
-  if (m.vbo) glDeleteBuffers(1, &m.vbo);
-  if (m.vao) glDeleteVertexArrays(1, &m.vao);
-  m = Mesh{};
-}
-
-const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
-  if (key.kind == MeshKey::Kind::Unit) return meshes_[static_cast<int>(key.shape)];
-  if (key.kind == MeshKey::Kind::Scenery) return sceneryMeshes_[std::clamp(key.scenery, 0, kSceneryMeshCount - 1)];
-  if (key.kind == MeshKey::Kind::Model) {
-    Mesh& m = modelMeshes_[{key.model, key.part}];
-    if (!m.vao) {
-      const std::vector<MeshVertex>& vertices = modelPartVertices(key.model, key.part);
-      fillMesh(m, vertices.data(), vertices.size());
-    }
-    return m;
-  }
-  GroundMesh& g = ground_[{key.terrain.index, key.terrain.stamp}];
-  if ((g.pieces.empty() || g.signature != key.signature) && key.chunks) {
-    for (Mesh& m : g.pieces) freeMesh(m);
-    g.pieces.assign(static_cast<size_t>(std::max(1, terrainPieceCount(*key.chunks))), Mesh{});
-    for (size_t p = 0; p < g.pieces.size(); ++p) {
-      const std::vector<MeshVertex> vertices = terrainPieceVertices(*key.chunks, static_cast<int>(p));
-      fillMesh(g.pieces[p], vertices.data(), vertices.size());
-    }
-    g.signature = key.signature;
-  }
-  if (g.pieces.empty()) fillMesh(g.pieces.emplace_back(), nullptr, 0);
-  return g.pieces[static_cast<size_t>(std::clamp(key.piece, 0, static_cast<int>(g.pieces.size()) - 1))];
-}
-
-void GlRenderer::dropGoneGround() {
-  for (auto it = ground_.begin(); it != ground_.end();) {
-    if (eng::resolveComponent(eng::Handle{it->first.first, it->first.second})) {
-      ++it;
-    } else {
-      for (Mesh& m : it->second.pieces) freeMesh(m);
-      it = ground_.erase(it);
-    }
-  }
-}
-
 GlRenderer::~GlRenderer() {
   for (auto& [key, g] : ground_)
     for (Mesh& m : g.pieces) freeMesh(m);

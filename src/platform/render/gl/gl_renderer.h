@@ -39,6 +39,9 @@ struct Color;
 
 namespace platform {
 
+struct PackedVertex;
+struct TerrainChunks;
+
 // Features a context may lack; tests and OFFROAD_GL_DISABLE (see sdl_window.h) turn them off
 // to exercise the fallbacks on a context that has them.
 struct GlFeatureSwitches {
@@ -89,6 +92,8 @@ class GlRenderer : public Renderer {
   // Draw calls, triangles and instances since the last renderScreen began (every camera of
   // the frame, into the screen and into targets).
   const FrameStats& frameStats() const { return stats_; }
+  // Ground pieces (one chunk at one level) held on the GPU, over every ground drawn.
+  int uploadedGroundPieces() const;
   // The UI backend's draws join the frame's figures.
   void addUiStats(int drawCalls, int64_t triangles);
 
@@ -110,9 +115,10 @@ class GlRenderer : public Renderer {
     unsigned vao = 0, vbo = 0;
     int vertices = 0;
   };
-  // Every piece of one ground (terrain_chunks.h), uploaded together when it is first drawn.
+  // The pieces of one ground (terrain_chunks.h), each uploaded when it is first drawn.
   struct GroundMesh {
     std::vector<Mesh> pieces;
+    std::shared_ptr<const TerrainChunks> chunks;
     uint64_t signature = 0;
   };
   struct Framebuffer {
@@ -163,6 +169,8 @@ class GlRenderer : public Renderer {
   void bindInstanceAttributes(size_t firstInstance);
 
   static void fillMesh(Mesh& m, const void* vertices, size_t count);
+  // The ground's compact vertices (packed_vertex.h): 16 bytes a vertex instead of 32.
+  static void fillPackedMesh(Mesh& m, const PackedVertex* vertices, size_t count);
   static void freeMesh(Mesh& m);
   const Mesh& meshFor(const MeshKey& key);
   void dropGoneGround();

@@ -18,7 +18,8 @@ constexpr int kShadowUnit = 5;
 // a wheel's shadow still touches the ground under it.
 constexpr float kNormalOffsetTexels = 1.2f;
 constexpr float kDepthBiasMetres = 0.04f;
-constexpr float kSlopeOffset = 1.5f, kUnitOffset = 2.0f;
+// The unit offset is in steps of the 16-bit map: two steps of a 24-bit one, as first tuned.
+constexpr float kSlopeOffset = 1.5f, kUnitOffset = 2.0f / 256.0f;
 
 void warnUnusable(const std::string& why) {
   eng::warn("renderer: no sun shadows (" + why + "); the world is drawn without them");
@@ -69,7 +70,9 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
   }
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits: the light's box is a few hundred metres deep, so a step is a few millimetres,
+  // far below the depth bias; half the memory of a 24-bit map (stored in 32).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering of a compared depth texture gives each tap a 2 x 2 blend for free.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

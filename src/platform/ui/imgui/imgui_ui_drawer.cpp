@@ -83,6 +83,9 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
                                       static_cast<float>(std::max(1, drawableHeight)) / h);
   io.DeltaTime = deltaSeconds > 0.0f && std::isfinite(deltaSeconds) ? deltaSeconds : 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
+  // The first frame uploads the font atlas; its CPU pixels (alpha and RGBA, 5 MB) are not read
+  // again, and ImGui bakes them anew should the backend ever rebuild its texture.
+  if (io.Fonts->IsBuilt() && io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
   ImGui::NewFrame();
   ImGuiPainter ui(ImGui::GetBackgroundDrawList(), *fonts_, textureId_);
   fade_.advance(layout, io.DeltaTime);

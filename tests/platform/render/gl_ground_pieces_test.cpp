@@ -1,0 +1,95 @@
+// The GL backend uploads a ground piece (one chunk at one level) the first time a pass draws
+// it: a view over one corner of a wide map holds a few of its pieces, a second view adds what
+// it newly sees, and no piece is ever held twice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/terrain_collider.h"
+#include "platform/render/atmosphere.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/terrain_chunks.h"
+#include "support/window_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kPiecesW = 96, kPiecesH = 64;
+
+// A rolling 161 x 161 terrain file, 4 m cells (640 m a side): 5 x 5 chunks.
+fs::path writeRollingTerrainFile() {
+  const fs::path file = fs::temp_directory_path() / ("ground-pieces-" + std::to_string(getpid()) + ".terrain");
+  std::ofstream out(file, std::ios::binary);
+  const uint16_t version = 1, reserved = 0;
+  const uint32_t side = 161;
+  const float cell = 4.0f, scale = 0.01f, base = 0.0f;
+  out.write("ORTM", 4);
+  out.write(reinterpret_cast<const char*>(&version), 2);
+  out.write(reinterpret_cast<const char*>(&reserved), 2);
+  for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side), static_cast<const void*>(&cell),
+                        static_cast<const void*>(&scale), static_cast<const void*>(&base)})
+    out.write(static_cast<const char*>(p), 4);
+  for (uint32_t r = 0; r < side; ++r)
+    for (uint32_t c = 0; c < side; ++c) {
+      const auto h = static_cast<uint16_t>(500.0 + 400.0 * std::sin(0.11 * c) * std::cos(0.07 * r));
+      out.write(reinterpret_cast<const char*>(&h), 2);
+    }
+  for (uint32_t i = 0; i < side * side; ++i) out.write("\1", 1);
+  return file;
+}
+
+TEST(GlGroundPieces, EachPieceIsUploadedWhenFirstDrawnAndOnlyOnce) {
+  std::string why;
+  auto window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
+  SKIP_WITHOUT_WINDOW(window, why);
+  platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
+  const fs::path file = writeRollingTerrainFile();
+  {
+    eng::Engine engine;
+    auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
+    t->heightmap = file.string();
+    ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+    const auto chunks = platform::buildTerrainChunks(*t);
+    const int total = platform::terrainPieceCount(*chunks);
+    ASSERT_EQ(total, 25 * platform::kTerrainLods);
+    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kPiecesW, h = kPiecesH; }, why, {});
+    ASSERT_NE(r, nullptr) << why;
+    auto target = r->createRenderTarget(kPiecesW, kPiecesH, 24);
+    EXPECT_EQ(r->uploadedGroundPieces(), 0);
+
+    // Over one corner, looking down at it.
+    auto* cam = window_test::addCamera(engine, {40, 30, 40}, glm::angleAxis(glm::radians(80.0f), glm::vec3(1, 0, 0)));
+    r->renderCamera(*cam, target.get());
+    const int corner = r->uploadedGroundPieces();
+    EXPECT_GT(corner, 0);
+    EXPECT_LT(corner, total / 2) << "the rest of the map is not uploaded";
+    const auto first = target->color;
+    bool ground = false;
+    for (size_t i = 0; i + 2 < first.size(); i += 3) ground |= first[i] != 51 || first[i + 1] != 77 || first[i + 2] != 102;
+    EXPECT_TRUE(ground) << "the corner's ground is drawn";
+    // The same view again needs nothing new and draws the same.
+    r->renderCamera(*cam, target.get());
+    EXPECT_EQ(r->uploadedGroundPieces(), corner);
+    EXPECT_EQ(target->color, first);
+
+    // Over the far corner: its pieces join, none is uploaded twice.
+    cam->object().setPosition({600, 30, 600});
+    r->renderCamera(*cam, target.get());
+    const int both = r->uploadedGroundPieces();
+    EXPECT_GT(both, corner);
+    EXPECT_LE(both, total);
+    // Back over the first: all already there.
+    cam->object().setPosition({40, 30, 40});
+    r->renderCamera(*cam, target.get());
+    EXPECT_EQ(r->uploadedGroundPieces(), both);
+    EXPECT_EQ(target->color, first);
+  }
+  platform::clearWorldAtmosphere();
+  fs::remove(file);
+}
+
+}  // namespace

@@ -79,12 +79,29 @@ bool touchTaking(const eng::GameObject& o) {
   return !decider->takesTouches || decider->takesTouches(*by);
 }
 
-void layOut(eng::GameObject& o, const ScreenRect& rect, int parent, float scale, std::vector<UiBox>& out) {
+// Whether `r` covers all of `frame` (to half a pixel): a backing drawn for the whole canvas.
+bool coversFrame(const ScreenRect& r, const ScreenRect& frame) {
+  constexpr float kSlack = 0.5f;
+  return r.x <= frame.x + kSlack && r.y <= frame.y + kSlack && r.x + r.width >= frame.x + frame.width - kSlack &&
+         r.y + r.height >= frame.y + frame.height - kSlack;
+}
+
+// `rect` is the box drawn and touched; `frame` is the reference canvas's share of it, scaled
+// but not grown to the window's shape, with the same top-left corner. A child is placed in
+// `rect` as always; one that covers all of `frame` (a dimmer, a full-screen panel's backdrop,
+// the HUD's group) takes the whole of `rect` instead, so it fills the window at any aspect ratio
+// while everything else keeps its size and anchor.
+void layOut(eng::GameObject& o, const ScreenRect& rect, const ScreenRect& frame, int parent, float scale,
+            std::vector<UiBox>& out) {
   const int index = static_cast<int>(out.size());
   out.push_back(UiBox{&o, rect, parent, touchTaking(o)});
   for (eng::GameObject* child : o.children()) {
     if (!child->activeInHierarchy()) continue;
-    layOut(*child, place(*child, rect, scale), index, scale, out);
+    const ScreenRect placed = place(*child, rect, scale);
+    if (coversFrame(placed, frame))
+      layOut(*child, rect, ScreenRect{rect.x, rect.y, frame.width, frame.height}, index, scale, out);
+    else
+      layOut(*child, placed, placed, index, scale, out);
   }
 }
 
@@ -97,9 +114,11 @@ UiLayout UiLayout::compute(const eng::Engine& engine, int windowWidth, int windo
   layout.scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
   layout.windowWidth_ = w, layout.windowHeight_ = h;
   const ScreenRect window{0.0f, 0.0f, w, h};
+  const float canvasW = kReferenceWidth * layout.scale_, canvasH = kReferenceHeight * layout.scale_;
+  const ScreenRect canvas{0.0f, 0.0f, canvasW, canvasH};
   for (eng::GameObject* root : engine.roots()) {
     if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
-    layOut(*root, window, -1, layout.scale_, layout.boxes_);
+    layOut(*root, window, canvas, -1, layout.scale_, layout.boxes_);
   }
   return layout;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/ad_placement.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/widget_table.h"
 #include "support/game_scene_world.h"
 
@@ -158,6 +159,49 @@ TEST(SceneUiRules, InPlayNoBannerCoversAControlOrTheHud) {
               << box.object->path() << " lies under banner " << static_cast<int>(ad);
       }
       EXPECT_GT(checked, 6) << "the controls and the HUD were laid out";
+    }
+}
+
+// Phones come wider than 16:9 and tablets squarer: every backing drawn for the whole reference
+// canvas (a panel's dimmer, a loading cover, the advert covers) fills the whole screen, and no
+// button leaves it.
+TEST(SceneUiRules, FullScreenBackingsFillEveryShapeOfScreenAndButtonsStayOnIt) {
+  eng::setWarningsQuiet(true);
+  struct Screen {
+    int w, h;
+  };
+  const Screen screens[] = {{2532, 1170}, {2400, 1080}, {1280, 720}, {1024, 768}};
+  for (const char* scene : {"MainMenu", "GamePlay", "OverView", "Structure_01"})
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h));
+      scenetest::GameSceneWorld w;
+      ASSERT_TRUE(w.load(scene)) << w.error;
+      eng::GameObject* canvas = w.engine.find("Canvas");
+      ASSERT_NE(canvas, nullptr);
+      showAllUnder(*canvas);
+      const UiLayout layout = UiLayout::compute(w.engine, screen.w, screen.h);
+      const auto sw = static_cast<float>(screen.w), sh = static_cast<float>(screen.h);
+      int backings = 0;
+      for (const platform::UiBox& box : layout.boxes()) {
+        const auto* r = box.object->getComponent<platform::UiRect>();
+        const bool fullCanvas = r && box.object->getComponent<platform::Image>() && r->x == 0.0f && r->y == 0.0f &&
+                                r->width >= UiLayout::kReferenceWidth && r->height >= UiLayout::kReferenceHeight;
+        if (fullCanvas) {
+          ++backings;
+          EXPECT_LE(box.rect.x, 0.0f) << box.object->path();
+          EXPECT_LE(box.rect.y, 0.0f) << box.object->path();
+          EXPECT_GE(box.rect.x + box.rect.width, sw) << box.object->path();
+          EXPECT_GE(box.rect.y + box.rect.height, sh) << box.object->path();
+        }
+        if (!platform::gestureWidgetOf(*box.object).component) continue;
+        EXPECT_GE(box.rect.x, 0.0f) << box.object->path();
+        EXPECT_GE(box.rect.y, 0.0f) << box.object->path();
+        EXPECT_LE(box.rect.x + box.rect.width, sw + 0.5f) << box.object->path();
+        EXPECT_LE(box.rect.y + box.rect.height, sh + 0.5f) << box.object->path();
+      }
+      if (std::string(scene) != "Structure_01") {
+        EXPECT_GT(backings, 0) << "the scene's full-screen panels were laid out";
+      }
     }
 }
 

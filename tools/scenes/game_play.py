@@ -398,7 +398,9 @@ def build(out_dir):
                         camera=episode_camera(ENDING_CAMERA, ENDING_LOOK), set_pos=(-4.0, 1.5, 10.0))
             for n in range(4)]),
         obj("SetPieces", [], [
-            obj("SnowArea", [mesh("plane", (60, 1, 60), (0.95, 0.95, 1, 1))], pos=(0, 0.05, 40), active=False),
+            # Drawn in the ground's snow (textured, normal-mapped, lit like the terrain's).
+            obj("SnowArea", [dict(mesh("plane", (60, 1, 60), (0.82, 0.85, 0.89, 1)), surface="snow")],
+                pos=(0, 0.05, 40), active=False),
             obj("ArmedSnow", [mesh("box", (6, 2, 10), (0.85, 0.88, 0.9, 1))], pos=(10, 1, 60), active=False),
         ]),
         obj("Audio", [], [

@@ -2,6 +2,7 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -113,6 +114,7 @@ UiLayout UiLayout::compute(const eng::Engine& engine, int windowWidth, int windo
   const float h = static_cast<float>(std::max(1, windowHeight));
   layout.scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
   layout.windowWidth_ = w, layout.windowHeight_ = h;
+  layout.engine_ = &engine;
   const ScreenRect window{0.0f, 0.0f, w, h};
   const float canvasW = kReferenceWidth * layout.scale_, canvasH = kReferenceHeight * layout.scale_;
   const ScreenRect canvas{0.0f, 0.0f, canvasW, canvasH};
@@ -120,6 +122,14 @@ UiLayout UiLayout::compute(const eng::Engine& engine, int windowWidth, int windo
     if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
     layOut(*root, window, canvas, -1, layout.scale_, layout.boxes_);
   }
+  return layout;
+}
+
+UiLayout UiLayout::fromBoxes(std::vector<UiBox> boxes, float scale, float windowWidth, float windowHeight) {
+  UiLayout layout;
+  layout.boxes_ = std::move(boxes);
+  layout.scale_ = scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+  layout.windowWidth_ = windowWidth, layout.windowHeight_ = windowHeight;
   return layout;
 }
 

@@ -50,6 +50,8 @@ class UiLayout {
   // --- Building -------------------------------------------------------------------------------------
   // Lays out the current scene for a window of the given size in pixels (at least 1 x 1).
   static UiLayout compute(const eng::Engine& engine, int windowWidth, int windowHeight);
+  // Boxes kept from an earlier frame (a closing panel's, drawn fading), at that frame's scale.
+  static UiLayout fromBoxes(std::vector<UiBox> boxes, float scale, float windowWidth, float windowHeight);
 
   // --- Reading --------------------------------------------------------------------------------------
   const std::vector<UiBox>& boxes() const { return boxes_; }
@@ -57,6 +59,8 @@ class UiLayout {
   float windowWidth() const { return windowWidth_; }
   float windowHeight() const { return windowHeight_; }
   const UiBox* find(eng::Handle object) const;
+  // The engine the layout was computed from; nullptr for one made from boxes.
+  const eng::Engine* engine() const { return engine_; }
 
   // --- Touches --------------------------------------------------------------------------------------
   // The topmost box that takes touches at (x, y), or nullptr.
@@ -68,6 +72,7 @@ class UiLayout {
 
  private:
   std::vector<UiBox> boxes_;
+  const eng::Engine* engine_ = nullptr;
   float scale_ = 1.0f;
   float windowWidth_ = kReferenceWidth, windowHeight_ = kReferenceHeight;
 };

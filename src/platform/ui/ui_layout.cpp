@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widget_table.h"
 
@@ -80,29 +81,37 @@ bool touchTaking(const eng::GameObject& o) {
   return !decider->takesTouches || decider->takesTouches(*by);
 }
 
-// Whether `r` covers all of `frame` (to half a pixel): a backing drawn for the whole canvas.
-bool coversFrame(const ScreenRect& r, const ScreenRect& frame) {
+// Whether [at, at + size) covers all of [from, from + span), to half a pixel.
+bool spansAxis(float at, float size, float from, float span) {
   constexpr float kSlack = 0.5f;
-  return r.x <= frame.x + kSlack && r.y <= frame.y + kSlack && r.x + r.width >= frame.x + frame.width - kSlack &&
-         r.y + r.height >= frame.y + frame.height - kSlack;
+  return at <= from + kSlack && at + size >= from + span - kSlack;
 }
 
 // `rect` is the box drawn and touched; `frame` is the reference canvas's share of it, scaled
 // but not grown to the window's shape, with the same top-left corner. A child is placed in
-// `rect` as always; one that covers all of `frame` (a dimmer, a full-screen panel's backdrop,
-// the HUD's group) takes the whole of `rect` instead, so it fills the window at any aspect ratio
-// while everything else keeps its size and anchor.
+// `rect` as always; one that spans all of `frame` across (a bar along the screen's foot) or
+// down, or both (a dimmer, a full-screen panel's backdrop, the HUD's group), takes the whole of
+// `rect` that way instead (a text does not: it stays centred over the buttons it names), so it fills the window at any aspect ratio while everything else
+// keeps its size and anchor.
 void layOut(eng::GameObject& o, const ScreenRect& rect, const ScreenRect& frame, int parent, float scale,
             std::vector<UiBox>& out) {
   const int index = static_cast<int>(out.size());
   out.push_back(UiBox{&o, rect, parent, touchTaking(o)});
   for (eng::GameObject* child : o.children()) {
     if (!child->activeInHierarchy()) continue;
-    const ScreenRect placed = place(*child, rect, scale);
-    if (coversFrame(placed, frame))
-      layOut(*child, rect, ScreenRect{rect.x, rect.y, frame.width, frame.height}, index, scale, out);
-    else
-      layOut(*child, placed, placed, index, scale, out);
+    ScreenRect box = place(*child, rect, scale);
+    ScreenRect childFrame = box;
+    // A line of text keeps to the canvas, centred over the buttons it names.
+    const bool backing = child->getComponent<Text>() == nullptr;
+    if (backing && spansAxis(box.x, box.width, frame.x, frame.width)) {
+      box.x = childFrame.x = rect.x;
+      box.width = rect.width, childFrame.width = frame.width;
+    }
+    if (backing && spansAxis(box.y, box.height, frame.y, frame.height)) {
+      box.y = childFrame.y = rect.y;
+      box.height = rect.height, childFrame.height = frame.height;
+    }
+    layOut(*child, box, childFrame, index, scale, out);
   }
 }
 

@@ -3,10 +3,10 @@
 // UI elements are the objects under every root named "Canvas" that are active in hierarchy.
 // They are laid out on a reference canvas of 1280 x 720 that is scaled uniformly to fit the
 // window, the shorter way round; the canvas then grows on the other axis to fill the window,
-// so anchored elements stay at the real window edges. An element that covers the whole scaled
-// canvas (a dimmer, a full-screen panel's backdrop, the HUD's group) is grown to its parent's
-// box, so full-screen backings fill the window at any aspect ratio, 4:3 to 21:9, while buttons
-// keep their sizes and anchors.
+// so anchored elements stay at the real window edges. An element that spans the whole scaled
+// canvas across or down (a dimmer, a full-screen panel's backdrop, a bar along the foot, the
+// HUD's group) is grown to its parent's box that way, so full-screen backings fill the window
+// at any aspect ratio, 4:3 to 21:9, while buttons keep their sizes and anchors.
 // Placement rules are in ui_rect.h. Default sizes, in reference pixels, are each widget type's
 // (widget_table.h): Button 200 x 60, Slider 240 x 24, SteeringWheel 220 x 220...; Text, Image and
 // plain grouping objects take their parent's size (a label fills its button, a panel the screen).

@@ -163,8 +163,8 @@ TEST(SceneUiRules, InPlayNoBannerCoversAControlOrTheHud) {
 }
 
 // Phones come wider than 16:9 and tablets squarer: every backing drawn for the whole reference
-// canvas (a panel's dimmer, a loading cover, the advert covers) fills the whole screen, and no
-// button leaves it.
+// canvas (a panel's dimmer, a loading cover, the advert covers) fills the whole screen, one
+// drawn along its whole width (the garage's bar) spans the screen's, and no button leaves it.
 TEST(SceneUiRules, FullScreenBackingsFillEveryShapeOfScreenAndButtonsStayOnIt) {
   eng::setWarningsQuiet(true);
   struct Screen {
@@ -183,14 +183,19 @@ TEST(SceneUiRules, FullScreenBackingsFillEveryShapeOfScreenAndButtonsStayOnIt) {
       const auto sw = static_cast<float>(screen.w), sh = static_cast<float>(screen.h);
       int backings = 0;
       for (const platform::UiBox& box : layout.boxes()) {
+        // A backing laid on the whole canvas's width (a bar) or height, or both, reaches the
+        // screen's edges that way. Canvas-wide elements stand on the Canvas itself or on another.
         const auto* r = box.object->getComponent<platform::UiRect>();
-        const bool fullCanvas = r && box.object->getComponent<platform::Image>() && r->x == 0.0f && r->y == 0.0f &&
-                                r->width >= UiLayout::kReferenceWidth && r->height >= UiLayout::kReferenceHeight;
-        if (fullCanvas) {
-          ++backings;
+        const bool image = box.object->getComponent<platform::Image>() != nullptr;
+        const bool across = r && image && r->x == 0.0f && r->width >= UiLayout::kReferenceWidth;
+        const bool down = r && image && r->y == 0.0f && r->height >= UiLayout::kReferenceHeight;
+        if (across && down) ++backings;
+        if (across) {
           EXPECT_LE(box.rect.x, 0.0f) << box.object->path();
-          EXPECT_LE(box.rect.y, 0.0f) << box.object->path();
           EXPECT_GE(box.rect.x + box.rect.width, sw) << box.object->path();
+        }
+        if (down) {
+          EXPECT_LE(box.rect.y, 0.0f) << box.object->path();
           EXPECT_GE(box.rect.y + box.rect.height, sh) << box.object->path();
         }
         if (!platform::gestureWidgetOf(*box.object).component) continue;

@@ -210,6 +210,30 @@ TEST(SceneUiRules, FullScreenBackingsFillEveryShapeOfScreenAndButtonsStayOnIt) {
     }
 }
 
+// The pause and completion screens dim the level under them: every readout of the play screen
+// (the HUD, the parking clock and hint) is drawn before them, so none shows through their cards.
+TEST(SceneUiRules, ThePauseAndCompletionScreensAreDrawnOverThePlayScreensReadouts) {
+  eng::setWarningsQuiet(true);
+  scenetest::GameSceneWorld w;
+  ASSERT_TRUE(w.load("GamePlay")) << w.error;
+  for (eng::GameObject* c : w.engine.find("Canvas")->children()) c->setActive(true);
+  const UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
+  auto indexOf = [&](const char* path) {
+    const eng::GameObject* o = w.engine.find(path);
+    const auto& boxes = layout.boxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i].object == o) return static_cast<int>(i);
+    return -1;
+  };
+  for (const char* screen : {"Canvas/PausePanel", "Canvas/CompletePanel"})
+    for (const char* readout : {"Canvas/Controls", "Canvas/ParkingHud", "Canvas/LevelBadge", "Canvas/LowFuel"}) {
+      SCOPED_TRACE(std::string(readout) + " under " + screen);
+      ASSERT_GE(indexOf(screen), 0);
+      ASSERT_GE(indexOf(readout), 0);
+      EXPECT_LT(indexOf(readout), indexOf(screen));
+    }
+}
+
 TEST(SceneUiRules, AdvertsHaveANetworksSizesAndCorners) {
   struct Case {
     AdSlot slot;

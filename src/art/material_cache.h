@@ -19,7 +19,7 @@
 namespace art {
 
 // Raised whenever a recipe changes what it makes, so caches of the old pictures are remade.
-constexpr uint32_t kMaterialRecipeVersion = 2;
+constexpr uint32_t kMaterialRecipeVersion = 3;
 
 struct MaterialBase {
   MaterialKind kind = MaterialKind::TrackDirt;

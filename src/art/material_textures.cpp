@@ -102,12 +102,14 @@ Sample water(float u, float v) {
   return colour(0.25f, 0.45f, 0.65f, 0.9f + 0.14f * waves + 0.04f * chop, 0.7f * waves + 0.3f * chop);
 }
 
-// Soft drifts, bluish in their hollows.
+// Soft drifts, bluish in their hollows. The crests stay below pure white and the hollows fall
+// well under them: in full sun the tone curve flattens the top of its range, and snow with
+// less spread than this reads as a flat white sheet.
 Sample snow(float u, float v) {
   const float drifts = fractalValue(u * 3, v * 3, 3, 4, 0.5f, 71);
   const float crust = fractalValue(u * 48, v * 48, 48, 2, 0.5f, 72);
-  Sample s = colour(0.93f, 0.95f, 0.97f, 0.95f + 0.05f * drifts + 0.02f * crust, 0.75f * drifts + 0.25f * crust);
-  return mixed(s, 0.8f, 0.86f, 0.96f, 0.5f * smooth(0.45f, 0.2f, drifts));
+  Sample s = colour(0.93f, 0.95f, 0.97f, 0.8f + 0.14f * drifts + 0.06f * crust, 0.75f * drifts + 0.25f * crust);
+  return mixed(s, 0.66f, 0.74f, 0.9f, 0.7f * smooth(0.5f, 0.15f, drifts));
 }
 
 // --- Objects: light and nearly grey, tinted by the object's colour ------------------------------
@@ -155,7 +157,7 @@ struct Recipe {
 const Recipe kRecipes[kMaterialKindCount] = {
     {"track dirt", trackDirt, 5.0f, 256}, {"grass", grass, 3.5f, 256},        {"mud", mud, 5.0f, 256},
     {"sand", sand, 3.0f, 256},            {"rock", rock, 5.0f, 256},          {"water", water, 1.5f, 256},
-    {"snow", snow, 2.0f, 256},            {"bark", bark, 5.0f, 128},          {"leaves", leaves, 4.0f, 128},
+    {"snow", snow, 4.5f, 256},            {"bark", bark, 5.0f, 128},          {"leaves", leaves, 4.0f, 128},
     {"painted metal", paintedMetal, 0.6f, 128}, {"rubber", rubber, 4.0f, 128}};
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }

@@ -240,6 +240,8 @@ OFFROAD_COMPONENT(ParkingChallenge) {
   t.field("cameraHeight", &ParkingChallenge::cameraHeight);
   t.field("cameraLookBehind", &ParkingChallenge::cameraLookBehind);
   t.field("reverseLookBehind", &ParkingChallenge::reverseLookBehind);
+  t.field("reverseCameraDistance", &ParkingChallenge::reverseCameraDistance);
+  t.field("reverseCameraHeight", &ParkingChallenge::reverseCameraHeight);
   t.field("bay", &ParkingChallenge::bay);
   t.field("bayInside", &ParkingChallenge::bayInside);
   t.field("cones", &ParkingChallenge::cones);

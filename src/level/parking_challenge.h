@@ -49,6 +49,11 @@ class ParkingChallenge : public eng::Component {
   float cameraHeight = 7.0f;
   float cameraLookBehind = 0.0f;   // metres behind the vehicle the camera looks at (a trailer)
   float reverseLookBehind = 0.0f;  // ... while a trailer is backed: more of what lies behind
+  // While a trailer is backed the camera also stands this far back and this high (0: as when
+  // towing), so the vehicle, its trailer and the bay behind sit in the screen's free middle,
+  // clear of the HUD's lines at the top. The pose moves with the look point.
+  float reverseCameraDistance = 0.0f;
+  float reverseCameraHeight = 0.0f;
   eng::ObjRef bay;        // the bay's centre; its +Z is the bay's axis
   eng::ObjRef bayInside;  // lit while all four wheels stand inside
   eng::ObjRef cones;

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/trace.h"
+#include "level/drive_package.h"
 #include "level/game_play.h"
 #include "level/parking_challenge.h"
 #include "platform/physics/colliders.h"
@@ -111,4 +112,11 @@ void ParkingChallenge::aimCamera(float speedKmh) {
   const float step = kLookShiftRate * static_cast<float>(eng::deltaTime());
   lookBehind_ += std::clamp(wanted - lookBehind_, -step, step);
   cam->setLookBehind(lookBehind_);
+  // The share of the way from the towing look to the backing one, for the camera's stand.
+  const float span = reverseLookBehind - cameraLookBehind;
+  const float share = std::abs(span) > 1e-3f ? std::clamp((lookBehind_ - cameraLookBehind) / span, 0.0f, 1.0f) : 0.0f;
+  const float backDistance = reverseCameraDistance > 0.0f ? reverseCameraDistance : cameraDistance;
+  const float backHeight = reverseCameraHeight > 0.0f ? reverseCameraHeight : cameraHeight;
+  level::setFollow(cam, cameraDistance + (backDistance - cameraDistance) * share,
+                   cameraHeight + (backHeight - cameraHeight) * share);
 }

@@ -118,7 +118,7 @@ TEST(MaterialTextures, KindsDifferAndGroundKeepsItsColour) {
   // The ground's flat colours (no textures) by surface: the textured ground averages close to them.
   const float flat[art::kGroundMaterialCount][3] = {{0.55f, 0.45f, 0.33f}, {0.34f, 0.52f, 0.26f}, {0.33f, 0.25f, 0.17f},
                                                     {0.85f, 0.75f, 0.5f},  {0.5f, 0.48f, 0.46f},  {0.25f, 0.45f, 0.65f},
-                                                    {0.93f, 0.95f, 0.97f}};
+                                                    {0.82f, 0.85f, 0.89f}};
   for (int k = 0; k < art::kGroundMaterialCount; ++k) {
     const art::MaterialImages m = art::generateMaterial(static_cast<MaterialKind>(k), 64);
     const uint8_t* average = m.colour.back().pixels.data();

@@ -281,6 +281,13 @@ def canvas():
                 [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
         panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
+        # Parking mode's own widgets: the challenge's rules, its clock and the bay hint, top
+        # centre under the level number; under the pause and completion screens, which dim it.
+        obj("ParkingHud", [rect(340, 84, 600, 124)], [
+            label("Rules", 0, 0, 600, 30, "", 24),
+            label("Timer", 0, 32, 600, 48, "0.0 s", 36),
+            label("Hint", 0, 84, 600, 36, "", 24),
+        ], active=False),
         # The pause and completion screens dim the whole level and hold their card on the right,
         # so the advert rectangle of the break (bottom left) stands clear of their buttons.
         panel("PausePanel", 0, 0, 1280, 720, [
@@ -305,13 +312,7 @@ def canvas():
             button("RestartBtn", 740, 520, 200, 84, "Restart", [call(GP + "Restart")], color=SECONDARY),
             button("HomeBtn", 530, 520, 190, 84, "Home", [call(GP + "Home")], color=SECONDARY),
         ], color=SCRIM),
-        # Parking mode's own widgets: the challenge's rules, its clock and the bay hint, top
-        # centre under the level number; and the panel a failed challenge ends on.
-        obj("ParkingHud", [rect(340, 84, 600, 124)], [
-            label("Rules", 0, 0, 600, 30, "", 24),
-            label("Timer", 0, 32, 600, 48, "0.0 s", 36),
-            label("Hint", 0, 84, 600, 36, "", 24),
-        ], active=False),
+        # Parking mode's panel a failed challenge ends on.
         panel("ParkingFailPanel", 390, 160, 500, 400, [
             label("Title", 0, 20, 500, 60, "Challenge failed", 36),
             label("Reason", 0, 100, 500, 50, "", 26),
@@ -398,7 +399,9 @@ def build(out_dir):
                         camera=episode_camera(ENDING_CAMERA, ENDING_LOOK), set_pos=(-4.0, 1.5, 10.0))
             for n in range(4)]),
         obj("SetPieces", [], [
-            obj("SnowArea", [mesh("plane", (60, 1, 60), (0.95, 0.95, 1, 1))], pos=(0, 0.05, 40), active=False),
+            # Drawn in the ground's snow (textured, normal-mapped, lit like the terrain's).
+            obj("SnowArea", [dict(mesh("plane", (60, 1, 60), (0.82, 0.85, 0.89, 1)), surface="snow")],
+                pos=(0, 0.05, 40), active=False),
             obj("ArmedSnow", [mesh("box", (6, 2, 10), (0.85, 0.88, 0.9, 1))], pos=(10, 1, 60), active=False),
         ]),
         obj("Audio", [], [

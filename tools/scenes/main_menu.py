@@ -150,13 +150,29 @@ def setting_row(name, caption, row, control):
     return [label(name + "Caption", 40, top + 7, 170, 60, caption, color=GREY), control]
 
 
+PARKING_CARD_WIDTH = 190.0
+
+
 def parking_button(i):
     """A parking level button: its challenge's name, and its best time (written by the menu)."""
-    b = level_button(f"Level{i}", 30 + i * 200, 0, i, MM + "SelectLevel",
-                     f"{i + 1}. {parking.CHALLENGES[i]['name']}")
-    # Taller than an off-road button: the best time goes under the lock.
+    b = level_button(f"Level{i}", 25 + i * 200, 0, i, MM + "SelectLevel", parking.CHALLENGES[i]["name"])
+    # Taller than an off-road button: the best time goes under the lock. Wider too, so the
+    # longest name ("Narrow bridge") fits its caption whole; the cards stand in order, so the
+    # name needs no number.
     b["components"][0]["height"] = 186.0
-    b["children"].append(label("Best", 0, 140, 160, 40, "No best time", 24, color=GREY))
+    b["components"][0]["width"] = PARKING_CARD_WIDTH
+    for child in b["children"]:
+        box = child["components"][0]
+        if child["name"] == "Marker":  # in the picture's corner, clear of the caption
+            box["x"], box["y"] = PARKING_CARD_WIDTH - 26.0, -58.0
+        elif child["name"] == "Label":  # the caption, its type size the smallest body text
+            box["width"] = PARKING_CARD_WIDTH - 12.0
+            child["components"][1]["fontSize"] = 24
+        else:  # the lock and open marks, their pictures kept over the middle
+            box["width"] = PARKING_CARD_WIDTH
+            for mark in child.get("children", []):
+                mark["components"][0]["x"] += (PARKING_CARD_WIDTH - 160.0) / 2
+    b["children"].append(label("Best", 0, 140, PARKING_CARD_WIDTH, 40, "No best time", 24, color=GREY))
     return b
 
 

@@ -37,7 +37,7 @@ def build(out_dir):
         obj("Canvas", [rect(0, 0, 1280, 720)], [
             obj("StartUp", [rect(0, 560, 1280, 60), comp("Text", text="Explore the open hills", fontSize=34)],
                 active=False),
-            icon_button("SkipBtn", 1070, 630, 194, 76, "Skip (video)", [call(OV + "ClickToSkipOverView")], "video",
+            icon_button("SkipBtn", 1000, 630, 264, 76, "Skip (video)", [call(OV + "ClickToSkipOverView")], "video",
                         color=ACCENT),
             panel("ModePanel", 0, 0, 10, 10),
             weather_panel(OV, [icon_button("BackBtn", 40, 340, 170, 76, "Menu", [call(OV + "ModeBackBtn")], "back")]),

@@ -333,7 +333,7 @@ def challenge_root(n, route, yard, height, terrain_file, scenery_file):
         trailer_rule = {"trailer": root + "Trailer", "jackknifeDeg": JACKKNIFE_DEG,
                         "jackknifePenalty": 0.0 if knife == "fail" else float(knife), "jackknifeFails": knife == "fail",
                         "cameraDistance": 8.0, "cameraHeight": 12.0, "cameraLookBehind": 0.0,
-                        "reverseLookBehind": 5.5}
+                        "reverseLookBehind": 3.5, "reverseCameraDistance": 12.0, "reverseCameraHeight": 14.0}
     challenge = comp("ParkingChallenge", title=f"Parking {n + 1}: {spec['name']}", rules=rules_text(spec),
                      timeLimit=float(spec["time"]), conePenalty=float(spec["cone"]), **wall_rule,
                      bay=root + "Course/Bay", bayInside=root + "Course/Bay/Inside",

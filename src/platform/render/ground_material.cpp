@@ -108,6 +108,19 @@ std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::Te
   return k.splat;
 }
 
+std::shared_ptr<SurfaceSplat> uniformSurfaceSplat(int surface) {
+  if (surface < 0 || surface >= world::kSurfaceCount) return nullptr;
+  static std::mutex mutex;
+  static std::shared_ptr<SurfaceSplat> kept[world::kSurfaceCount];
+  std::lock_guard<std::mutex> lock(mutex);
+  std::shared_ptr<SurfaceSplat>& s = kept[surface];
+  if (s) return s;
+  s = std::make_shared<SurfaceSplat>();
+  for (auto& w : s->weights) w = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
+  s->weights[surface / 4]->pixels[static_cast<size_t>(surface % 4)] = 255;
+  return s;
+}
+
 std::shared_ptr<Texture> materialTexture(art::MaterialKind kind, bool normalMap) {
   static std::mutex mutex;
   static std::map<std::pair<int, bool>, std::shared_ptr<Texture>> kept;

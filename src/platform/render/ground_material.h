@@ -39,6 +39,9 @@ std::shared_ptr<GroundTextures> groundTexturesFrom(const art::MaterialImages* ma
 // The splat of `map`, made once per map and kept while the map lives.
 std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::TerrainMap>& map);
 SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map);
+// A splat of one surface everywhere (a shape laid on the ground in that ground's material),
+// made once per surface; nullptr for a surface out of range.
+std::shared_ptr<SurfaceSplat> uniformSurfaceSplat(int surface);
 
 // --- Object materials ------------------------------------------------------------------------------
 // An object material's colour or normal picture as a repeating, mipmapped texture (shared).

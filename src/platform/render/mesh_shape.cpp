@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
+#include "world/terrain_map.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,13 @@ ShapeKind MeshShape::kind() const {
 
 int MeshShape::modelIndex() const { return art::modelIndex(shape); }
 
+int MeshShape::surfaceIndex() const {
+  if (surface.empty()) return -1;
+  for (int i = 0; i < world::kSurfaceCount; ++i)
+    if (surface == world::surfaceName(static_cast<world::Surface>(i))) return i;
+  return -1;
+}
+
 glm::mat4 MeshShape::shapeToWorld() const { return glm::scale(object().worldMatrix(), size); }
 
 void MeshShape::awake() {
@@ -44,6 +52,8 @@ void MeshShape::awake() {
     eng::warn(object().path() + ": MeshShape.shape: unknown shape \"" + shape +
               "\" (expected box, sphere, plane, cylinder" + models + "); drawn as a box");
   }
+  if (!surface.empty() && surfaceIndex() < 0)
+    eng::warn(object().path() + ": MeshShape.surface: unknown ground \"" + surface + "\"; drawn in its colour");
 }
 
 }  // namespace platform
@@ -54,4 +64,5 @@ OFFROAD_COMPONENT(MeshShape) {
   t.field("shape", &MeshShape::shape);
   t.field("size", &MeshShape::size);
   t.field("color", &MeshShape::color);
+  t.field("surface", &MeshShape::surface);
 }

@@ -10,7 +10,9 @@
 // size from the object's children. A shape may also name a model made in code
 // (art/model_catalogue.h: a vehicle, a wheel, a marker), drawn in the model's own metres times
 // `size`, its paint in `color`. An unknown shape name is warned about once and drawn as a box,
-// so a typo shows on screen instead of hiding the object.
+// so a typo shows on screen instead of hiding the object. A unit shape may name a ground
+// `surface` ("snow", "mud", ... as in world/terrain_map.h) to be drawn in that ground's textured,
+// normal-mapped material, as the terrain is (a snowfield laid on the ground); empty: its colour.
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
@@ -31,11 +33,14 @@ class MeshShape : public eng::Component {
   std::string shape = "box";
   glm::vec3 size{1.0f};
   eng::Color color{0.7f, 0.7f, 0.7f, 1.0f};
+  std::string surface;  // a ground surface's name, or empty
 
   // The shape to draw; Box for an unknown name or a model.
   ShapeKind kind() const;
   // The model the shape names (art/model_catalogue.h), or -1 for a unit shape.
   int modelIndex() const;
+  // The ground surface the shape is drawn in (world::Surface), or -1 for none or an unknown name.
+  int surfaceIndex() const;
   // Object transform times the shape's size: maps the unit shape into the world.
   glm::mat4 shapeToWorld() const;
 

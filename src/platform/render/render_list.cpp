@@ -18,6 +18,7 @@
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/world_effects.h"
 #include "world/ground_shape.h"
+#include "world/terrain_map.h"
 
 namespace platform {
 namespace {
@@ -164,6 +165,9 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
 
   // Opaque shapes: one instanced batch per unit mesh, in the order the meshes first appear.
   int unitBatch[4] = {-1, -1, -1, -1};
+  int groundBatch[4][world::kSurfaceCount];
+  for (auto& kinds : groundBatch)
+    for (int& slot : kinds) slot = -1;
   std::vector<RenderBatch>& transparent = list.pass(RenderPass::Transparent);
   ModelBatcher models(list);
   const Atmosphere& air = list.atmosphere;
@@ -186,12 +190,22 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
       transparent.push_back(std::move(b));
       continue;
     }
-    int& slot = unitBatch[static_cast<int>(s.kind)];
+    // A shape laid in a ground's material (a snowfield) takes that ground's textures, one batch
+    // for each shape and surface.
+    const bool onGround = s.surface >= 0 && s.surface < world::kSurfaceCount;
+    int& slot = onGround ? groundBatch[static_cast<int>(s.kind)][s.surface] : unitBatch[static_cast<int>(s.kind)];
     if (slot < 0) {
       slot = static_cast<int>(opaque.size());
       RenderBatch b;
       b.mesh = mesh;
       b.material = opaqueMaterial;
+      if (onGround) {
+        Material ground = lit;
+        ground.shader = "ground";
+        ground.ground = groundTextures();
+        ground.splat = uniformSurfaceSplat(s.surface);
+        b.material = list.materialIndex(ground);
+      }
       opaque.push_back(std::move(b));
     }
     opaque[static_cast<size_t>(slot)].instances.push_back(inst);

@@ -83,6 +83,7 @@ std::vector<ShapeInstance> collectShapes(const eng::Engine& engine) {
       s.objectToWorld = drawnTransform(o, *shape);
       s.size = shape->size;
       s.color = shape->color;
+      s.surface = s.model < 0 ? shape->surfaceIndex() : -1;
       if (const auto* vehicle = o.getComponent<VehicleController>()) {
         const LampState lamps = lampState(*vehicle);
         s.brakeLamps = lamps.brake;

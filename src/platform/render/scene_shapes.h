@@ -30,6 +30,7 @@ struct ShapeInstance {
   glm::vec3 size{1.0f};
   eng::Color color;
   int model = -1;  // art/model_catalogue.h; -1: the unit shape `kind`
+  int surface = -1;  // a unit shape drawn in this ground's material (world::Surface); -1: its colour
   bool brakeLamps = false, reverseLamps = false;
   // Maps the unit shape (see mesh_shape.h), or the model in its own metres, into the world.
   glm::mat4 shapeToWorld() const;

@@ -19,7 +19,7 @@ const eng::Color kGridColor{0.36f, 0.5f, 0.3f, 1.0f};
 // By world::Surface: track, grass, mud, sand, rock, water, snow.
 const eng::Color kSurfaceColors[world::kSurfaceCount] = {
     {0.55f, 0.45f, 0.33f, 1.0f}, {0.34f, 0.52f, 0.26f, 1.0f}, {0.33f, 0.25f, 0.17f, 1.0f}, {0.85f, 0.75f, 0.5f, 1.0f},
-    {0.5f, 0.48f, 0.46f, 1.0f},  {0.25f, 0.45f, 0.65f, 1.0f}, {0.93f, 0.95f, 0.97f, 1.0f}};
+    {0.5f, 0.48f, 0.46f, 1.0f},  {0.25f, 0.45f, 0.65f, 1.0f}, {0.82f, 0.85f, 0.89f, 1.0f}};
 
 uint64_t mix(uint64_t h, const void* data, size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);

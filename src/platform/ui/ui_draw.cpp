@@ -8,7 +8,33 @@
 
 namespace platform {
 
+namespace {
+
+void drawClosingParts(UiPainter& painter, const UiLayout& now, const UiDrawState& state, const UiFade& fade) {
+  FadedPainter faded(painter);
+  UiDrawState untouched = state;  // a closing part is neither held nor hovered
+  untouched.heldButton = {};
+  untouched.pointerX = untouched.pointerY = -1.0f;
+  for (const UiFade::Closing& part : fade.closingParts(now)) {
+    WidgetDrawContext ctx;
+    ctx.scale = part.boxes.scale();
+    ctx.dp = part.boxes.scale() / theme::kDpPerReferencePixel;
+    ctx.state = &untouched;
+    ctx.layout = &part.boxes;
+    faded.setOpacity(part.opacity);
+    for (const UiBox& box : part.boxes.boxes()) {
+      const std::vector<WidgetOnObject> widgets = widgetsOf(*box.object);
+      ctx.objectHasImage = box.object->getComponent<Image>() != nullptr;
+      for (const WidgetOnObject& w : widgets)
+        if (w.type->draw) w.type->draw(faded, box, *w.component, ctx);
+    }
+  }
+}
+
+}  // namespace
+
 void drawUiBoxes(UiPainter& painter, const UiLayout& layout, const UiDrawState& state, const UiFade* fade) {
+  if (fade) drawClosingParts(painter, layout, state, *fade);
   FadedPainter faded(painter);
   WidgetDrawContext ctx;
   ctx.scale = layout.scale();

@@ -1,15 +1,20 @@
-// ui_fade.h - panels fade in as they open: drawing only.
+// ui_fade.h - panels fade in as they open and out as they close: drawing only.
 //
 // Each part of the screen under a Canvas root (a panel, the HUD, a button standing alone) is
 // drawn at a share of its opacity that rises from 0 to 1 over kFadeSeconds after it first
-// shows; what the first drawn frame shows is drawn whole at once. Layout, touches and every scene object stay as they are, so a script (and its trace)
-// sees exactly what it saw without the fade; only the drawn picture changes for those frames.
+// shows; what the first drawn frame shows is drawn whole at once. A part that stops showing
+// keeps the boxes it was last drawn in for kFadeSeconds, drawn beneath what shows now with an
+// opacity falling to 0; those kept boxes are no layout's, so nothing touches them. Their objects
+// are found again by handle each frame: one destroyed since (a scene change) is not drawn.
+// Layout, touches and every scene object stay as they are, so a script (and its trace) sees
+// exactly what it saw without the fades; only the drawn picture changes for those frames.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "engine/handle.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_painter.h"
 
@@ -26,8 +31,30 @@ class UiFade {
   // 0..1: how far the part holding box `index` of the layout given to advance has faded in.
   float opacityOf(int index) const;
 
+  // The parts closing at the last advance, each as the boxes it was last drawn in (objects
+  // found again in `now`'s engine, without those gone or drawn in `now`) and its opacity.
+  struct Closing {
+    UiLayout boxes;
+    float opacity;
+  };
+  std::vector<Closing> closingParts(const UiLayout& now) const;
+
  private:
-  std::map<std::pair<uint32_t, uint32_t>, float> ages_;  // by the part's object handle
+  struct KeptBox {
+    eng::Handle object;
+    ScreenRect rect;
+  };
+  struct KeptPart {
+    std::vector<KeptBox> boxes;
+    float scale = 1.0f, windowWidth = 0.0f, windowHeight = 0.0f;
+    float secondsLeft = 0.0f;
+  };
+  using PartKey = std::pair<uint32_t, uint32_t>;
+
+  std::map<PartKey, float> ages_;  // by the part's object handle
+  std::map<PartKey, KeptPart> shown_;    // each part as drawn at the last advance
+  std::map<PartKey, KeptPart> closing_;  // parts that stopped showing, fading out
+  const eng::Engine* engine_ = nullptr;  // the engine of the last advance's layout
   std::vector<float> opacity_;                            // by box, for the current frame
   bool started_ = false;                                  // a frame was advanced
 };

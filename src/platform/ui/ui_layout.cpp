@@ -2,9 +2,11 @@
 #include "platform/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/widget_table.h"
 
@@ -79,12 +81,37 @@ bool touchTaking(const eng::GameObject& o) {
   return !decider->takesTouches || decider->takesTouches(*by);
 }
 
-void layOut(eng::GameObject& o, const ScreenRect& rect, int parent, float scale, std::vector<UiBox>& out) {
+// Whether [at, at + size) covers all of [from, from + span), to half a pixel.
+bool spansAxis(float at, float size, float from, float span) {
+  constexpr float kSlack = 0.5f;
+  return at <= from + kSlack && at + size >= from + span - kSlack;
+}
+
+// `rect` is the box drawn and touched; `frame` is the reference canvas's share of it, scaled
+// but not grown to the window's shape, with the same top-left corner. A child is placed in
+// `rect` as always; one that spans all of `frame` across (a bar along the screen's foot) or
+// down, or both (a dimmer, a full-screen panel's backdrop, the HUD's group), takes the whole of
+// `rect` that way instead (a text does not: it stays centred over the buttons it names), so it fills the window at any aspect ratio while everything else
+// keeps its size and anchor.
+void layOut(eng::GameObject& o, const ScreenRect& rect, const ScreenRect& frame, int parent, float scale,
+            std::vector<UiBox>& out) {
   const int index = static_cast<int>(out.size());
   out.push_back(UiBox{&o, rect, parent, touchTaking(o)});
   for (eng::GameObject* child : o.children()) {
     if (!child->activeInHierarchy()) continue;
-    layOut(*child, place(*child, rect, scale), index, scale, out);
+    ScreenRect box = place(*child, rect, scale);
+    ScreenRect childFrame = box;
+    // A line of text keeps to the canvas, centred over the buttons it names.
+    const bool backing = child->getComponent<Text>() == nullptr;
+    if (backing && spansAxis(box.x, box.width, frame.x, frame.width)) {
+      box.x = childFrame.x = rect.x;
+      box.width = rect.width, childFrame.width = frame.width;
+    }
+    if (backing && spansAxis(box.y, box.height, frame.y, frame.height)) {
+      box.y = childFrame.y = rect.y;
+      box.height = rect.height, childFrame.height = frame.height;
+    }
+    layOut(*child, box, childFrame, index, scale, out);
   }
 }
 
@@ -96,11 +123,22 @@ UiLayout UiLayout::compute(const eng::Engine& engine, int windowWidth, int windo
   const float h = static_cast<float>(std::max(1, windowHeight));
   layout.scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
   layout.windowWidth_ = w, layout.windowHeight_ = h;
+  layout.engine_ = &engine;
   const ScreenRect window{0.0f, 0.0f, w, h};
+  const float canvasW = kReferenceWidth * layout.scale_, canvasH = kReferenceHeight * layout.scale_;
+  const ScreenRect canvas{0.0f, 0.0f, canvasW, canvasH};
   for (eng::GameObject* root : engine.roots()) {
     if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
-    layOut(*root, window, -1, layout.scale_, layout.boxes_);
+    layOut(*root, window, canvas, -1, layout.scale_, layout.boxes_);
   }
+  return layout;
+}
+
+UiLayout UiLayout::fromBoxes(std::vector<UiBox> boxes, float scale, float windowWidth, float windowHeight) {
+  UiLayout layout;
+  layout.boxes_ = std::move(boxes);
+  layout.scale_ = scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+  layout.windowWidth_ = windowWidth, layout.windowHeight_ = windowHeight;
   return layout;
 }
 

@@ -3,7 +3,10 @@
 // UI elements are the objects under every root named "Canvas" that are active in hierarchy.
 // They are laid out on a reference canvas of 1280 x 720 that is scaled uniformly to fit the
 // window, the shorter way round; the canvas then grows on the other axis to fill the window,
-// so anchored elements stay at the real window edges and stretched panels cover it all.
+// so anchored elements stay at the real window edges. An element that spans the whole scaled
+// canvas across or down (a dimmer, a full-screen panel's backdrop, a bar along the foot, the
+// HUD's group) is grown to its parent's box that way, so full-screen backings fill the window
+// at any aspect ratio, 4:3 to 21:9, while buttons keep their sizes and anchors.
 // Placement rules are in ui_rect.h. Default sizes, in reference pixels, are each widget type's
 // (widget_table.h): Button 200 x 60, Slider 240 x 24, SteeringWheel 220 x 220...; Text, Image and
 // plain grouping objects take their parent's size (a label fills its button, a panel the screen).
@@ -47,6 +50,8 @@ class UiLayout {
   // --- Building -------------------------------------------------------------------------------------
   // Lays out the current scene for a window of the given size in pixels (at least 1 x 1).
   static UiLayout compute(const eng::Engine& engine, int windowWidth, int windowHeight);
+  // Boxes kept from an earlier frame (a closing panel's, drawn fading), at that frame's scale.
+  static UiLayout fromBoxes(std::vector<UiBox> boxes, float scale, float windowWidth, float windowHeight);
 
   // --- Reading --------------------------------------------------------------------------------------
   const std::vector<UiBox>& boxes() const { return boxes_; }
@@ -54,6 +59,8 @@ class UiLayout {
   float windowWidth() const { return windowWidth_; }
   float windowHeight() const { return windowHeight_; }
   const UiBox* find(eng::Handle object) const;
+  // The engine the layout was computed from; nullptr for one made from boxes.
+  const eng::Engine* engine() const { return engine_; }
 
   // --- Touches --------------------------------------------------------------------------------------
   // The topmost box that takes touches at (x, y), or nullptr.
@@ -65,6 +72,7 @@ class UiLayout {
 
  private:
   std::vector<UiBox> boxes_;
+  const eng::Engine* engine_ = nullptr;
   float scale_ = 1.0f;
   float windowWidth_ = kReferenceWidth, windowHeight_ = kReferenceHeight;
 };

@@ -17,6 +17,7 @@
 #include "platform/render/ground_material.h"
 #include "platform/render/atmosphere.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/mesh_shape.h"
 #include "platform/render/png_file.h"
 #include "support/window_test_support.h"
 
@@ -99,6 +100,22 @@ class GlGround : public ::testing::Test {
     }
     return target->color;
   }
+  // A 40 m plane shape under the same camera, drawn in `surface`'s ground ("" for its colour).
+  std::vector<uint8_t> shootPlane(const std::string& surface) {
+    eng::Engine engine;
+    auto* cam = window_test::addCamera(engine, {32, 6, 26}, glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
+    eng::GameObject* field = engine.createObject("Field");
+    field->setLocalPosition({32, 0, 32});
+    auto* shape = field->addComponent<platform::MeshShape>();
+    shape->shape = "plane", shape->size = {40, 1, 40}, shape->color = {0.82f, 0.85f, 0.89f, 1};
+    shape->surface = surface;
+    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kW, h = kH; }, why, {});
+    EXPECT_NE(r, nullptr) << why;
+    if (!r) return {};
+    auto target = r->createRenderTarget(kW, kH, 24);
+    r->renderCamera(*cam, target.get());
+    return target->color;
+  }
   fs::path terrain(const std::string& name, uint8_t surface, uint8_t band) {
     files.push_back(writeTerrain(name, surface, band));
     return files.back();
@@ -114,7 +131,7 @@ TEST_F(GlGround, EachSurfaceShowsGrainWherePlainColoursAreFlat) {
     const char* name;
     uint8_t surface;
   };
-  for (const Case c : {Case{"grass", 1}, Case{"rock", 4}, Case{"sand", 3}, Case{"mud", 2}}) {
+  for (const Case c : {Case{"grass", 1}, Case{"rock", 4}, Case{"sand", 3}, Case{"mud", 2}, Case{"snow", 6}}) {
     SCOPED_TRACE(c.name);
     const fs::path file = terrain(c.name, c.surface, c.surface);
     const auto textured = shoot(file);
@@ -128,6 +145,23 @@ TEST_F(GlGround, EachSurfaceShowsGrainWherePlainColoursAreFlat) {
     EXPECT_GT(t.spread, 3.0 * p.spread + 0.5) << "plain colours are flat: " << p.spread;
     EXPECT_NEAR(t.mean, p.mean, 0.2 * p.mean + 8.0) << "the textured ground keeps the surface's colour";
   }
+}
+
+// A snowfield laid as a shape takes the ground's snow: grain and drifts in the midday sun, where
+// the same plane in its colour alone is one flat white; a ground name the game lacks keeps it flat.
+TEST_F(GlGround, AShapeLaidInAGroundsMaterialShowsItsGrain) {
+  const auto snow = shootPlane("snow");
+  const auto plain = shootPlane("");
+  const auto unknown = shootPlane("slush");
+  ASSERT_EQ(snow.size(), static_cast<size_t>(kW) * kH * 3);
+  ASSERT_EQ(plain.size(), snow.size());
+  ASSERT_EQ(unknown.size(), snow.size());
+  const Figures s = region(snow, 10, 5, kW - 10, kH / 2 - 5);
+  const Figures p = region(plain, 10, 5, kW - 10, kH / 2 - 5);
+  const Figures u = region(unknown, 10, 5, kW - 10, kH / 2 - 5);
+  EXPECT_GT(s.spread, 3.0 * p.spread + 2.0) << "the snow shows its drifts (mean " << s.mean << ")";
+  EXPECT_LT(s.mean, 250.0) << "not clipped to white";
+  EXPECT_NEAR(u.spread, p.spread, 0.5) << "an unknown ground draws in the shape's colour";
 }
 
 TEST_F(GlGround, TheBlendFollowsTheSurfaceMap) {

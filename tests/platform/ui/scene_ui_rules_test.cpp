@@ -12,6 +12,7 @@
 #include "platform/ui/ad_placement.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/widget_table.h"
 #include "support/game_scene_world.h"
 
@@ -158,6 +159,78 @@ TEST(SceneUiRules, InPlayNoBannerCoversAControlOrTheHud) {
               << box.object->path() << " lies under banner " << static_cast<int>(ad);
       }
       EXPECT_GT(checked, 6) << "the controls and the HUD were laid out";
+    }
+}
+
+// Phones come wider than 16:9 and tablets squarer: every backing drawn for the whole reference
+// canvas (a panel's dimmer, a loading cover, the advert covers) fills the whole screen, one
+// drawn along its whole width (the garage's bar) spans the screen's, and no button leaves it.
+TEST(SceneUiRules, FullScreenBackingsFillEveryShapeOfScreenAndButtonsStayOnIt) {
+  eng::setWarningsQuiet(true);
+  struct Screen {
+    int w, h;
+  };
+  const Screen screens[] = {{2532, 1170}, {2400, 1080}, {1280, 720}, {1024, 768}};
+  for (const char* scene : {"MainMenu", "GamePlay", "OverView", "Structure_01"})
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h));
+      scenetest::GameSceneWorld w;
+      ASSERT_TRUE(w.load(scene)) << w.error;
+      eng::GameObject* canvas = w.engine.find("Canvas");
+      ASSERT_NE(canvas, nullptr);
+      showAllUnder(*canvas);
+      const UiLayout layout = UiLayout::compute(w.engine, screen.w, screen.h);
+      const auto sw = static_cast<float>(screen.w), sh = static_cast<float>(screen.h);
+      int backings = 0;
+      for (const platform::UiBox& box : layout.boxes()) {
+        // A backing laid on the whole canvas's width (a bar) or height, or both, reaches the
+        // screen's edges that way. Canvas-wide elements stand on the Canvas itself or on another.
+        const auto* r = box.object->getComponent<platform::UiRect>();
+        const bool image = box.object->getComponent<platform::Image>() != nullptr;
+        const bool across = r && image && r->x == 0.0f && r->width >= UiLayout::kReferenceWidth;
+        const bool down = r && image && r->y == 0.0f && r->height >= UiLayout::kReferenceHeight;
+        if (across && down) ++backings;
+        if (across) {
+          EXPECT_LE(box.rect.x, 0.0f) << box.object->path();
+          EXPECT_GE(box.rect.x + box.rect.width, sw) << box.object->path();
+        }
+        if (down) {
+          EXPECT_LE(box.rect.y, 0.0f) << box.object->path();
+          EXPECT_GE(box.rect.y + box.rect.height, sh) << box.object->path();
+        }
+        if (!platform::gestureWidgetOf(*box.object).component) continue;
+        EXPECT_GE(box.rect.x, 0.0f) << box.object->path();
+        EXPECT_GE(box.rect.y, 0.0f) << box.object->path();
+        EXPECT_LE(box.rect.x + box.rect.width, sw + 0.5f) << box.object->path();
+        EXPECT_LE(box.rect.y + box.rect.height, sh + 0.5f) << box.object->path();
+      }
+      if (std::string(scene) != "Structure_01") {
+        EXPECT_GT(backings, 0) << "the scene's full-screen panels were laid out";
+      }
+    }
+}
+
+// The pause and completion screens dim the level under them: every readout of the play screen
+// (the HUD, the parking clock and hint) is drawn before them, so none shows through their cards.
+TEST(SceneUiRules, ThePauseAndCompletionScreensAreDrawnOverThePlayScreensReadouts) {
+  eng::setWarningsQuiet(true);
+  scenetest::GameSceneWorld w;
+  ASSERT_TRUE(w.load("GamePlay")) << w.error;
+  for (eng::GameObject* c : w.engine.find("Canvas")->children()) c->setActive(true);
+  const UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
+  auto indexOf = [&](const char* path) {
+    const eng::GameObject* o = w.engine.find(path);
+    const auto& boxes = layout.boxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i].object == o) return static_cast<int>(i);
+    return -1;
+  };
+  for (const char* screen : {"Canvas/PausePanel", "Canvas/CompletePanel"})
+    for (const char* readout : {"Canvas/Controls", "Canvas/ParkingHud", "Canvas/LevelBadge", "Canvas/LowFuel"}) {
+      SCOPED_TRACE(std::string(readout) + " under " + screen);
+      ASSERT_GE(indexOf(screen), 0);
+      ASSERT_GE(indexOf(readout), 0);
+      EXPECT_LT(indexOf(readout), indexOf(screen));
     }
 }
 

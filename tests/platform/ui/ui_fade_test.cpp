@@ -1,7 +1,8 @@
 // Panels fade in as they open, and only in the drawing: a part of the screen that just showed
 // starts transparent and reaches full opacity after the fade's time (what the first frame shows is
 // drawn whole); one that stays keeps it;
-// one hidden and shown again fades in again; a bad frame time ages nothing.
+// one hidden and shown again fades in again; a bad frame time ages nothing. A panel that closes
+// is drawn fading out where it last stood, touched by nothing, until the fade's time is up.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,70 @@ TEST(UiFade, APanelFadesInWhenItShowsAndAgainWhenItShowsAgain) {
   layout = UiLayout::compute(w.engine, 1280, 720);
   fade.advance(layout, 0.02f);
   EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, button), 0.0f) << "shown again: fades in again";
+}
+
+TEST(UiFade, AClosingPanelFadesOutWhereItLastStoodAndTakesNoTouches) {
+  eng::setWarningsQuiet(true);
+  scenetest::GameSceneWorld w;
+  ASSERT_TRUE(w.load("MainMenu")) << w.error;
+  eng::GameObject* panel = w.engine.find("Canvas/ExitPanel");
+  ASSERT_NE(panel, nullptr);
+  UiFade fade;
+  panel->setActive(true);
+  const UiLayout open = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(open, 0.0f);
+  fade.advance(open, 1.0f);
+  const platform::UiBox* yes = open.find(w.engine.find("Canvas/ExitPanel/YesBtn")->handle());
+  ASSERT_NE(yes, nullptr);
+  const platform::ScreenRect yesRect = yes->rect;
+  EXPECT_TRUE(fade.closingParts(open).empty()) << "nothing closes while it shows";
+
+  panel->setActive(false);
+  UiLayout closed = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(closed, 0.0f);
+  auto closing = fade.closingParts(closed);
+  ASSERT_EQ(closing.size(), 1u);
+  EXPECT_FLOAT_EQ(closing[0].opacity, 1.0f) << "it closes from full opacity";
+  const platform::UiBox* kept = closing[0].boxes.find(w.engine.find("Canvas/ExitPanel/YesBtn")->handle());
+  ASSERT_NE(kept, nullptr) << "its buttons are drawn with it";
+  EXPECT_FLOAT_EQ(kept->rect.x, yesRect.x);
+  EXPECT_FLOAT_EQ(kept->rect.y, yesRect.y);
+  EXPECT_FALSE(kept->takesTouches);
+  EXPECT_EQ(closed.find(panel->handle()), nullptr) << "the layout, and so every touch, no longer has it";
+
+  fade.advance(closed, UiFade::kFadeSeconds * 0.5f);
+  closing = fade.closingParts(closed);
+  ASSERT_EQ(closing.size(), 1u);
+  EXPECT_NEAR(closing[0].opacity, 0.5f, 1e-4f);
+  fade.advance(closed, UiFade::kFadeSeconds * 0.6f);
+  EXPECT_TRUE(fade.closingParts(closed).empty()) << "gone once the fade's time is up";
+
+  // Closing again, then destroyed: nothing of it is drawn.
+  panel->setActive(true);
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), 0.0f);
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), 1.0f);
+  panel->setActive(false);
+  closed = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(closed, 0.0f);
+  ASSERT_EQ(fade.closingParts(closed).size(), 1u);
+  w.engine.destroy(panel);
+  w.engine.step(0.0);
+  closed = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(closed, 0.01f);
+  EXPECT_TRUE(fade.closingParts(closed).empty());
+
+  // A panel that had only begun to fade in fades out from there.
+  eng::GameObject* settings = w.engine.find("Canvas/SettingPanel");
+  ASSERT_NE(settings, nullptr);
+  settings->setActive(true);
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), 0.0f);
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), UiFade::kFadeSeconds * 0.25f);
+  settings->setActive(false);
+  closed = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(closed, 0.0f);
+  closing = fade.closingParts(closed);
+  ASSERT_EQ(closing.size(), 1u);
+  EXPECT_NEAR(closing[0].opacity, 0.25f, 1e-4f);
 }
 
 }  // namespace

@@ -87,12 +87,32 @@ bool spansAxis(float at, float size, float from, float span) {
   return at <= from + kSlack && at + size >= from + span - kSlack;
 }
 
+// A box placed from its parent's top-left corner on the reference canvas.
+bool pinnedTopLeft(const eng::GameObject& o) {
+  const UiRect* ui = o.getComponent<UiRect>();
+  return ui && ui->anchorKind() == UiAnchor::TopLeft;
+}
+
+// How far a box of the reference canvas moves when its parent grew from `span` to `grown`
+// along an axis (a phone wider than 16:9, a tablet taller): one in the canvas's first third
+// stays at the near edge, one in its last third keeps to the far edge (the pedals, the pause
+// button), one between stays centred. Nothing moves where the parent did not grow.
+float edgeShift(float at, float size, float from, float span, float grown) {
+  const float extra = grown - span;
+  if (extra <= 0.5f || span <= 0.0f) return 0.0f;
+  const float centre = (at + size * 0.5f - from) / span;
+  if (centre < 1.0f / 3.0f) return 0.0f;
+  if (centre > 2.0f / 3.0f) return extra;
+  return extra * 0.5f;
+}
+
 // `rect` is the box drawn and touched; `frame` is the reference canvas's share of it, scaled
 // but not grown to the window's shape, with the same top-left corner. A child is placed in
 // `rect` as always; one that spans all of `frame` across (a bar along the screen's foot) or
 // down, or both (a dimmer, a full-screen panel's backdrop, the HUD's group), takes the whole of
-// `rect` that way instead (a text does not: it stays centred over the buttons it names), so it fills the window at any aspect ratio while everything else
-// keeps its size and anchor.
+// `rect` that way instead (a text does not: it stays centred over the buttons it names), so it
+// fills the window at any aspect ratio. Everything else keeps its size and keeps to the edge
+// it stood nearest on the canvas (edgeShift).
 void layOut(eng::GameObject& o, const ScreenRect& rect, const ScreenRect& frame, int parent, float scale,
             std::vector<UiBox>& out) {
   const int index = static_cast<int>(out.size());
@@ -106,10 +126,16 @@ void layOut(eng::GameObject& o, const ScreenRect& rect, const ScreenRect& frame,
     if (backing && spansAxis(box.x, box.width, frame.x, frame.width)) {
       box.x = childFrame.x = rect.x;
       box.width = rect.width, childFrame.width = frame.width;
+    } else if (pinnedTopLeft(*child)) {
+      box.x += edgeShift(box.x, box.width, frame.x, frame.width, rect.width);
+      childFrame.x = box.x;
     }
     if (backing && spansAxis(box.y, box.height, frame.y, frame.height)) {
       box.y = childFrame.y = rect.y;
       box.height = rect.height, childFrame.height = frame.height;
+    } else if (pinnedTopLeft(*child)) {
+      box.y += edgeShift(box.y, box.height, frame.y, frame.height, rect.height);
+      childFrame.y = box.y;
     }
     layOut(*child, box, childFrame, index, scale, out);
   }

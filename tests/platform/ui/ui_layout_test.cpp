@@ -36,6 +36,14 @@ TEST(UiLayout, PlacesElementsByAnchorOffsetAndScale) {
       {"wider window: centred", 1920, 720, nullptr, 0, 0, 0, 0, {0, 0, 0}, {860, 330, 200, 60}},
       {"stretch with insets", 1280, 720, "stretch", 40, 20, 0, 0, {0, 0, 0}, {40, 20, 1200, 680}},
       {"unknown anchor is centred", 1280, 720, "middle", 0, 0, 100, 50, {0, 0, 0}, {590, 335, 100, 50}},
+      // A phone wider than 16:9 (and a tablet taller): a top-left box keeps to the edge it stood
+      // nearest on the canvas, by thirds, so the pedals stay under the right thumb.
+      {"wider: left third stays", 2560, 720, "top-left", 20, -600, 100, 50, {0, 0, 0}, {20, 600, 100, 50}},
+      {"wider: middle third stays centred", 2560, 720, "top-left", 590, -20, 100, 50, {0, 0, 0}, {1230, 20, 100, 50}},
+      {"wider: right third keeps to the right", 2560, 720, "top-left", 1160, -600, 100, 50, {0, 0, 0},
+       {2440, 600, 100, 50}},
+      {"taller: bottom third keeps to the foot", 1280, 960, "top-left", 20, -650, 100, 50, {0, 0, 0}, {20, 890, 100, 50}},
+      {"taller: top third stays", 1280, 960, "top-left", 20, -20, 100, 50, {0, 0, 0}, {20, 20, 100, 50}},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,9 +2,10 @@
 #include "art/level_picture_cache.h"
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "art/cache_file.h"
 
 namespace art {
 namespace {
@@ -54,30 +55,7 @@ std::string encodeLevelPicture(const LevelPictureFile& picture) {
 }
 
 bool writeLevelPicture(const std::string& path, const LevelPictureFile& picture, std::string& problem) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string side = path + ".part";
-  {
-    std::ofstream out(side, std::ios::binary | std::ios::trunc);
-    const std::string bytes = encodeLevelPicture(picture);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      problem = "cannot write " + side;
-      out.close();
-      fs::remove(side, ec);
-      return false;
-    }
-  }
-  fs::rename(side, target, ec);
-  if (ec) {
-    problem = "cannot rename " + side + " to " + path + ": " + ec.message();
-    fs::remove(side, ec);
-    return false;
-  }
-  return true;
+  return writeCacheFileWhole(path, encodeLevelPicture(picture), problem);
 }
 
 PictureRead decodeLevelPicture(const std::string& bytes, uint64_t expectedKey, LevelPictureFile& out,

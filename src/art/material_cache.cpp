@@ -3,9 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "art/cache_file.h"
 
 namespace art {
 namespace {
@@ -49,30 +50,7 @@ std::string encodeMaterialCache(const std::vector<MaterialBase>& materials) {
 }
 
 bool writeMaterialCache(const std::string& path, const std::vector<MaterialBase>& materials, std::string& problem) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string side = path + ".part";
-  {
-    std::ofstream out(side, std::ios::binary | std::ios::trunc);
-    const std::string bytes = encodeMaterialCache(materials);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      problem = "cannot write " + side;
-      out.close();
-      fs::remove(side, ec);
-      return false;
-    }
-  }
-  fs::rename(side, target, ec);
-  if (ec) {
-    problem = "cannot rename " + side + " to " + path + ": " + ec.message();
-    fs::remove(side, ec);
-    return false;
-  }
-  return true;
+  return writeCacheFileWhole(path, encodeMaterialCache(materials), problem);
 }
 
 CacheRead decodeMaterialCache(const std::string& bytes, std::vector<MaterialBase>& out, std::string& problem) {

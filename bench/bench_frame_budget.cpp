@@ -27,6 +27,7 @@
 
 #include "autopilot/autopilot.h"
 #include "content/clip_table.h"
+#include "bench_window.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/store/pref_store.h"
@@ -38,11 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
+using bench::percentile;
 
 // Level range(0) (0-based) driven by the autopilot; range(1) 0 lets the controller choose the
 // scale, 100 pins full resolution.

@@ -4,9 +4,11 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/scene_library.h"
 #include "engine/engine.h"
@@ -20,6 +22,13 @@
 #include "platform/window/sdl/sdl_window.h"
 
 namespace bench {
+
+// The value a share `p` (0..1) of `v` lies at or below, nearest rank; 0 for none.
+inline double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
 
 class NoAnalytics : public platform::AnalyticsService {
  public:

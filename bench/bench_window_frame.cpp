@@ -110,11 +110,7 @@ BENCHMARK(BM_DrawGamePlayFrame)
     ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows", "low"})
     ->Unit(benchmark::kMillisecond);
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
+using bench::percentile;
 
 // The real windowed run for `frames` frames of `scene`: its frame tick, pacing and presents.
 // Args: driving (the level with the autopilot engaged once it has started; 0 the idle main

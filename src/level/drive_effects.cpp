@@ -143,56 +143,59 @@ void emitWheelEffects(platform::WorldEffects& effects, const WheelContact& c, Wh
   pool.emitRate(burst, q * (e.rolling * rolling + e.slipping * slipping), dt, trail.carry);
 }
 
-void emitCheckpointFlash(platform::WorldEffects& effects, const glm::vec3& at) {
+namespace {
+
+// A flash where something was won, with sparks flying up out of it: a passed checkpoint's
+// (big, many) or a taken coin's (small, few).
+struct Glint {
+  glm::vec4 flashColour;
+  float flashSize, flashGrowth, flashLife;
+  glm::vec4 sparkColour;
+  float spread, rise;
+  glm::vec3 scatter;
+  float shadeJitter;
+  float sparkSize, sparkSizeJitter, sparkLife, sparkLifeJitter, gravity, drag;
+  float sparks;  // at full particle quality; never below a quarter of it
+};
+
+constexpr Glint kCheckpointGlint{{1.0f, 0.88f, 0.45f, 0.9f}, 5.0f, 14.0f, 0.55f, {1.0f, 0.85f, 0.35f, 1.0f},
+                                 0.6f, 4.0f, {4.0f, 2.5f, 4.0f}, 0.1f, 0.45f, 0.15f, 1.3f, 0.3f, 0.35f, 0.8f, 40.0f};
+constexpr Glint kCoinGlint{{1.0f, 0.92f, 0.5f, 0.8f}, 1.6f, 3.0f, 0.35f, {1.0f, 0.9f, 0.45f, 1.0f},
+                           0.35f, 2.2f, {2.0f, 1.5f, 2.0f}, 0.0f, 0.32f, 0.1f, 0.9f, 0.25f, 0.15f, 1.0f, 24.0f};
+
+void emitGlint(platform::WorldEffects& effects, const glm::vec3& at, const Glint& g) {
   ParticleBurst flash;
   flash.position = at;
-  flash.color = {1.0f, 0.88f, 0.45f, 0.9f};
-  flash.size = 5.0f;
-  flash.growth = 14.0f;
-  flash.life = 0.55f;
+  flash.color = {g.flashColour.r, g.flashColour.g, g.flashColour.b, g.flashColour.a};
+  flash.size = g.flashSize;
+  flash.growth = g.flashGrowth;
+  flash.life = g.flashLife;
   flash.look = ParticleLook::Flash;
   effects.particles.emit(flash, 1);
   ParticleBurst sparks;
   sparks.position = at;
-  sparks.positionJitter = 0.6f;
-  sparks.velocity = {0.0f, 4.0f, 0.0f};
-  sparks.velocityJitter = {4.0f, 2.5f, 4.0f};
-  sparks.color = {1.0f, 0.85f, 0.35f, 1.0f};
-  sparks.shadeJitter = 0.1f;
-  sparks.size = 0.45f;
-  sparks.sizeJitter = 0.15f;
-  sparks.life = 1.3f;
-  sparks.lifeJitter = 0.3f;
-  sparks.gravity = 0.35f;
-  sparks.drag = 0.8f;
+  sparks.positionJitter = g.spread;
+  sparks.velocity = {0.0f, g.rise, 0.0f};
+  sparks.velocityJitter = g.scatter;
+  sparks.color = {g.sparkColour.r, g.sparkColour.g, g.sparkColour.b, g.sparkColour.a};
+  sparks.shadeJitter = g.shadeJitter;
+  sparks.size = g.sparkSize;
+  sparks.sizeJitter = g.sparkSizeJitter;
+  sparks.life = g.sparkLife;
+  sparks.lifeJitter = g.sparkLifeJitter;
+  sparks.gravity = g.gravity;
+  sparks.drag = g.drag;
   sparks.look = ParticleLook::Spark;
-  effects.particles.emit(sparks, static_cast<int>(std::lround(40.0f * std::max(effects.quality, 0.25f))));
+  effects.particles.emit(sparks, static_cast<int>(std::lround(g.sparks * std::max(effects.quality, 0.25f))));
 }
 
-void emitCoinSparkle(platform::WorldEffects& effects, const glm::vec3& at) {
-  ParticleBurst glint;
-  glint.position = at;
-  glint.color = {1.0f, 0.92f, 0.5f, 0.8f};
-  glint.size = 1.6f;
-  glint.growth = 3.0f;
-  glint.life = 0.35f;
-  glint.look = ParticleLook::Flash;
-  effects.particles.emit(glint, 1);
-  ParticleBurst sparkle;
-  sparkle.position = at;
-  sparkle.positionJitter = 0.35f;
-  sparkle.velocity = {0.0f, 2.2f, 0.0f};
-  sparkle.velocityJitter = {2.0f, 1.5f, 2.0f};
-  sparkle.color = {1.0f, 0.9f, 0.45f, 1.0f};
-  sparkle.size = 0.32f;
-  sparkle.sizeJitter = 0.1f;
-  sparkle.life = 0.9f;
-  sparkle.lifeJitter = 0.25f;
-  sparkle.gravity = 0.15f;
-  sparkle.drag = 1.0f;
-  sparkle.look = ParticleLook::Spark;
-  effects.particles.emit(sparkle, static_cast<int>(std::lround(24.0f * std::max(effects.quality, 0.25f))));
+}  // namespace
+
+void emitCheckpointFlash(platform::WorldEffects& effects, const glm::vec3& at) {
+  emitGlint(effects, at, kCheckpointGlint);
 }
+
+void emitCoinSparkle(platform::WorldEffects& effects, const glm::vec3& at) { emitGlint(effects, at, kCoinGlint); }
 
 namespace {
 

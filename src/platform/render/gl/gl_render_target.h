@@ -8,6 +8,7 @@
 // stretch cannot write into it), logs one warning and draws at full size from then on.
 // Everything here runs on the thread that owns the GL context, which must be current.
 #pragma once
+#include "platform/render/gl/gl_framebuffer.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ class GlSceneTarget {
   bool available_ = true;
   bool drawnOffScreen_ = false;
   bool windowChecked_ = false;
-  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  GlFramebuffer target_;  // the off-screen picture at the scale, while there is one
   int width_ = 0, height_ = 0;
 };
 

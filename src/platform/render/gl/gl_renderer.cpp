@@ -105,9 +105,9 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
 GlRenderer::~GlRenderer() {
   for (auto& [key, g] : ground_)
     for (Mesh& m : g.pieces) freeMesh(m);
-  for (auto& [target, fb] : targets_->byTarget) freeFramebuffer(fb);
+  for (auto& [target, fb] : targets_->byTarget) freeGlFramebuffer(fb);
   targets_->byTarget.clear();
-  freeFramebuffer(scratch_);
+  freeGlFramebuffer(scratch_);
   for (unsigned t : textures_) glDeleteTextures(1, &t);
   for (Mesh& m : meshes_) freeMesh(m);
   for (Mesh& m : sceneryMeshes_) freeMesh(m);
@@ -398,8 +398,8 @@ const GlRenderer::Framebuffer* GlRenderer::framebufferFor(RenderTarget& target) 
   if (const Framebuffer* fb = framebufferOf(&target)) return fb;
   // A target made elsewhere: drawn through the scratch framebuffer, its pixels kept.
   if (scratch_.width != target.width || scratch_.height != target.height) {
-    freeFramebuffer(scratch_);
-    if (!makeFramebuffer(target.width, target.height, scratch_)) return nullptr;
+    freeGlFramebuffer(scratch_);
+    if (!makeGlFramebuffer(target.width, target.height, scratch_)) return nullptr;
   }
   return &scratch_;
 }

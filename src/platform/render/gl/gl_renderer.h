@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_ground_material.h"
 #include "platform/render/gl/gl_particles.h"
 #include "platform/render/gl/gl_render_target.h"
@@ -121,10 +122,7 @@ class GlRenderer : public Renderer {
     std::shared_ptr<const TerrainChunks> chunks;
     uint64_t signature = 0;
   };
-  struct Framebuffer {
-    unsigned fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-  };
+  using Framebuffer = GlFramebuffer;
   // Framebuffers of the targets this renderer made, shared with their deleters.
   struct Targets {
     std::map<const RenderTarget*, Framebuffer> byTarget;
@@ -174,8 +172,6 @@ class GlRenderer : public Renderer {
   static void freeMesh(Mesh& m);
   const Mesh& meshFor(const MeshKey& key);
   void dropGoneGround();
-  static bool makeFramebuffer(int width, int height, Framebuffer& fb);
-  static void freeFramebuffer(Framebuffer& fb);
   const Framebuffer* framebufferOf(const RenderTarget* target) const;
   void copyBack(RenderTarget& target, unsigned framebuffer);
   // Reads a rectangle of the bound read framebuffer as RGBA and keeps RGB.

@@ -1,6 +1,7 @@
 // Where the screenshot key saves: the pictures folder or the data folder, never over a picture
 // already there, and a folder that cannot be made is reported, not written around.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,8 @@ TEST(ScreenshotFolder, PicturesFolderWhenAbsoluteElseTheDataFolder) {
 }
 
 TEST(ScreenshotFolder, NewPathsNeverNameAnExistingPicture) {
-  const fs::path folder = fs::path(testing::TempDir()) / "shots" / "offroad";
+  // A folder of this run's own: two test runs at once must not clear each other's.
+  const fs::path folder = fs::path(testing::TempDir()) / ("offroad-shots-" + std::to_string(getpid())) / "offroad";
   fs::remove_all(folder.parent_path());
   std::string error;
   const std::time_t now = 1700000000;
@@ -61,7 +63,7 @@ TEST(ScreenshotFolder, NewPathsNeverNameAnExistingPicture) {
 }
 
 TEST(ScreenshotFolder, AFolderThatCannotBeMadeIsAnError) {
-  const fs::path blocker = fs::path(testing::TempDir()) / "shots-blocker";
+  const fs::path blocker = fs::path(testing::TempDir()) / ("offroad-shots-blocker-" + std::to_string(getpid()));
   std::ofstream(blocker) << "a file where the folder should go";
   std::string error;
   EXPECT_EQ(platform::newScreenshotPath((blocker / "offroad").string(), 0, error), "");

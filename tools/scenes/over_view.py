@@ -1,5 +1,6 @@
 """The "OverView" scene: the off-road introduction with its own weather and level choice."""
 from scenelib import *
+import vehicles as V
 
 C = "Canvas/"
 OV = "OverViewScript."
@@ -20,9 +21,12 @@ def build(out_dir):
         obj("SceneSwitch", [comp("SceneSwitch")]),
         obj("nullObj", active=False),
         obj("Environment", [], [
-            obj("Ground", [mesh("plane", (200, 0.1, 200), (0.4, 0.5, 0.3, 1))]),
-            obj("Hill", [mesh("sphere", (30, 12, 30), (0.35, 0.42, 0.25, 1))], pos=(20, -4, 60)),
-            obj("Jeep", [mesh("box", (2, 1.4, 4), (0.8, 0.2, 0.1, 1))], pos=(0, 0.7, 20)),
+            # Grass drawn in the levels' own textured ground, and the garage's first jeep on it.
+            obj("Ground", [dict(mesh("plane", (200, 0.1, 200), (0.4, 0.5, 0.3, 1)), surface="grass")]),
+            obj("Hill", [dict(mesh("sphere", (30, 12, 30), (0.35, 0.42, 0.25, 1)), surface="grass")], pos=(20, -4, 60)),
+            obj("Jeep", [mesh(V.MODELS[0], (1, 1, 1), V.COLORS[0])],
+                [obj(name, [mesh("wheel", V.WHEEL_SIZE, V.TYRE)], pos=(x, V.WHEEL_REST_Y, z), euler=(0, 0, 90))
+                 for name, x, z in V.WHEEL_SPOTS], pos=(0, 0.7, 20)),
         ], active=False),
         obj("Cam", [comp("Camera", fieldOfView=55)], pos=(0, 6, 0), euler=(12, 0, 0)),
         obj("CutScene", [], [

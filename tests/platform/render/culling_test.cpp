@@ -18,6 +18,7 @@
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_chunks.h"
 #include "world/scenery_list.h"
+#include "support/terrain_file_writer.h"
 
 namespace {
 
@@ -151,21 +152,9 @@ TEST(SceneryDistance, ACameraDrawsTheItemsInViewAndReach) {
 std::filesystem::path writeFlatTerrain() {
   const auto file = std::filesystem::temp_directory_path() /
                     ("culling-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".terrain");
-  std::ofstream out(file, std::ios::binary);
-  const uint16_t version = 1, reserved = 0;
-  const uint32_t side = 321;
-  const float cell = 2.0f, scale = 0.01f, base = 0.0f;
-  out.write("ORTM", 4);
-  out.write(reinterpret_cast<const char*>(&version), 2);
-  out.write(reinterpret_cast<const char*>(&reserved), 2);
-  for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side),
-                        static_cast<const void*>(&cell), static_cast<const void*>(&scale),
-                        static_cast<const void*>(&base)})
-    out.write(static_cast<const char*>(p), 4);
-  const std::string heights(static_cast<size_t>(side) * side * 2, '\0');
-  const std::string surfaces(static_cast<size_t>(side) * side, '\1');
-  out.write(heights.data(), static_cast<std::streamsize>(heights.size()));
-  out.write(surfaces.data(), static_cast<std::streamsize>(surfaces.size()));
+  test_support::writeTerrainFile(
+      file, {.side = 321, .cell = 2.0f}, [](uint32_t, uint32_t) { return uint16_t{0}; },
+      [](uint32_t, uint32_t) { return uint8_t{1}; });
   return file;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/terrain_chunks.h"
 #include "support/window_test_support.h"
+#include "support/terrain_file_writer.h"
 
 namespace {
 
@@ -23,22 +24,10 @@ constexpr int kPiecesW = 96, kPiecesH = 64;
 // A rolling 161 x 161 terrain file, 4 m cells (640 m a side): 5 x 5 chunks.
 fs::path writeRollingTerrainFile() {
   const fs::path file = fs::temp_directory_path() / ("ground-pieces-" + std::to_string(getpid()) + ".terrain");
-  std::ofstream out(file, std::ios::binary);
-  const uint16_t version = 1, reserved = 0;
-  const uint32_t side = 161;
-  const float cell = 4.0f, scale = 0.01f, base = 0.0f;
-  out.write("ORTM", 4);
-  out.write(reinterpret_cast<const char*>(&version), 2);
-  out.write(reinterpret_cast<const char*>(&reserved), 2);
-  for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side), static_cast<const void*>(&cell),
-                        static_cast<const void*>(&scale), static_cast<const void*>(&base)})
-    out.write(static_cast<const char*>(p), 4);
-  for (uint32_t r = 0; r < side; ++r)
-    for (uint32_t c = 0; c < side; ++c) {
-      const auto h = static_cast<uint16_t>(500.0 + 400.0 * std::sin(0.11 * c) * std::cos(0.07 * r));
-      out.write(reinterpret_cast<const char*>(&h), 2);
-    }
-  for (uint32_t i = 0; i < side * side; ++i) out.write("\1", 1);
+  test_support::writeTerrainFile(
+      file, {.side = 161, .cell = 4.0f},
+      [](uint32_t r, uint32_t c) { return static_cast<uint16_t>(500.0 + 400.0 * std::sin(0.11 * c) * std::cos(0.07 * r)); },
+      [](uint32_t, uint32_t) { return uint8_t{1}; });
   return file;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/render/mesh_shape.h"
 #include "platform/render/png_file.h"
 #include "support/window_test_support.h"
+#include "support/terrain_file_writer.h"
 
 namespace {
 
@@ -30,22 +31,9 @@ constexpr int kW = 160, kH = 120;
 // three columns wide down the middle.
 fs::path writeTerrain(const std::string& name, uint8_t surface, uint8_t band) {
   const fs::path file = fs::temp_directory_path() / ("ground-" + std::to_string(getpid()) + "-" + name + ".terrain");
-  std::ofstream out(file, std::ios::binary);
-  const uint16_t version = 1, reserved = 0;
-  const uint32_t side = 33;
-  const float cell = 2.0f, scale = 0.01f, base = 0.0f;
-  out.write("ORTM", 4);
-  out.write(reinterpret_cast<const char*>(&version), 2);
-  out.write(reinterpret_cast<const char*>(&reserved), 2);
-  for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side), static_cast<const void*>(&cell),
-                        static_cast<const void*>(&scale), static_cast<const void*>(&base)})
-    out.write(static_cast<const char*>(p), 4);
-  for (uint32_t i = 0; i < side * side; ++i) out.write("\0\0", 2);
-  for (uint32_t r = 0; r < side; ++r)
-    for (uint32_t c = 0; c < side; ++c) {
-      const char id = static_cast<char>(c >= 15 && c <= 17 ? band : surface);
-      out.write(&id, 1);
-    }
+  test_support::writeTerrainFile(
+      file, {.side = 33, .cell = 2.0f}, [](uint32_t, uint32_t) { return uint16_t{0}; },
+      [&](uint32_t, uint32_t c) { return c >= 15 && c <= 17 ? band : surface; });
   return file;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/terrain_shapes.h"
+#include "support/terrain_file_writer.h"
 
 namespace {
 
@@ -70,22 +71,11 @@ TEST(TerrainShapes, SignatureFollowsTheFieldsAndCollectionTheActiveOnes) {
 // covering the whole grid, and its one chunk coloured by its commonest surface.
 TEST(TerrainShapes, ATerrainFileSplitsBySurfaceAndItsChunkTakesTheCommonestColour) {
   const auto file = std::filesystem::temp_directory_path() / ("shapes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".terrain");
-  {
-    std::ofstream out(file, std::ios::binary);
-    const uint16_t version = 1, reserved = 0;
-    const uint32_t side = 3;
-    const float cell = 1.0f, scale = 0.01f, base = 0.0f;
-    out.write("ORTM", 4);
-    for (const void* p : {static_cast<const void*>(&version), static_cast<const void*>(&reserved)})
-      out.write(static_cast<const char*>(p), 2);
-    for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side),
-                          static_cast<const void*>(&cell), static_cast<const void*>(&scale),
-                          static_cast<const void*>(&base)})
-      out.write(static_cast<const char*>(p), 4);
-    for (int i = 0; i < 9; ++i) out.write("\0\0", 2);
-    // Cells by their first corner: (0,0) track, (0,1) mud, (1,0) and (1,1) grass.
-    out.write("\0\2\1\1\1\1\1\1\1", 9);
-  }
+  // Cells by their first corner: (0,0) track, (0,1) mud, (1,0) and (1,1) grass.
+  constexpr uint8_t kSurfaces[9] = {0, 2, 1, 1, 1, 1, 1, 1, 1};
+  test_support::writeTerrainFile(
+      file, {.side = 3, .cell = 1.0f}, [](uint32_t, uint32_t) { return uint16_t{0}; },
+      [&](uint32_t r, uint32_t c) { return kSurfaces[r * 3 + c]; });
   eng::Engine e;
   auto* t = e.createObject("Ground")->addComponent<platform::TerrainCollider>();
   t->heightmap = file.string();

@@ -12,6 +12,7 @@
 #include "support/physics_fixture.h"
 #include "platform/physics/terrain_collider.h"
 #include "world/terrain_map.h"
+#include "support/terrain_file_writer.h"
 
 namespace physics_test {
 namespace {
@@ -21,18 +22,9 @@ using world::Surface;
 // A flat terrain file of one surface: 11 x 11 points 20 m apart, 200 m square.
 std::string writeFlatTerrain(const std::filesystem::path& dir, Surface surface) {
   const auto file = dir / ("flat_" + std::string(world::surfaceName(surface)) + ".terrain");
-  std::ofstream out(file, std::ios::binary);
-  const uint32_t side = 11;
-  const float cell = 20.0f, scale = 0.01f, base = 0.0f;
-  const uint16_t version = 1, reserved = 0;
-  out.write("ORTM", 4);
-  out.write(reinterpret_cast<const char*>(&version), 2);
-  out.write(reinterpret_cast<const char*>(&reserved), 2);
-  for (const void* p : {static_cast<const void*>(&side), static_cast<const void*>(&side)})
-    out.write(static_cast<const char*>(p), 4);
-  for (const float* f : {&cell, &scale, &base}) out.write(reinterpret_cast<const char*>(f), 4);
-  for (uint32_t i = 0; i < side * side; ++i) out.write("\0\0", 2);
-  for (uint32_t i = 0; i < side * side; ++i) out.put(static_cast<char>(surface));
+  test_support::writeTerrainFile(
+      file, {.side = 11, .cell = 20.0f}, [](uint32_t, uint32_t) { return uint16_t{0}; },
+      [&](uint32_t, uint32_t) { return static_cast<uint8_t>(surface); });
   return file.string();
 }
 

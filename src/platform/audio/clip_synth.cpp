@@ -8,6 +8,7 @@
 #include "platform/audio/effect_clips.h"
 #include "platform/audio/loudness.h"
 #include "platform/audio/music_loop.h"
+#include "platform/audio/music_stream.h"
 #include "platform/audio/synth_parts.h"
 
 namespace platform {
@@ -34,6 +35,24 @@ std::vector<float> renderTone(const ClipRecipe& r, float tone, size_t frames, fl
   return out;
 }
 
+// The recipe's values brought into range.
+struct FittedRecipe {
+  float seconds, tone, volume;
+  std::string sound;
+};
+FittedRecipe fitRecipe(const ClipRecipe& recipe, float rate) {
+  FittedRecipe f;
+  f.seconds = std::isfinite(recipe.seconds) ? recipe.seconds : 1.0f;
+  f.seconds = std::clamp(f.seconds, 1.0f / rate, kMaxClipSeconds);
+  f.tone = std::isfinite(recipe.tone) && recipe.tone > 0.0f ? recipe.tone : 440.0f;
+  f.tone = std::clamp(f.tone, kMinTone, std::min(kMaxTone, rate * 0.5f - 1.0f));
+  f.volume = std::isfinite(recipe.volume) ? std::clamp(recipe.volume, 0.0f, 1.0f) : 1.0f;
+  f.sound = isClipSound(recipe.sound) ? recipe.sound : "tone";
+  return f;
+}
+
+size_t framesIn(float seconds, float rate) { return std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * rate))); }
+
 }  // namespace
 
 const std::vector<std::string>& clipSounds() { return kSounds; }
@@ -45,14 +64,12 @@ ClipAudio synthesizeClip(const ClipRecipe& recipe, bool loop, int sampleRate, in
   out.sampleRate = std::max(8000, sampleRate);
   out.channels = std::clamp(channels, 1, 8);
   const float rate = static_cast<float>(out.sampleRate);
-
-  float seconds = std::isfinite(recipe.seconds) ? recipe.seconds : 1.0f;
-  seconds = std::clamp(seconds, 1.0f / rate, kMaxClipSeconds);
-  float tone = std::isfinite(recipe.tone) && recipe.tone > 0.0f ? recipe.tone : 440.0f;
-  tone = std::clamp(tone, kMinTone, std::min(kMaxTone, rate * 0.5f - 1.0f));
-  const float volume = std::isfinite(recipe.volume) ? std::clamp(recipe.volume, 0.0f, 1.0f) : 1.0f;
-  const std::string sound = isClipSound(recipe.sound) ? recipe.sound : "tone";
-  auto framesOf = [rate](float s) { return std::max<size_t>(1, static_cast<size_t>(std::lround(s * rate))); };
+  const FittedRecipe fitted = fitRecipe(recipe, rate);
+  const float seconds = fitted.seconds;
+  float tone = fitted.tone;
+  const float volume = fitted.volume;
+  const std::string& sound = fitted.sound;
+  auto framesOf = [rate](float s) { return framesIn(s, rate); };
 
   std::vector<float> mono;
   bool whole = false;
@@ -101,6 +118,24 @@ ClipAudio synthesizeClip(const ClipRecipe& recipe, bool loop, int sampleRate, in
     for (int c = 0; c < out.channels; ++c) out.samples[i * static_cast<size_t>(out.channels) + c] = sample;
   }
   return out;
+}
+
+std::shared_ptr<const MusicTrack> streamedMusic(const ClipRecipe& recipe, bool loop, int sampleRate, int channels,
+                                                ClipAudio& audio) {
+  audio = ClipAudio{};
+  audio.sampleRate = std::max(8000, sampleRate);
+  audio.channels = std::clamp(channels, 1, 8);
+  const float rate = static_cast<float>(audio.sampleRate);
+  const FittedRecipe fitted = fitRecipe(recipe, rate);
+  // Only what synthesizeClip makes a repeating music loop; a short one-shot keeps its fades.
+  if (fitted.sound != "music" || !(loop || fitted.seconds > kWholeClipSeconds)) return nullptr;
+  const size_t frames = framesIn(std::min(fitted.seconds, kMaxMusicSeconds), rate);
+  auto track = std::make_shared<MusicTrack>(recipe.name, recipe.tone, frames, audio.sampleRate, fitted.volume);
+  // A loop shorter than one of its notes would fold a note onto itself: kept whole instead.
+  if (track->score().longestNote > track->score().frames) return nullptr;
+  audio.repeat = true;
+  if (!loop) audio.playMilliseconds = static_cast<int>(std::lround(fitted.seconds * 1000.0f));
+  return track;
 }
 
 }  // namespace platform

@@ -2,19 +2,22 @@
 //
 // Plain tones are periodic, so a long one is synthesised as one short seamless segment of
 // whole periods (about a second) that the mixer repeats: a looping clip forever, a long
-// one-shot clip until its length has played. Music is composed whole (up to kMaxMusicSeconds)
-// and repeated the same way. Short one-shot clips (up to kWholeClipSeconds) and effects are
+// one-shot clip until its length has played. Music loops (up to kMaxMusicSeconds, repeated
+// the same way) are composed whole here, or streamed from their notes by the mixer. Short one-shot clips (up to kWholeClipSeconds) and effects are
 // synthesised whole, with a few milliseconds of fade at both ends so they do not click. Noise
 // comes from a generator seeded by the clip's name, so a clip sounds the same every run.
 // Every clip is brought to the same loudness (loudness.h), then scaled by its volume; the
 // source's volume is applied by the mixer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/clip_recipe.h"
 
 namespace platform {
+
+class MusicTrack;
 
 struct ClipAudio {
   std::vector<int16_t> samples;  // interleaved, `channels` samples a frame
@@ -33,5 +36,10 @@ constexpr float kSegmentSeconds = 1.0f;
 // Out-of-range values in the recipe (negative or huge lengths, tones beyond hearing or beyond
 // half the sample rate, an unknown sound) are clamped or replaced rather than trusted.
 ClipAudio synthesizeClip(const ClipRecipe& recipe, bool loop, int sampleRate, int channels);
+// The same clip as a track to stream (music_stream.h), when it is a repeating music loop:
+// `audio` says how it repeats and holds no samples; a MusicStream of the track reads exactly
+// synthesizeClip's samples. nullptr for every other clip (synthesise it whole).
+std::shared_ptr<const MusicTrack> streamedMusic(const ClipRecipe& recipe, bool loop, int sampleRate, int channels,
+                                                ClipAudio& audio);
 
 }  // namespace platform

@@ -26,27 +26,37 @@ float gatedLoudness(std::span<const float> samples, int rate) {
   return static_cast<float>(std::sqrt(sum / static_cast<double>(kept)));
 }
 
-void normaliseLoudness(std::vector<float>& samples, int rate, float target) {
-  const float now = gatedLoudness(samples, rate);
-  if (now <= 0.0f) return;
+float softPeakLimit(float v) {
   // Above the knee, peaks bend smoothly toward kClipPeak rather than being cut flat.
   constexpr float kKnee = 0.6f;
   constexpr float kRoom = kClipPeak - kKnee;
-  const std::vector<float> original = samples;
+  const float a = std::fabs(v);
+  if (a > kKnee) v = std::copysign(kKnee + kRoom * std::tanh((a - kKnee) / kRoom), v);
+  return v;
+}
+
+float normalisingGain(std::span<const float> samples, int rate, float target) {
+  const float now = gatedLoudness(samples, rate);
+  if (now <= 0.0f) return 1.0f;
+  std::vector<float> limited(samples.size());
   float gain = target / now;
+  float applied = gain;
   // Rounding off the peaks of a sharp sound (a click) takes some loudness with it: a few
   // rounds of making up for it bring it to the target as far as the peak limit allows.
   for (int round = 0; round < 4; ++round) {
-    for (size_t i = 0; i < samples.size(); ++i) {
-      float v = original[i] * gain;
-      const float a = std::fabs(v);
-      if (a > kKnee) v = std::copysign(kKnee + kRoom * std::tanh((a - kKnee) / kRoom), v);
-      samples[i] = v;
-    }
-    const float reached = gatedLoudness(samples, rate);
+    applied = gain;
+    for (size_t i = 0; i < samples.size(); ++i) limited[i] = softPeakLimit(samples[i] * gain);
+    const float reached = gatedLoudness(limited, rate);
     if (reached >= target * 0.98f || reached <= 0.0f) break;
     gain *= target / reached;
   }
+  return applied;
+}
+
+void normaliseLoudness(std::vector<float>& samples, int rate, float target) {
+  if (gatedLoudness(samples, rate) <= 0.0f) return;  // silence stays silence
+  const float gain = normalisingGain(samples, rate, target);
+  for (float& v : samples) v = softPeakLimit(v * gain);
 }
 
 }  // namespace platform

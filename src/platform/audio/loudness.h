@@ -18,6 +18,12 @@ constexpr float kClipPeak = 0.9f;
 // Gated RMS of mono samples at `rate`; 0 for silence.
 float gatedLoudness(std::span<const float> samples, int rate);
 
+// The gain normaliseLoudness applies before softPeakLimit (1 for silence), for a caller that
+// applies it itself a block at a time.
+float normalisingGain(std::span<const float> samples, int rate, float target = kClipLoudness);
+// A sample bent smoothly toward kClipPeak above the knee instead of clipping.
+float softPeakLimit(float v);
+
 // Scales `samples` to `target` gated loudness; peaks beyond kClipPeak are rounded off softly
 // instead of clipping. Silence stays silence.
 void normaliseLoudness(std::vector<float>& samples, int rate, float target = kClipLoudness);

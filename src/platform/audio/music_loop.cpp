@@ -1,4 +1,4 @@
-// music_loop.cpp - chords, melody, bass and drums rendered into a circular buffer.
+// music_loop.cpp - chords, melody, bass and drums written as notes, and rendered whole.
 #include "platform/audio/music_loop.h"
 
 #include <algorithm>
@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "platform/audio/clip_recipe.h"
+#include "platform/audio/music_score.h"
 #include "platform/audio/synth_parts.h"
 
 namespace platform {
 namespace {
 
 using synth::Noise;
-using synth::Rotor;
 
 constexpr std::array<int, 7> kMajor = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<int, 5> kPentatonic = {0, 2, 4, 7, 9};  // semitones above the key
@@ -29,62 +29,51 @@ int degreeSemitones(int d) {
 }
 float pitch(float key, int semitones) { return key * std::exp2(static_cast<float>(semitones) / 12.0f); }
 
+// Writes the notes down in the order they are summed; the voices play them (music_score.h).
 class Score {
  public:
-  Score(size_t frames, int rate) : buf_(frames, 0.0f), rate_(static_cast<float>(rate)) {}
+  Score(size_t frames, int rate) : rate_(static_cast<float>(rate)) {
+    out_.frames = frames;
+    out_.rate = rate;
+  }
 
   // A tone of a few harmonics (`partials` amplitudes) with a quick attack and an exponential
   // decay of time constant `tau` seconds, cut after `length` seconds.
   template <size_t N>
   void tone(double start, float hz, float length, float tau, float gain, const std::array<float, N>& partials) {
-    const size_t frames = static_cast<size_t>(length * rate_);
-    const size_t attack = static_cast<size_t>(0.004f * rate_) + 1;
-    const size_t release = static_cast<size_t>(0.01f * rate_) + 1;
-    std::array<Rotor, N> osc;
-    for (size_t k = 0; k < N; ++k) osc[k] = Rotor(std::min(hz * static_cast<float>(k + 1), rate_ * 0.45f), rate_);
-    const float decay = std::exp(-1.0f / (tau * rate_));
-    float env = gain;
-    const size_t first = static_cast<size_t>(start);
-    for (size_t n = 0; n < frames; ++n, env *= decay) {
-      float v = 0.0f;
-      for (size_t k = 0; k < N; ++k) v += partials[k] * osc[k].next();
-      float shape = env;
-      if (n < attack) shape *= static_cast<float>(n) / static_cast<float>(attack);
-      if (frames - n < release) shape *= static_cast<float>(frames - n) / static_cast<float>(release);
-      add(first + n, v * shape);
-    }
+    static_assert(N <= 3);
+    MusicNote& note = add(MusicNote::Kind::Tone, start, static_cast<size_t>(length * rate_), gain);
+    note.hz = hz;
+    note.decay = std::exp(-1.0f / (tau * rate_));
+    std::copy(partials.begin(), partials.end(), note.partials.begin());
+    note.partialCount = static_cast<int>(N);
   }
 
   // A kick: a sine falling from 120 Hz to 45 Hz.
-  void kick(double start, float gain) {
-    const size_t frames = static_cast<size_t>(0.22f * rate_);
-    double phase = 0.0;
-    for (size_t n = 0; n < frames; ++n) {
-      const float t = static_cast<float>(n) / rate_;
-      const float hz = 45.0f + 75.0f * std::exp(-t / 0.03f);
-      phase += hz / rate_;
-      const float env = std::exp(-t / 0.07f) * std::min(1.0f, static_cast<float>(n) / (0.002f * rate_));
-      add(static_cast<size_t>(start) + n, gain * env * std::sin(synth::kTwoPi * static_cast<float>(phase)));
-    }
-  }
+  void kick(double start, float gain) { add(MusicNote::Kind::Kick, start, static_cast<size_t>(0.22f * rate_), gain); }
 
   // Noise through a band-pass at `hz`: a clap (low `hz`, longer) or a hi-hat (high, short).
   void noiseHit(double start, float hz, float tau, float gain, Noise& noise) {
-    const size_t frames = static_cast<size_t>(tau * 5.0f * rate_);
-    synth::StateVariable f;
-    f.tune(hz, rate_, 0.7f);
-    const float decay = std::exp(-1.0f / (tau * rate_));
-    float env = gain;
-    const float attack = 0.001f * rate_;
-    for (size_t n = 0; n < frames; ++n, env *= decay)
-      add(static_cast<size_t>(start) + n, env * std::min(1.0f, static_cast<float>(n) / attack) * f.step(noise.next()));
+    MusicNote& note = add(MusicNote::Kind::NoiseHit, start, static_cast<size_t>(tau * 5.0f * rate_), gain);
+    note.hz = hz;
+    note.decay = std::exp(-1.0f / (tau * rate_));
+    note.noise = noise.state;
+    for (size_t n = 0; n < note.frames; ++n) noise.next();  // what the note draws
   }
 
-  std::vector<float> take() { return std::move(buf_); }
+  MusicScore take() { return std::move(out_); }
 
  private:
-  void add(size_t i, float v) { buf_[i % buf_.size()] += v; }  // wraps: the loop has no seam
-  std::vector<float> buf_;
+  MusicNote& add(MusicNote::Kind kind, double start, size_t frames, float gain) {
+    MusicNote& note = out_.notes.emplace_back();
+    note.kind = kind;
+    note.start = static_cast<size_t>(start) % out_.frames;
+    note.frames = frames;
+    note.gain = gain;
+    out_.longestNote = std::max(out_.longestNote, frames);
+    return note;
+  }
+  MusicScore out_;
   float rate_;
 };
 
@@ -98,7 +87,7 @@ MusicLoopPlan planMusicLoop(float seconds) {
   return plan;
 }
 
-std::vector<float> composeMusicLoop(std::string_view name, float keyHz, size_t frames, int rate) {
+MusicScore composeMusicScore(std::string_view name, float keyHz, size_t frames, int rate) {
   frames = std::max<size_t>(frames, 1);
   Score score(frames, rate);
   Noise rng(synth::nameSeed(name));
@@ -176,6 +165,23 @@ std::vector<float> composeMusicLoop(std::string_view name, float keyHz, size_t f
     for (int e = 0; e < 8; ++e) score.noiseHit(barStart + e * eighth, 6500.0f, 0.015f, (e % 2) ? 0.12f : 0.2f, hiss);
   }
   return score.take();
+}
+
+std::vector<float> composeMusicLoop(std::string_view name, float keyHz, size_t frames, int rate) {
+  return renderMusicScore(composeMusicScore(name, keyHz, frames, rate));
+}
+
+std::vector<float> renderMusicScore(const MusicScore& score) {
+  std::vector<float> buf(score.frames, 0.0f);
+  const float r = static_cast<float>(score.rate);
+  MusicVoice voice;
+  // Note by note; what rings past the loop's end is folded onto its start, so it has no seam.
+  for (const MusicNote& note : score.notes) {
+    voice.begin(note, r);
+    for (size_t n = 0, i = note.start; n < note.frames; ++n, i = i + 1 == buf.size() ? 0 : i + 1)
+      buf[i] += voice.next(note, r);
+  }
+  return buf;
 }
 
 }  // namespace platform

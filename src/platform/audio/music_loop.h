@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/music_score.h"
+
 namespace platform {
 
 struct MusicLoopPlan {
@@ -23,7 +25,10 @@ constexpr float kMaxMusicSeconds = 32.0f;  // longer loops are composed at this 
 
 MusicLoopPlan planMusicLoop(float seconds);
 
-// Mono samples, exactly `frames` long, to be repeated. `keyHz` 0 picks A3 (220 Hz).
+// The notes of the loop, exactly `frames` long. `keyHz` 0 picks A3 (220 Hz).
+MusicScore composeMusicScore(std::string_view name, float keyHz, size_t frames, int rate);
+// Its mono samples, rendered whole, to be repeated.
 std::vector<float> composeMusicLoop(std::string_view name, float keyHz, size_t frames, int rate);
+std::vector<float> renderMusicScore(const MusicScore& score);
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include "engine/log.h"
 #include "support/trace_capture.h"
@@ -169,6 +171,36 @@ TEST_F(MixerOutput, ClipsAreSynthesisedOnceAndRenewedWhenRedefined) {
   out->play(2, "beep", 1.0f, false);
   EXPECT_TRUE(out->voicePlaying(2));
   EXPECT_EQ(out->synthesisedClips(), 4u) << "replaced, not added";
+}
+
+TEST_F(MixerOutput, MusicStreamsOnItsChannelAndStopsRestartsAndRenewsLikeAClip) {
+  ClipSpec song = clip("song", 220, 8.0f);
+  song.sound = "music";
+  song.loop = true;
+  add(song);
+  out->preload(all());
+  out->play(1, "song", 0.8f, false);
+  out->play(2, "beep", 1.0f, false);
+  ASSERT_TRUE(out->voicePlaying(1));
+  EXPECT_EQ(out->streamedFrames(2), -1) << "a plain clip plays its samples";
+  // The dummy device mixes in real time: the music is read while it plays.
+  for (int i = 0; i < 100 && out->streamedFrames(1) < 4096; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(out->streamedFrames(1), 4096);
+  EXPECT_TRUE(out->voicePlaying(1)) << "a loop plays on";
+  out->play(1, "song", 0.8f, true);
+  EXPECT_LT(out->streamedFrames(1), 4096) << "played again, it starts over";
+  out->play(1, "beep", 1.0f, false);
+  EXPECT_EQ(out->streamedFrames(1), -1) << "the voice's channel no longer streams";
+  out->play(3, "song", 1.0f, true);
+  ASSERT_TRUE(out->voicePlaying(3));
+  out->stop(3);
+  EXPECT_FALSE(out->voicePlaying(3));
+  out->play(3, "song", 1.0f, true);
+  song.tone = 330;  // another scene's song of the same name
+  add(song);
+  out->play(4, "song", 1.0f, true);
+  EXPECT_FALSE(out->voicePlaying(3)) << "the old song stops with its definition";
+  EXPECT_TRUE(out->voicePlaying(4));
 }
 
 TEST_F(MixerOutput, UnknownClipsAndOddVolumesDoNotBreakAnything) {

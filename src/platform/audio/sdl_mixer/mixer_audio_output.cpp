@@ -26,6 +26,15 @@ void mixLiveSounds(void* user, Uint8* stream, int bytes) {
   hook->live->mixInto(reinterpret_cast<int16_t*>(stream), frames, hook->channels);
 }
 
+// A streamed clip's channel effect, on the audio thread: the music replaces the silent carrier.
+void feedMusic(int, void* stream, int bytes, void* user) {
+  auto* music = static_cast<MusicStream*>(user);
+  const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(music->channels());
+  if (bytes > 0) music->read(static_cast<int16_t*>(stream), static_cast<size_t>(bytes) / frameBytes);
+}
+
+constexpr int kCarrierFrames = 4096;
+
 int mixerVolume(float volume) {
   if (!std::isfinite(volume)) volume = 0.0f;
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -51,6 +60,10 @@ MixerAudioOutput::MixerAudioOutput(ClipLookup lookup) : lookup_(std::move(lookup
     // One device, one hook: the mixer is opened by a single output at a time.
     postMix = PostMix{live_.get(), channels_};
     Mix_SetPostMix(mixLiveSounds, &postMix);
+    silence_.assign(static_cast<size_t>(kCarrierFrames) * static_cast<size_t>(channels_), 0);
+    carrier_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+                                 static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
+    if (!carrier_) silence_.clear();  // music is then synthesised whole
   } else {
     eng::warn("audio: the device's sample format is not 16-bit; the engine and weather stay silent");
   }
@@ -62,8 +75,10 @@ MixerAudioOutput::~MixerAudioOutput() {
   Mix_SetPostMix(nullptr, nullptr);  // waits for a callback in progress
   postMix = PostMix{nullptr, 2};
   Mix_HaltChannel(-1);
-  for (auto& [key, c] : chunks_) Mix_FreeChunk(c->chunk);
+  for (auto& [key, c] : chunks_) freeChunk(*c);
   chunks_.clear();
+  if (carrier_) Mix_FreeChunk(carrier_);
+  streams_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -78,12 +93,19 @@ MixerAudioOutput::Chunk* MixerAudioOutput::chunkFor(const ClipRecipe& spec, bool
   auto it = chunks_.find(key);
   if (it != chunks_.end()) {
     if (it->second->spec == spec) return it->second.get();
-    Mix_FreeChunk(it->second->chunk);  // halts any channel still playing it
+    freeChunk(*it->second);  // halts any channel still playing it
     chunks_.erase(it);
   }
   auto c = std::make_unique<Chunk>();
   c->spec = spec;
   c->loop = loop;
+  if (carrier_) c->track = streamedMusic(spec, loop, sampleRate_, channels_, c->audio);
+  if (c->track) {
+    c->chunk = carrier_;
+    Chunk* raw = c.get();
+    chunks_[key] = std::move(c);
+    return raw;
+  }
   c->audio = synthesizeClip(spec, loop, sampleRate_, channels_);
   c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->audio.samples.data()),
                                static_cast<Uint32>(c->audio.samples.size() * sizeof(int16_t)));
@@ -94,6 +116,16 @@ MixerAudioOutput::Chunk* MixerAudioOutput::chunkFor(const ClipRecipe& spec, bool
   Chunk* raw = c.get();
   chunks_[key] = std::move(c);
   return raw;
+}
+
+void MixerAudioOutput::freeChunk(Chunk& c) {
+  if (!c.track) {
+    Mix_FreeChunk(c.chunk);
+    return;
+  }
+  // The carrier is shared: only the channels streaming this clip stop.
+  for (size_t ch = 0; ch < streams_.size(); ++ch)
+    if (streams_[ch] && streams_[ch]->trackHandle() == c.track) Mix_HaltChannel(static_cast<int>(ch));
 }
 
 int MixerAudioOutput::claimChannel(uint32_t voice) {
@@ -130,7 +162,8 @@ void MixerAudioOutput::play(uint32_t voice, const std::string& clip, float volum
     warnedFull_ = true;
     return;
   }
-  Mix_HaltChannel(ch);
+  Mix_HaltChannel(ch);  // which also drops the effect that read the channel's last stream
+  if (static_cast<size_t>(ch) < streams_.size()) streams_[static_cast<size_t>(ch)].reset();
   Mix_Volume(ch, mixerVolume(volume));
   const ClipAudio& a = chunk->audio;
   int played;
@@ -140,7 +173,17 @@ void MixerAudioOutput::play(uint32_t voice, const std::string& clip, float volum
     played = Mix_PlayChannelTimed(ch, chunk->chunk, -1, a.playMilliseconds);
   else
     played = Mix_PlayChannel(ch, chunk->chunk, -1);
-  if (played < 0) eng::warn("audio: clip \"" + clip + "\" cannot be played: " + Mix_GetError());
+  if (played < 0) {
+    eng::warn("audio: clip \"" + clip + "\" cannot be played: " + Mix_GetError());
+    return;
+  }
+  if (!chunk->track) return;
+  if (streams_.size() <= static_cast<size_t>(ch)) streams_.resize(static_cast<size_t>(ch) + 1);
+  streams_[static_cast<size_t>(ch)] = std::make_unique<MusicStream>(chunk->track, channels_);
+  if (!Mix_RegisterEffect(ch, feedMusic, nullptr, streams_[static_cast<size_t>(ch)].get())) {
+    Mix_HaltChannel(ch);
+    eng::warn("audio: music \"" + clip + "\" cannot be streamed: " + Mix_GetError());
+  }
 }
 
 void MixerAudioOutput::stop(uint32_t voice) {
@@ -161,6 +204,12 @@ int MixerAudioOutput::channelOf(uint32_t voice) const {
 bool MixerAudioOutput::voicePlaying(uint32_t voice) const {
   const int ch = channelOf(voice);
   return open_ && ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+int64_t MixerAudioOutput::streamedFrames(uint32_t voice) const {
+  const int ch = channelOf(voice);
+  if (ch < 0 || static_cast<size_t>(ch) >= streams_.size() || !streams_[static_cast<size_t>(ch)]) return -1;
+  return static_cast<int64_t>(streams_[static_cast<size_t>(ch)]->framesRead());
 }
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 // Each voice (an audio source) gets a mixer channel of its own for as long as it plays; idle
 // channels are handed to new voices, and the channel count grows up to kMaxChannels. A clip is
 // synthesised the first time it is played or preloaded and kept; a later table that defines the
-// same name differently gets a fresh synthesis. Looping is the source's loop flag or the clip's.
+// same name differently gets a fresh synthesis. Music loops are kept as notes, not samples, and
+// streamed (music_stream.h): the channel plays a short silent chunk on repeat and an effect on
+// the channel writes the music over it, a block at a time on the audio thread, so a scene's load
+// composes nothing and a loop costs kilobytes, not megabytes. Looping is the source's loop flag or the clip's.
 // With no audio device (opening fails) the output is silent and says so once; it never fails
 // the game. Clip names that the table does not know are warned about once each. The live
 // sounds are synthesised in the mixer's post-mix callback, on the audio thread.
@@ -22,6 +25,7 @@
 #include "platform/audio/clip_recipe.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/audio/live_sounds.h"
+#include "platform/audio/music_stream.h"
 
 struct Mix_Chunk;
 
@@ -60,16 +64,20 @@ class MixerAudioOutput : public AudioOutput {
   int channelOf(uint32_t voice) const;  // -1 when the voice holds none
   bool voicePlaying(uint32_t voice) const;
   int channelCount() const { return static_cast<int>(owners_.size()); }
+  // Frames the voice's music stream has been read by the mixer; -1 when its clip is not streamed.
+  int64_t streamedFrames(uint32_t voice) const;
 
  private:
   struct Chunk {
     ClipRecipe spec;
     bool loop = false;
     ClipAudio audio;
-    Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = nullptr;  // the silent carrier for a streamed clip
+    std::shared_ptr<const MusicTrack> track;  // set: streamed
   };
   Chunk* chunkFor(const ClipRecipe& spec, bool loop);
   int claimChannel(uint32_t voice);
+  void freeChunk(Chunk& c);
 
   ClipLookup lookup_;
   bool open_ = false;
@@ -81,6 +89,9 @@ class MixerAudioOutput : public AudioOutput {
   std::set<std::string> warnedClips_;
   bool warnedFull_ = false;
   std::unique_ptr<LiveSounds> live_;  // null while the device is closed
+  std::vector<int16_t> silence_;       // the carrier's samples; empty: music is synthesised whole
+  Mix_Chunk* carrier_ = nullptr;
+  std::vector<std::unique_ptr<MusicStream>> streams_;  // per channel, read by its effect
 };
 
 }  // namespace platform

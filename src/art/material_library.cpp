@@ -15,7 +15,7 @@ namespace {
 
 std::mutex gMutex;
 std::string gCachePath;
-std::unique_ptr<MaterialLibrary> gLibrary;
+std::shared_ptr<const MaterialLibrary> gLibrary;
 
 // Whether `bases` hold exactly the game's materials at their sizes.
 bool complete(const std::vector<MaterialBase>& bases) {
@@ -101,13 +101,23 @@ void setMaterialCachePath(const std::string& path) {
   gCachePath = path;
 }
 
-const MaterialLibrary& processMaterials() {
+std::shared_ptr<const MaterialLibrary> processMaterials() {
   std::lock_guard<std::mutex> lock(gMutex);
   if (!gLibrary) {
-    gLibrary = std::make_unique<MaterialLibrary>(loadMaterialLibrary(gCachePath));
+    gLibrary = std::make_shared<const MaterialLibrary>(loadMaterialLibrary(gCachePath));
     if (!gLibrary->notice.empty()) eng::warn(gLibrary->notice);
   }
-  return *gLibrary;
+  return gLibrary;
+}
+
+void releaseProcessMaterials() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gLibrary.reset();
+}
+
+bool processMaterialsKept() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gLibrary != nullptr;
 }
 
 std::string materialCacheIn(const std::string& folder) {

@@ -8,6 +8,7 @@
 // Without a cache file (tests, a run whose progress lives in memory) nothing touches the disk.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "art/material_textures.h"
@@ -32,8 +33,13 @@ MaterialLibrary loadMaterialLibrary(const std::string& cachePath);
 // Where the process's cache lives ("" for none, the default). Takes effect only before the
 // first processMaterials().
 void setMaterialCachePath(const std::string& path);
-// The library, made on the first call (warning once about a damaged cache). Thread-safe.
-const MaterialLibrary& processMaterials();
+// The library, made on the first call after none was kept (warning once about a damaged
+// cache). Thread-safe; the holder keeps its pictures alive.
+std::shared_ptr<const MaterialLibrary> processMaterials();
+// Lets the process's library go once what was made from it is on the GPU: megabytes of pictures
+// the process need not keep. A later processMaterials() reads the cache (or generates) again.
+void releaseProcessMaterials();
+bool processMaterialsKept();
 
 // `<folder>/generated-art.cache`: the cache's name in a data folder.
 std::string materialCacheIn(const std::string& folder);

@@ -124,4 +124,20 @@ TEST(MaterialLibrary, ADamagedCacheIsReportedRegeneratedAndMended) {
   fs::remove_all(dir);
 }
 
+TEST(MaterialLibrary, TheProcessLibraryLetGoComesBackTheSameAndItsHoldersKeepTheirs) {
+  const std::shared_ptr<const art::MaterialLibrary> held = art::processMaterials();
+  ASSERT_TRUE(art::processMaterialsKept());
+  EXPECT_EQ(art::processMaterials(), held) << "made once while kept";
+  art::releaseProcessMaterials();
+  EXPECT_FALSE(art::processMaterialsKept());
+  EXPECT_FALSE(held->materials[0].colour.empty()) << "a holder's pictures outlive the release";
+  const std::shared_ptr<const art::MaterialLibrary> again = art::processMaterials();
+  EXPECT_NE(again, held);
+  for (int k = 0; k < art::kMaterialKindCount; ++k) {
+    EXPECT_EQ(again->materials[k].colour, held->materials[k].colour) << k;
+    EXPECT_EQ(again->materials[k].normal, held->materials[k].normal) << k;
+  }
+  art::releaseProcessMaterials();
+}
+
 }  // namespace

@@ -58,18 +58,25 @@ std::shared_ptr<GroundTextures> groundTextures() {
   static std::once_flag once;
   static std::shared_ptr<GroundTextures> textures;
   std::call_once(once, [] {
-    const art::MaterialLibrary& library = art::processMaterials();
-    textures = groundTexturesFrom(library.materials.data(), art::kGroundMaterialCount);
-    // The library lives as long as the process, so the arrays' pixels can always be remade
-    // from it: uploaded once, they are not kept twice.
-    for (const bool normals : {false, true}) {
-      std::shared_ptr<TextureArray>& a = normals ? textures->normal : textures->colour;
-      if (a->levels.empty()) continue;
-      a->refill = [normals](TextureArray& out) {
-        const art::MaterialLibrary& lib = art::processMaterials();
-        out.levels = std::move(arrayOf(lib.materials.data(), art::kGroundMaterialCount, normals)->levels);
+    textures = groundTexturesFrom(art::processMaterials()->materials.data(), art::kGroundMaterialCount);
+    // The arrays hold the only copy the process needs: the library goes, and the arrays give
+    // up their pixels once uploaded. Another context's upload remakes them from the library,
+    // read again from the cache (or generated: the same pictures), and lets it go again.
+    art::releaseProcessMaterials();
+    if (textures->colour->levels.empty() || textures->normal->levels.empty()) return;
+    // Both arrays are refilled from one reading of the library: a context uploads them together.
+    const auto refillOf = [](bool normals, std::weak_ptr<TextureArray> self, std::weak_ptr<TextureArray> sibling) {
+      return [normals, self, sibling](TextureArray& out) {
+        const std::shared_ptr<const art::MaterialLibrary> lib = art::processMaterials();
+        art::releaseProcessMaterials();
+        out.levels = std::move(arrayOf(lib->materials.data(), art::kGroundMaterialCount, normals)->levels);
+        if (self.lock().get() != &out) return;  // a copy's refill remakes the copy alone
+        if (const std::shared_ptr<TextureArray> other = sibling.lock(); other && other->levels.empty())
+          other->levels = std::move(arrayOf(lib->materials.data(), art::kGroundMaterialCount, !normals)->levels);
       };
-    }
+    };
+    textures->colour->refill = refillOf(false, textures->colour, textures->normal);
+    textures->normal->refill = refillOf(true, textures->normal, textures->colour);
   });
   return textures;
 }
@@ -127,7 +134,8 @@ std::shared_ptr<Texture> materialTexture(art::MaterialKind kind, bool normalMap)
   std::lock_guard<std::mutex> lock(mutex);
   std::shared_ptr<Texture>& t = kept[{static_cast<int>(kind), normalMap}];
   if (t) return t;
-  const art::MaterialImages& m = art::processMaterials()[kind];
+  const std::shared_ptr<const art::MaterialLibrary> library = art::processMaterials();
+  const art::MaterialImages& m = (*library)[kind];
   const std::vector<art::Image>& chain = normalMap ? m.normal : m.colour;
   if (chain.empty()) return t = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
   t = std::make_shared<Texture>(chain[0].width, chain[0].height, TextureFormat::RGBA32, true);

@@ -179,8 +179,11 @@ TEST_F(GlGround, TheProcessArraysGiveUpTheirPixelsOnceUploadedAndRefillForAnothe
     EXPECT_TRUE(a->levels.empty()) << "the GPU holds them";
     EXPECT_FALSE(a->unusable);
   }
+  EXPECT_FALSE(art::processMaterialsKept()) << "nor does the process keep the library they came from";
   // Each shot makes its own renderer, which uploads the arrays anew from their refill.
   const auto second = shoot(file);
+  EXPECT_FALSE(art::processMaterialsKept()) << "the refill lets the library go again";
+  for (const auto* a : {process->colour.get(), process->normal.get()}) EXPECT_TRUE(a->levels.empty());
   ASSERT_EQ(second.size(), first.size());
   EXPECT_EQ(second, first) << "the second context draws the same textured ground";
   const Figures t = region(second, 10, 5, kW - 10, kH / 2 - 5);
@@ -190,7 +193,7 @@ TEST_F(GlGround, TheProcessArraysGiveUpTheirPixelsOnceUploadedAndRefillForAnothe
   copy.refill = process->colour->refill;
   ASSERT_TRUE(copy.refill);
   copy.refill(copy);
-  ASSERT_EQ(copy.levels.size(), art::processMaterials().materials[0].colour.size());
+  ASSERT_EQ(copy.levels.size(), art::processMaterials()->materials[0].colour.size());
   EXPECT_EQ(copy.levels[0].size(), static_cast<size_t>(process->colour->width) * process->colour->height *
                                        process->colour->layers * 4);
 }

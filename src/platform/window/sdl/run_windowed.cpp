@@ -20,6 +20,7 @@
 #include "platform/ui/ui_focus.h"
 #include "platform/window/screenshot_file.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/heap_release.h"
 #include "platform/window/sdl/clip_recipes.h"
 #include "platform/render/renderer.h"
 #include "platform/window/sdl/sdl_window.h"
@@ -32,6 +33,8 @@ constexpr double kLongestFrame = 0.25;
 constexpr double kNoteSeconds = 4.0;
 constexpr float kRumbleStrength = 0.6f;
 constexpr int kRumbleMilliseconds = 200;
+// Drawn frames after a scene load before the heap is trimmed: its uploads are done by then.
+constexpr int kFramesBeforeTrim = 3;
 
 // The screenshot key: a picture of the frame just drawn, and a note of where it went. A
 // failure only says so; nothing else is touched.
@@ -169,6 +172,8 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     std::fprintf(stderr, "offroad: the windowed game needs the store, adverts and analytics set up first\n");
     return 1;
   }
+  // Before the window and GL are up: the driver's large buffers follow the same rule.
+  keepLargeBlocksOffTheHeap();
   std::string error;
   std::unique_ptr<WindowBackend> window = WindowBackend::open(options, error);
   if (!window) {
@@ -207,6 +212,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   applyGraphicsQuality(readGraphicsQuality(*services.store), window->renderer());
 
   WindowedFrame frame(engine, *window, *input, options);
+  int framesToTrim = 0;
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
     if (!qualitySettled) {
       qualitySettled = true;
@@ -215,9 +221,12 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     // Effects move only in drawn frames, by game time (still while paused).
     stepWorldEffects(frame.frameSeconds() * engine.timeScale());
     window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
+    // A scene's first frames upload what it draws; what its load freed then goes back.
+    if (framesToTrim > 0 && --framesToTrim == 0) returnFreedHeapToSystem();
   }));
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
     audio.preload(clipRecipes(currentClips ? currentClips() : nullptr));
+    framesToTrim = kFramesBeforeTrim;
   });
   if (TestAdNetwork* ads = options.adNetwork) window->setAdCloseHandler([ads] { ads->closeVideo(); });
   eng::debugLog("window: " + window->describe());

@@ -82,14 +82,21 @@ TEST_F(GlShadow, TheBoxShadowsTheGroundBehindItAndOnlyThere) {
     return Points{groundAt(px, -1.6f, 0.3f), groundAt(px, -1.08f, -0.4f), groundAt(px, -0.15f, 5.0f), groundAt(px, 2.5f, 0.0f),
                   groundAt(px, -4.0f, 3.5f), groundAt(px, 3.0f, -4.0f)};
   };
+  const int fullSide = r->shadowMapSide();
+  EXPECT_GE(fullSide, 1024);
   const Points on = measure(draw(*r));
   r->setShadowsEnabled(false);
+  EXPECT_EQ(r->shadowMapSide(), 1) << "switched off, the map gives up its texels";
   r->renderScreen(engine);
   const int unshadowedCalls = r->frameStats().drawCalls;
   const Points off = measure(draw(*r));
   r->setShadowsEnabled(true);
+  EXPECT_EQ(r->shadowMapSide(), fullSide);
   r->renderScreen(engine);
   EXPECT_GT(r->frameStats().drawCalls, unshadowedCalls) << "the shadow pass draws the casters";
+  const Points again = measure(draw(*r));
+  EXPECT_NEAR(again.shade, on.shade, 1.0) << "back at its full size, the map casts the same shadow";
+  EXPECT_NEAR(again.finFoot, on.finFoot, 1.0);
 
   EXPECT_LT(on.shade, 0.6 * on.sunSide) << "shadowed " << on.shade << ", lit " << on.sunSide;
   EXPECT_LT(on.foot, 0.6 * on.sunSide) << "the shadow reaches the box's foot: " << on.foot;

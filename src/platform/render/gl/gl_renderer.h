@@ -93,6 +93,8 @@ class GlRenderer : public Renderer {
   // Draw calls, triangles and instances since the last renderScreen began (every camera of
   // the frame, into the screen and into targets).
   const FrameStats& frameStats() const { return stats_; }
+  // Texels a side the shadow map holds now: one while shadows are off, 0 with no map.
+  int shadowMapSide() const { return shadowMap_.storedSide(); }
   // Ground pieces (one chunk at one level) held on the GPU, over every ground drawn.
   int uploadedGroundPieces() const;
   // The UI backend's draws join the frame's figures.

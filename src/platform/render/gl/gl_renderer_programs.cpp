@@ -104,8 +104,9 @@ void GlRenderer::refreshVariants() {
     buildSkyProgram(detail);
     skyDetail_ = detail;
   }
-  // The plain fallback has no variants.
   const bool shadows = shadowsEnabled() && features_.shadows;
+  shadowMap_.setStored(shadows);
+  // The plain fallback has no variants.
   if (!features_.litShader || (detail == litDetail_ && shadows == litShadows_)) return;
   std::string why;
   const unsigned built = buildProgram(kLitVertexBody, litFragmentSource(detail, shadows).c_str(), why);

@@ -97,7 +97,17 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
     return false;
   }
   size_ = size;
+  stored_ = true;
   return true;
+}
+
+void GlShadowMap::setStored(bool full) {
+  if (!usable() || full == stored_) return;
+  const int side = full ? size_ : 1;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  stored_ = full;
 }
 
 void GlShadowMap::attachLitProgram(unsigned litProgram) {

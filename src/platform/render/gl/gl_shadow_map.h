@@ -31,6 +31,11 @@ class GlShadowMap {
   void attachLitProgram(unsigned litProgram);
   bool usable() const { return fbo_ != 0; }
   int size() const { return size_; }
+  // While shadows are off the map keeps one texel instead of size x size (8 MB at 2048, held
+  // in the game's own memory by a software rasteriser); on again, its full size comes back.
+  // The framebuffer stays complete either way.
+  void setStored(bool full);
+  int storedSide() const { return usable() ? (stored_ ? size_ : 1) : 0; }
 
   // --- The depth pass ------------------------------------------------------------------------------
   // Binds the map's framebuffer, clears it and puts the depth program in use for `fit`, with
@@ -49,6 +54,7 @@ class GlShadowMap {
 
   unsigned texture_ = 0, fbo_ = 0, program_ = 0;
   int size_ = 0;
+  bool stored_ = true;
   int depthMatrix_ = -1;
   int shadowed_ = -1, sampler_ = -1, matrix_ = -1, offset_ = -1, strength_ = -1, softness_ = -1, texel_ = -1,
       fade_ = -1;

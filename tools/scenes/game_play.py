@@ -281,12 +281,17 @@ def canvas():
                 [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
         panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
-        # Parking mode's own widgets: the challenge's rules, its clock and the bay hint, top
-        # centre under the level number; under the pause and completion screens, which dim it.
-        obj("ParkingHud", [rect(340, 84, 600, 124)], [
-            label("Rules", 0, 0, 600, 30, "", 24),
-            label("Timer", 0, 32, 600, 48, "0.0 s", 36),
-            label("Hint", 0, 84, 600, 36, "", 24),
+        # Parking mode's own widgets: the challenge's rules (its goal, then what mistakes cost, on
+        # two lines), its clock and the bay hint, top centre under the level number, on a light
+        # backing that keeps them readable over bright sand; under the pause and completion
+        # screens, which dim it.
+        # Its foot stays where the one-line rules left it, so the backing camera still frames the
+        # vehicle below it (tests/platform/ui/parking_framing_test.cpp).
+        obj("ParkingHud", [rect(340, 78, 600, 134), comp("Image", color=[0.06, 0.08, 0.11, 0.45],
+                                                         raycastTarget=False)], [
+            label("Rules", 0, 2, 600, 54, "", 24),
+            label("Timer", 0, 56, 600, 44, "0.0 s", 36),
+            label("Hint", 0, 100, 600, 32, "", 24),
         ], active=False),
         # The pause and completion screens dim the whole level and hold their card on the right,
         # so the advert rectangle of the break (bottom left) stands clear of their buttons.

@@ -78,10 +78,13 @@ def episode_camera(pos=EPISODE_CAMERA, look=EPISODE_LOOK):
 
 def scene_piece(name, length, color, active=False, pos=None, euler=None, camera=None, set_pos=EPISODE_SET):
     """A cut-scene or episode object: its camera (child 0, the one a photo is taken through)
-    frames the vehicle at the object's origin and the set piece beside it."""
+    frames the vehicle at the object's origin and the set piece beside it: a pennant on its pole
+    in the episode's colour, standing on the track's level beside the vehicle (a bare box there
+    read as something left unfinished)."""
+    x, _, z = set_pos
     return obj(name, [], [
         camera or episode_camera(),
-        sign("Set", color, pos=set_pos, size=(3, 2, 3)),
+        obj("Set", [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, z), euler=(0, 0 if x > 0 else 180, 0)),
     ], active=active, pos=pos, euler=euler)
 
 
@@ -157,7 +160,7 @@ def level_root(n, spec, route, terrain_file, extra=()):
     children = []
     if n == 4:
         # Level 5's short intro is the first child of its root.
-        children.append(scene_piece("Intro", 7, (0.6, 0.6, 0.9, 1)))
+        children.append(scene_piece("Intro", 7, CHECKPOINT_GREEN))
     ox, oz = route.terrain.origin
     children += [
         obj("StartPoint", [comp("Spwan")], pos=(0, 1.0, 0)),
@@ -397,7 +400,7 @@ def build(out_dir):
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),
         obj("Parking", [], [{"include": f"gameplay/parking{n + 1}.json"} for n in range(5)]),
         # Each intro stands at its level's start, each ending at its level's last zone.
-        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1), pos=starts[n][0],
+        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, CHECKPOINT_GREEN, pos=starts[n][0],
                                           euler=(0, starts[n][1], 0)) for n in range(4)]),
         obj("CompleteCutscenes", [], [
             scene_piece(f"Complete{n}", 0, (0.9, 0.8, 0.2, 1), pos=endings[n][0], euler=(0, endings[n][1], 0),

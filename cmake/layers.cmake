@@ -54,13 +54,13 @@ offroad_layer(platform/window/sdl BACKEND
   LIBS SDL2::SDL2 OpenGL::GL)
 
 # --- The game: shared game rules, then the scene controllers ---
-offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/files platform/store
+offroad_layer(game USES engine content platform platform/ads platform/audio platform/device platform/files platform/render platform/store
   platform/ui)
 offroad_layer(level USES engine world game platform platform/ads platform/anim platform/audio
   platform/physics platform/render platform/store platform/ui platform/vehicle)
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
   platform/audio platform/device platform/render platform/store platform/ui)
-offroad_layer(overview USES engine game platform platform/ads platform/audio platform/store)
+offroad_layer(overview USES engine game platform platform/ads platform/audio platform/render platform/store)
 offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
 
 # --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---

@@ -27,7 +27,12 @@ bool splitWords(const std::string& line, std::vector<Word>& words, std::string& 
           closed = true;
           break;
         }
-        if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\')) {
+          c = line[i++];
+        } else if (c == '\\' && i < n && line[i] == 'n') {
+          c = '\n';  // a two-line label's break
+          ++i;
+        }
         w.text.push_back(c);
       }
       if (!closed) {

@@ -1,9 +1,9 @@
 // script_tokens.h - splits one script line into words.
 //
 // Words are separated by blanks. A word that starts with a double quote runs to the closing
-// quote and may hold blanks, `#`, `\"` and `\\`; it is marked as quoted so that `pref` can tell
-// the text "3" from the integer 3. Outside quotes, `#` starts a comment that runs to the end
-// of the line.
+// quote and may hold blanks, `#`, `\"`, `\\` and `\n` (a line break, as in a two-line label);
+// it is marked as quoted so that `pref` can tell the text "3" from the integer 3. Outside
+// quotes, `#` starts a comment that runs to the end of the line.
 #pragma once
 #include <string>
 #include <vector>

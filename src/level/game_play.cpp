@@ -13,7 +13,7 @@
 #include "level/drive_package.h"
 #include "level/zone_events.h"
 #include "level/list_entry.h"
-#include "level/weather.h"
+#include "game/weather.h"
 #include "platform/ads/ad_service.h"
 #include "platform/audio/audio_output.h"
 #include "platform/services.h"
@@ -46,9 +46,9 @@ void GamePlay::start() {
   // The weather the player chose in the menu or the overview lights this world until it ends;
   // the chosen vehicle carries the headlights.
   const bool hasJeep = selectedJeep >= 0 && selectedJeep < static_cast<int>(jeeps.size());
-  const level::Weather weather =
-      level::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
-  platform::audio().setRain(weather == level::Weather::Rainy);
+  const frame::Weather weather =
+      frame::applyStoredWeather(store, hasJeep ? jeeps[static_cast<size_t>(selectedJeep)].handle() : eng::Handle{});
+  platform::audio().setRain(weather == frame::Weather::Rainy);
   level::startDriveEffects();
 
   parking_ = frame::readMode(store) == frame::kModeParking;

@@ -40,11 +40,15 @@ void setText(const eng::CompRef<platform::Text>& ref, const std::string& text) {
 
 }  // namespace
 
+std::string rulesLine(const std::string& title, const std::string& rules) {
+  return title.empty() ? rules : title + ": " + rules;
+}
+
 void ParkingChallenge::start() {
   hud.setActive(true);
   failPanel.setActive(false);
   bayInside.setActive(false);
-  setText(rulesText, title.empty() ? rules : title + "  " + rules);
+  setText(rulesText, rulesLine(title, rules));
   setText(hintText, "Start the engine");
   showClock();
   // A respawn brings the vehicle back to the challenge's start, at rest.

@@ -32,11 +32,16 @@
 #include "level/parking_geometry.h"
 #include "platform/ui/ui_elements.h"
 
+// --- The HUD's rules text -----------------------------------------------------------------------
+// "<title>: <rules>", or the rules alone without a title. The rules hold their own line break,
+// so each line stays whole at the HUD's smallest text rather than ending in an ellipsis.
+std::string rulesLine(const std::string& title, const std::string& rules);
+
 class ParkingChallenge : public eng::Component {
  public:
   // --- Scene fields ------------------------------------------------------------------------------
-  std::string title;  // "Parking 1: Cone lane"
-  std::string rules;  // what a cone and a wall cost, as the player reads it
+  std::string title;  // the challenge's name: "Cone lane"
+  std::string rules;  // the goal, a newline, what a cone and a wall cost, as the player reads it
   float timeLimit = 60.0f;
   float conePenalty = 5.0f;
   float wallPenalty = 5.0f;

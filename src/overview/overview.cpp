@@ -9,9 +9,11 @@
 #include "game/progress_keys.h"
 #include "game/rewarded_gate.h"
 #include "game/scene_table.h"
+#include "game/weather.h"
 #include "game/level_buttons.h"
 #include "game/menu_links.h"
 #include "platform/ads/ad_service.h"
+#include "platform/render/atmosphere.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
 
@@ -25,11 +27,22 @@ constexpr double kIntroSeconds = 92.0;
 
 void OverViewScript::awake() {
   environment.setActive(true);
+  showWeather();
   // Both clips follow the player's music volume, as the menu's and the level's do.
   const float volume = frame::readVolume(platform::prefs(), frame::kMusicVol);
   if (auto* m = music.get()) m->setVolume(volume);
   if (auto* m = overviewMusic.get()) m->setVolume(volume);
 }
+
+// The country is lit as the levels are, in the weather stored last, and changes the moment the
+// player picks another, so the choice shows what the trail will look like.
+void OverViewScript::showWeather() {
+  eng::GameObject* env = environment.get();
+  eng::GameObject* jeep = env ? env->findChild("Jeep") : nullptr;
+  frame::applyStoredWeather(platform::prefs(), jeep ? jeep->handle() : eng::Handle{});
+}
+
+void OverViewScript::onDestroy() { platform::clearWorldAtmosphere(); }
 
 void OverViewScript::start() {
   CareerMode();
@@ -52,8 +65,10 @@ eng::Task OverViewScript::Wait() {
   endIntro();
 }
 
+// The intro's caption goes with the intro: left up, it ran across the weather and trail panels.
 void OverViewScript::endIntro() {
   cutscene.setActive(false);  // the placeholder after a skip
+  startUp.setActive(false);
   weatherpanel.setActive(true);
   Cam.setActive(true);
   if (auto* m = music.get()) m->Play();
@@ -71,6 +86,7 @@ void OverViewScript::DoSkip() {
   eng::debugLog("hu gaya skip?1");
   cutscene.setActive(false);
   cutscene = nullObj;
+  startUp.setActive(false);
   weatherpanel.setActive(true);
   Cam.setActive(true);
   if (auto* m = music.get()) m->Play();
@@ -94,6 +110,7 @@ void OverViewScript::chooseWeather(const char* weather) {
   LevelSelectionPanel.setActive(true);
   LevelUnLoacked();
   platform::prefs().SetString(frame::kWeather, weather);
+  showWeather();
 }
 
 void OverViewScript::Day() { chooseWeather("Day"); }

@@ -40,10 +40,12 @@ class OverViewScript : public eng::Component {
   bool Skiped = false;
 
   // --- Engine steps ------------------------------------------------------------------------------
-  // awake: activate environment. start: CareerMode, instance, the two top banners.
+  // awake: activate environment, light it in the stored weather. start: CareerMode, instance,
+  // the two top banners. onDestroy: the world's weather ends with the scene.
   using eng::Component::start;  // start(Task) next to the start-up step
   void awake() override;
   void start() override;
+  void onDestroy() override;
 
   // --- Operations ----------------------------------------------------------------------------------
   void CareerMode();
@@ -65,5 +67,6 @@ class OverViewScript : public eng::Component {
 
  private:
   void endIntro();
+  void showWeather();
   void chooseWeather(const char* weather);
 };

@@ -125,15 +125,15 @@ TEST(ParkingMode, TheChallengeMakesItsStartTheRespawnPoseAndRaisesTheCamera) {
   start->setPosition({50.0f, 2.0f, 80.0f});
   eng::GameObject* hud = w.e.createObject("ParkingHud", w.obj("Canvas"), false);
   auto* challenge = root->addComponent<ParkingChallenge>();
-  challenge->title = "Parking 1: Cone lane";
-  challenge->rules = "A cone +5 s.";
+  challenge->title = "Cone lane";
+  challenge->rules = "Park in the bay.\nA cone +5 s.";
   challenge->startPoint = start;
   challenge->hud = hud;
   challenge->rulesText = w.e.createObject("Rules", hud)->addComponent<platform::Text>();
   challenge->timerText = w.e.createObject("Timer", hud)->addComponent<platform::Text>();
   w.step(2);
   EXPECT_TRUE(w.active("Canvas/ParkingHud"));
-  EXPECT_EQ(challenge->rulesText->text, "Parking 1: Cone lane  A cone +5 s.");
+  EXPECT_EQ(challenge->rulesText->text, "Cone lane: Park in the bay.\nA cone +5 s.");
   EXPECT_EQ(challenge->timerText->text, "0 s of 60 s");
   EXPECT_EQ(challenge->state(), ParkingChallenge::State::Waiting) << "no clock before the engine runs";
   EXPECT_TRUE(w.obj("Canvas/RespawnBtn")->getComponent<platform::Button>()->interactable);

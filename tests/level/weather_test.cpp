@@ -2,7 +2,7 @@
 // stored value plays by day with one warning; the weather ends with the level.
 #include <gtest/gtest.h>
 
-#include "level/weather.h"
+#include "game/weather.h"
 #include "level_test_support.h"
 #include "level_world.h"
 #include "platform/render/atmosphere.h"
@@ -13,7 +13,7 @@ namespace {
 struct WeatherCase {
   const char* name;
   std::optional<StoredValue> stored;
-  level::Weather expected;
+  frame::Weather expected;
   int warnings;
 };
 
@@ -34,11 +34,11 @@ TEST_P(GamePlayWeather, StartLightsTheWorldWithTheStoredWeather) {
     w.step();
     const platform::Atmosphere& a = platform::worldAtmosphere();
     ASSERT_TRUE(a.active);
-    const platform::Atmosphere want = level::atmosphereFor(c.expected);
+    const platform::Atmosphere want = frame::atmosphereFor(c.expected);
     EXPECT_EQ(a.sunColor, want.sunColor);
     EXPECT_EQ(a.skyHorizon, want.skyHorizon);
-    EXPECT_EQ(platform::worldIsRaining(), c.expected == level::Weather::Rainy);
-    EXPECT_EQ(audio.rain, c.expected == level::Weather::Rainy) << "and it sounds like rain";
+    EXPECT_EQ(platform::worldIsRaining(), c.expected == frame::Weather::Rainy);
+    EXPECT_EQ(audio.rain, c.expected == frame::Weather::Rainy) << "and it sounds like rain";
     w.step(3);
     int weatherWarnings = 0;
     for (const std::string& m : warnings(w.trace))
@@ -52,21 +52,21 @@ TEST_P(GamePlayWeather, StartLightsTheWorldWithTheStoredWeather) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, GamePlayWeather,
-    testing::Values(WeatherCase{"Absent", std::nullopt, level::Weather::Day, 0},
-                    WeatherCase{"Day", StoredValue{std::string("Day")}, level::Weather::Day, 0},
-                    WeatherCase{"Night", StoredValue{std::string("Night")}, level::Weather::Night, 0},
-                    WeatherCase{"Rainy", StoredValue{std::string("Rainy")}, level::Weather::Rainy, 0},
-                    WeatherCase{"Unknown", StoredValue{std::string("Foggy")}, level::Weather::Day, 1},
-                    WeatherCase{"WrongCase", StoredValue{std::string("night")}, level::Weather::Day, 1},
-                    WeatherCase{"Number", StoredValue{int32_t{2}}, level::Weather::Day, 1}),
+    testing::Values(WeatherCase{"Absent", std::nullopt, frame::Weather::Day, 0},
+                    WeatherCase{"Day", StoredValue{std::string("Day")}, frame::Weather::Day, 0},
+                    WeatherCase{"Night", StoredValue{std::string("Night")}, frame::Weather::Night, 0},
+                    WeatherCase{"Rainy", StoredValue{std::string("Rainy")}, frame::Weather::Rainy, 0},
+                    WeatherCase{"Unknown", StoredValue{std::string("Foggy")}, frame::Weather::Day, 1},
+                    WeatherCase{"WrongCase", StoredValue{std::string("night")}, frame::Weather::Day, 1},
+                    WeatherCase{"Number", StoredValue{int32_t{2}}, frame::Weather::Day, 1}),
     [](const testing::TestParamInfo<WeatherCase>& param_info) { return std::string(param_info.param.name); });
 
 // The looks differ as a player sees them: night far darker than day, rain greyer and wet.
 TEST(WeatherLooks, NightIsDarkAndRainIsGreyAndWet) {
   auto luminance = [](glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
-  const platform::Atmosphere day = level::atmosphereFor(level::Weather::Day);
-  const platform::Atmosphere night = level::atmosphereFor(level::Weather::Night);
-  const platform::Atmosphere rain = level::atmosphereFor(level::Weather::Rainy);
+  const platform::Atmosphere day = frame::atmosphereFor(frame::Weather::Day);
+  const platform::Atmosphere night = frame::atmosphereFor(frame::Weather::Night);
+  const platform::Atmosphere rain = frame::atmosphereFor(frame::Weather::Rainy);
   EXPECT_LT(luminance(night.sunColor + night.fillColor), 0.25f * luminance(day.sunColor + day.fillColor));
   EXPECT_GT(night.stars, 0.0f);
   EXPECT_GT(night.headlights, 0.0f);

@@ -7,8 +7,10 @@
 
 #include "support/service_fixture.h"
 #include "game/game_settings.h"
+#include "game/weather.h"
 #include "overview/overview.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/atmosphere.h"
 #include "platform/ui/ui_elements.h"
 
 namespace {
@@ -19,6 +21,7 @@ struct OverviewWorld : fixture::ServiceWorld {
   OverViewScript* ov = nullptr;
   eng::GameObject* canvas = nullptr;
   eng::GameObject* originalCutscene = nullptr;
+  eng::GameObject* jeep = nullptr;
 
   void build() {
     engine.beginBuild();
@@ -26,6 +29,7 @@ struct OverviewWorld : fixture::ServiceWorld {
     canvas = make("Canvas");
     OverViewScript& o = *ov;
     o.environment = make("Environment", nullptr, false);
+    jeep = make("Jeep", o.environment.get());
     o.cutscene = originalCutscene = make("Cutscene", nullptr, false);
     o.startUp = make("StartUp", nullptr, false);
     o.internetpanel = panel("internetpanel");
@@ -112,7 +116,7 @@ TEST_F(Overview, IntroEndsAfterNinetyTwoSecondsOfGameTime) {
   EXPECT_TRUE(ov->music->isPlaying());
   EXPECT_FALSE(ov->overviewMusic->isPlaying());
   EXPECT_FALSE(active(ov->modeSkipBTn));
-  EXPECT_TRUE(active(ov->startUp)) << "nothing hides the start-up object";
+  EXPECT_FALSE(active(ov->startUp)) << "the intro's caption ends with it, off the weather panel";
 }
 
 TEST_F(Overview, IntroStandsStillWhileTimeIsStopped) {
@@ -142,6 +146,7 @@ TEST_F(Overview, SkipEndsTheIntroAtOnceAndSwapsInThePlaceholder) {
   EXPECT_FALSE(ov->isSkipMode);
   EXPECT_FALSE(originalCutscene->activeSelf());
   EXPECT_EQ(ov->cutscene, ov->nullObj);
+  EXPECT_FALSE(active(ov->startUp)) << "the intro's caption goes with the skipped intro";
   EXPECT_TRUE(active(ov->weatherpanel));
   EXPECT_TRUE(active(ov->Cam));
   EXPECT_TRUE(ov->music->isPlaying());
@@ -243,6 +248,34 @@ TEST(OverviewLevels, WeatherOpensTheUnlockedLevels) {
     EXPECT_FALSE(w.active(w.ov->weatherpanel));
     EXPECT_TRUE(w.active(w.ov->LevelSelectionPanel));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(w.isOpen(i), i <= c.openUpTo) << i;
+  }
+}
+
+// The intro's country shows the stored weather from the first frame, the player's choice at
+// once, the jeep carrying the night's headlights; the look ends with the scene.
+TEST(OverviewLevels, TheWorldIsLitInTheStoredThenTheChosenWeather) {
+  const auto sameLook = [](const platform::Atmosphere& a, frame::Weather w) {
+    const platform::Atmosphere want = frame::atmosphereFor(w);
+    return a.active && a.sunColor == want.sunColor && a.stars == want.stars && a.raining == want.raining &&
+           a.fogDensity == want.fogDensity;
+  };
+  {
+    OverviewWorld w;
+    w.store.SetString("Weather", "Night");
+    w.load();
+    EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Night));
+    EXPECT_EQ(platform::worldAtmosphere().headlightCarrier, w.jeep->handle());
+    w.ov->Rainy();
+    EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Rainy));
+    EXPECT_TRUE(platform::worldIsRaining());
+    w.ov->Day();
+    EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Day));
+  }
+  EXPECT_FALSE(platform::worldAtmosphere().active) << "the weather ends with the overview";
+  {
+    OverviewWorld w;  // nothing stored: by day
+    w.load();
+    EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Day));
   }
 }
 

@@ -78,10 +78,13 @@ def episode_camera(pos=EPISODE_CAMERA, look=EPISODE_LOOK):
 
 def scene_piece(name, length, color, active=False, pos=None, euler=None, camera=None, set_pos=EPISODE_SET):
     """A cut-scene or episode object: its camera (child 0, the one a photo is taken through)
-    frames the vehicle at the object's origin and the set piece beside it."""
+    frames the vehicle at the object's origin and the set piece beside it: a pennant on its pole
+    in the episode's colour, standing on the track's level beside the vehicle (a bare box there
+    read as something left unfinished)."""
+    x, _, z = set_pos
     return obj(name, [], [
         camera or episode_camera(),
-        sign("Set", color, pos=set_pos, size=(3, 2, 3)),
+        obj("Set", [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, z), euler=(0, 0 if x > 0 else 180, 0)),
     ], active=active, pos=pos, euler=euler)
 
 
@@ -157,7 +160,7 @@ def level_root(n, spec, route, terrain_file, extra=()):
     children = []
     if n == 4:
         # Level 5's short intro is the first child of its root.
-        children.append(scene_piece("Intro", 7, (0.6, 0.6, 0.9, 1)))
+        children.append(scene_piece("Intro", 7, CHECKPOINT_GREEN))
     ox, oz = route.terrain.origin
     children += [
         obj("StartPoint", [comp("Spwan")], pos=(0, 1.0, 0)),
@@ -281,12 +284,17 @@ def canvas():
                 [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
         panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
-        # Parking mode's own widgets: the challenge's rules, its clock and the bay hint, top
-        # centre under the level number; under the pause and completion screens, which dim it.
-        obj("ParkingHud", [rect(340, 84, 600, 124)], [
-            label("Rules", 0, 0, 600, 30, "", 24),
-            label("Timer", 0, 32, 600, 48, "0.0 s", 36),
-            label("Hint", 0, 84, 600, 36, "", 24),
+        # Parking mode's own widgets: the challenge's rules (its goal, then what mistakes cost, on
+        # two lines), its clock and the bay hint, top centre under the level number, on a light
+        # backing that keeps them readable over bright sand; under the pause and completion
+        # screens, which dim it.
+        # Its foot stays where the one-line rules left it, so the backing camera still frames the
+        # vehicle below it (tests/platform/ui/parking_framing_test.cpp).
+        obj("ParkingHud", [rect(340, 78, 600, 134), comp("Image", color=[0.06, 0.08, 0.11, 0.45],
+                                                         raycastTarget=False)], [
+            label("Rules", 0, 2, 600, 54, "", 24),
+            label("Timer", 0, 56, 600, 44, "0.0 s", 36),
+            label("Hint", 0, 100, 600, 32, "", 24),
         ], active=False),
         # The pause and completion screens dim the whole level and hold their card on the right,
         # so the advert rectangle of the break (bottom left) stands clear of their buttons.
@@ -392,7 +400,7 @@ def build(out_dir):
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),
         obj("Parking", [], [{"include": f"gameplay/parking{n + 1}.json"} for n in range(5)]),
         # Each intro stands at its level's start, each ending at its level's last zone.
-        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, (0.6, 0.6, 0.9, 1), pos=starts[n][0],
+        obj("CutScenes", [], [scene_piece(f"Intro{n + 1}", 0, CHECKPOINT_GREEN, pos=starts[n][0],
                                           euler=(0, starts[n][1], 0)) for n in range(4)]),
         obj("CompleteCutscenes", [], [
             scene_piece(f"Complete{n}", 0, (0.9, 0.8, 0.2, 1), pos=endings[n][0], euler=(0, endings[n][1], 0),

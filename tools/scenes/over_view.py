@@ -1,4 +1,14 @@
-"""The "OverView" scene: the off-road introduction with its own weather and level choice."""
+"""The "OverView" scene: the off-road introduction with its own weather and level choice.
+
+Its world is a small stretch of country made by the levels' own machinery: a forest route
+carved into a terrain (routes.py, terrain.py) with trees, bushes and rocks along it
+(scenery.py), written beside the scene as overview/overview.terrain and .scenery. Only the
+scenery within sight of the jeep is kept, so the intro loads in a blink.
+"""
+import os
+
+import scenery
+from routes import Route
 from scenelib import *
 import vehicles as V
 
@@ -6,7 +16,28 @@ C = "Canvas/"
 OV = "OverViewScript."
 
 
+# A forest trail: a gentle bend ahead of the jeep, so the first camera looks along the track
+# into the trees.
+WORLD = dict(character="forest", span=420, amp=45, waves=1.0, sway=-30, grade=0.15, seed=5)
+JEEP_AT = 20.0  # metres along the route: on its level start
+SIGHT = 240.0  # metres from the jeep: the scenery kept
+
+
+def world(out_dir):
+    """Writes the intro's terrain and scenery; the jeep's place and heading on its track."""
+    route = Route(WORLD, WORLD["seed"])
+    (x, y, z), heading = route.at(JEEP_AT)
+    items = [it for it in scenery.place(route, WORLD, [(x, z, 6.0)])
+             if (it[3] - x) ** 2 + (it[5] - z) ** 2 < SIGHT * SIGHT]
+    os.makedirs(os.path.join(out_dir, "overview"), exist_ok=True)
+    route.terrain.write(os.path.join(out_dir, "overview", "overview.terrain"))
+    scenery.write(os.path.join(out_dir, "overview", "overview.scenery"), items)
+    print(f"overview: {len(items)} scenery items ({scenery.counts(items)})")
+    return route.terrain.origin, (x, y, z), heading
+
+
 def build(out_dir):
+    (ox, oz), (jx, jy, jz), heading = world(out_dir)
     field = {
         "environment": "Environment", "cutscene": "CutScene", "startUp": C + "StartUp",
         "internetpanel": C + "internetpanel", "AdNotAvailblePanel": C + "AdNotAvailblePanel",
@@ -21,12 +52,14 @@ def build(out_dir):
         obj("SceneSwitch", [comp("SceneSwitch")]),
         obj("nullObj", active=False),
         obj("Environment", [], [
-            # Grass drawn in the levels' own textured ground, and the garage's first jeep on it.
-            obj("Ground", [dict(mesh("plane", (200, 0.1, 200), (0.4, 0.5, 0.3, 1)), surface="grass")]),
-            obj("Hill", [dict(mesh("sphere", (30, 12, 30), (0.35, 0.42, 0.25, 1)), surface="grass")], pos=(20, -4, 60)),
+            # The levels' ground and scenery, and the garage's first jeep on its wheels on the track.
+            obj("Terrain", [comp("TerrainCollider", heightmap="overview/overview.terrain", friction=0.9)],
+                pos=(ox, 0, oz)),
+            obj("Scenery", [comp("SceneryCollider", file="overview/overview.scenery")]),
             obj("Jeep", [mesh(V.MODELS[0], (1, 1, 1), V.COLORS[0])],
                 [obj(name, [mesh("wheel", V.WHEEL_SIZE, V.TYRE)], pos=(x, V.WHEEL_REST_Y, z), euler=(0, 0, 90))
-                 for name, x, z in V.WHEEL_SPOTS], pos=(0, 0.7, 20)),
+                 for name, x, z in V.WHEEL_SPOTS], pos=(jx, jy + V.WHEEL_RADIUS - V.WHEEL_REST_Y, jz),
+                euler=(0, heading, 0)),
         ], active=False),
         obj("Cam", [comp("Camera", fieldOfView=55)], pos=(0, 6, 0), euler=(12, 0, 0)),
         obj("CutScene", [], [

@@ -278,12 +278,14 @@ def cones(course, y):
 
 
 def rules_text(spec):
+    """The goal on one line and what each mistake costs on the next: each line fits the HUD's
+    600 px box at its 24 px text with the challenge's name before the goal."""
     wall = "a wall fails it" if spec["wall"] == "fail" else f"a wall +{spec['wall']:.0f} s"
     if spec.get("trailer"):
         knife = "a jack-knife fails it" if spec["jackknife"] == "fail" else f"a jack-knife +{spec['jackknife']:.0f} s"
-        return (f"Reverse the trailer into the bay within {spec['time']:.0f} s. "
+        return (f"Reverse the trailer into the bay in {spec['time']:.0f} s.\n"
                 f"A cone +{spec['cone']:.0f} s, {wall}, {knife}.")
-    return f"Park in the bay within {spec['time']:.0f} s. A cone +{spec['cone']:.0f} s, {wall}."
+    return f"Park in the bay within {spec['time']:.0f} s.\nA cone +{spec['cone']:.0f} s, {wall}."
 
 
 def trailer(root, start):
@@ -334,7 +336,7 @@ def challenge_root(n, route, yard, height, terrain_file, scenery_file):
                         "jackknifePenalty": 0.0 if knife == "fail" else float(knife), "jackknifeFails": knife == "fail",
                         "cameraDistance": 8.0, "cameraHeight": 12.0, "cameraLookBehind": 0.0,
                         "reverseLookBehind": 3.5, "reverseCameraDistance": 12.0, "reverseCameraHeight": 14.0}
-    challenge = comp("ParkingChallenge", title=f"Parking {n + 1}: {spec['name']}", rules=rules_text(spec),
+    challenge = comp("ParkingChallenge", title=spec["name"], rules=rules_text(spec),
                      timeLimit=float(spec["time"]), conePenalty=float(spec["cone"]), **wall_rule,
                      bay=root + "Course/Bay", bayInside=root + "Course/Bay/Inside",
                      bayWidth=BAY_SIZE[0], bayLength=BAY_SIZE[1],

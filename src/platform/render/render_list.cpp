@@ -172,7 +172,9 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   ModelBatcher models(list);
   const Atmosphere& air = list.atmosphere;
   const double time = engine.time();
-  for (const ShapeInstance& s : collectShapes(engine)) {
+  const std::vector<ShapeInstance> shapes = collectShapes(engine);
+  list.contacts = nearestContactShadows(shapes, list.view.eye);
+  for (const ShapeInstance& s : shapes) {
     if (s.model >= 0) {
       const bool headlamps = air.active && air.headlights > 0.0f && s.object == air.headlightCarrier;
       models.add(s, time, headlamps);

@@ -24,6 +24,7 @@
 #include "engine/handle.h"
 #include "engine/values.h"
 #include "platform/render/atmosphere.h"
+#include "platform/render/contact_shadows.h"
 #include "platform/render/mesh_shape.h"
 #include "platform/render/particles.h"
 #include "platform/render/render_types.h"
@@ -124,6 +125,7 @@ struct RenderList {
   std::vector<Material> materials;
   Atmosphere atmosphere;  // sky, fog and light colours; inactive: the flat look
   ShadowRequest shadow;   // the sun's shadow map (shadow_casters.h)
+  std::vector<ContactShadow> contacts;  // the soft patches under the nearest vehicles
   std::vector<RenderBatch> passes[kRenderPassCount];
   std::vector<ParticleSprite> particles;  // the particles pass: marks, then sprites far to near
 
@@ -139,7 +141,8 @@ struct RenderList {
 // and scenery (scenery_shapes.h, one instanced batch a scenery mesh), lit by the sun, and the
 // world's effects. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
-// The shadow-depth pass and request follow from the opaque pass (shadow_casters.h).
+// The shadow-depth pass and request follow from the opaque pass (shadow_casters.h); the
+// vehicles nearest the eye sit on contact patches (contact_shadows.h).
 // Ground chunks and scenery items outside the camera's view are left out; each chunk in view is
 // a batch of its own at the level of detail its distance asks (terrain_chunks.h), and scenery
 // reaches `sceneryDistance` metres at most (scenery_shapes.h, sceneryReach).

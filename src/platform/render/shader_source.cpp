@@ -128,6 +128,11 @@ uniform float uShadowStrength;
 uniform float uShadowSoftness;
 uniform float uShadowTexel;
 uniform float uShadowFade;
+uniform int uContactCount;
+uniform vec4 uContactFloor[3];    // xyz the floor's centre, w the darkness
+uniform vec4 uContactRight[3];    // xyz the body's unit axis across, w half its width
+uniform vec4 uContactForward[3];  // xyz along, w half its length
+uniform vec3 uContactUp[3];
 in vec3 vShadow;
 out vec4 fragColor;
 vec3 toneMap(vec3 x) {
@@ -162,6 +167,22 @@ float sunLight(float dist) {
   }
   return 1.0 - (1.0 - lit) * uShadowStrength * (1.0 - smoothstep(0.75 * uShadowFade, uShadowFade, dist));
 }
+// The light left under the vehicles' floors (contact_shadows.h, whose contactLight() is this in
+// C++): dark in a soft rectangle a little wider than the body, fading as the floor rises.
+float contactLight(vec3 p) {
+  float light = 1.0;
+  for (int i = 0; i < 3; ++i) {
+    if (i >= uContactCount) break;
+    vec3 d = p - uContactFloor[i].xyz;
+    vec2 q = abs(vec2(dot(d, uContactRight[i].xyz), dot(d, uContactForward[i].xyz)));
+    vec2 outside = max(q - vec2(uContactRight[i].w, uContactForward[i].w) + 0.35, vec2(0.0));
+    float footprint = 1.0 - smoothstep(0.0, 0.9, length(outside));
+    float below = -dot(d, uContactUp[i]);
+    float reach = smoothstep(-0.2, 0.0, below) * (1.0 - smoothstep(0.9, 2.2, below));
+    light *= 1.0 - uContactFloor[i].w * footprint * reach;
+  }
+  return light;
+}
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = uEye - vWorld;
@@ -175,15 +196,16 @@ void main() {
     base *= texture(uTexture, uv);
   }
   float dist = length(toEye);
-  float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist);
+  float contact = contactLight(vWorld);
+  float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist) * contact;
   if (uToneMap == 0) {
-    fragColor = vec4(mix(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
+    fragColor = vec4(mix(base.rgb * (uAmbient * contact + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
     return;
   }
   vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
   float upward = max(n.y, 0.0);
   albedo *= 1.0 - 0.4 * uWetness * (0.5 + 0.5 * upward);
-  vec3 light = uFillColor * (0.6 + 0.4 * upward) + uSunColor * diffuse;
+  vec3 light = uFillColor * (0.6 + 0.4 * upward) * contact + uSunColor * diffuse;
   for (int i = 0; i < 2; ++i) {
     if (i >= uSpotCount) break;
     vec3 toLight = uSpotPosition[i] - vWorld;

@@ -36,6 +36,11 @@ TEST(ScriptWords, QuotesHoldBlanksAndHashesAndEscapes) {
   EXPECT_TRUE(w[1].quoted);
   EXPECT_EQ(w[2].text, "a \"b\" # c\\");
   EXPECT_FALSE(w[0].quoted);
+  // A two-line label's text: "\n" breaks the line inside quotes only.
+  ASSERT_TRUE(runner::splitWords(R"(expect text Rules "Goal.\nCosts." a\nb)", w, error)) << error;
+  ASSERT_EQ(w.size(), 5u);
+  EXPECT_EQ(w[3].text, "Goal.\nCosts.");
+  EXPECT_EQ(w[4].text, "a\\nb");
 
   ASSERT_TRUE(runner::splitWords("frames 3# no blank needed before a comment", w, error));
   EXPECT_EQ(w.size(), 2u);

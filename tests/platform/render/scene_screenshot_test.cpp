@@ -40,6 +40,7 @@ bool orangeButton(ShotRgb p) { return p.r > 180 && p.g > 100 && p.g < 170 && p.b
 bool darkPanel(ShotRgb p) { return p.r < 60 && p.g < 60 && p.b < 70; }
 bool sky(ShotRgb p) { return p.b > 150 && p.b > p.r + 30; }
 bool ground(ShotRgb p) { return p.b < p.g && p.b < 120; }
+bool dirtTrack(ShotRgb p) { return p.r > p.g && p.g > p.b && p.r - p.b > 40; }  // brown, not grass
 bool redBody(ShotRgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
 // The garage behind the menu: warm grey walls and a concrete floor in the workshop's light.
 bool garage(ShotRgb p) { return p.r > 100 && p.g > 90 && p.b > 80 && p.r >= p.b && p.r - p.b < 70; }
@@ -113,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                                {"its floor below it", 0.5f, 0.95f, garage}}},
                     SceneCase{"OverView",
                               {{"top-left banner", 0.25f, 0.09f, adBanner},
-                               {"sky", 0.5f, 0.15f, sky},
-                               {"hills", 0.3f, 0.6f, ground},
+                               {"sky between the banners", 0.5f, 0.04f, sky},
+                               {"grass beside the track", 0.1f, 0.9f, ground},
+                               {"the track ahead of the camera", 0.5f, 0.95f, dirtTrack},
                                {"skip button", 0.86f, 0.90f, orangeButton}}},
                     SceneCase{"GamePlay",
                               {{"top-left banner", 0.25f, 0.09f, adBanner},

@@ -68,6 +68,7 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   if (!buildLitProgram(ShaderDetail::Normal, error)) return false;
   if (!features_.sceneTarget) sceneTarget_.disable("switched off");
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
+  contacts_.attachLitProgram(lit_.id);
   const int shadowSize =
       features_.shadowMapSize > 0 ? features_.shadowMapSize : (dialect_ == GlslDialect::Es300 ? 1024 : 2048);
   const auto build = [this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); };
@@ -252,6 +253,7 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
   const Atmosphere& a = list.atmosphere;
   glUniform1i(lit_.toneMap, a.active ? 1 : 0);
   shadowMap_.bindForLighting(shadowDrawn_ ? &list.shadow : nullptr, shadowFit_);
+  contacts_.bind(list);
   if (a.active) {
     glUniform1f(lit_.sunGlow, a.sunDisc);
     glUniform3fv(lit_.sunColor, 1, glm::value_ptr(a.sunColor));

@@ -27,6 +27,7 @@
 #include "platform/render/gl/gl_ground_material.h"
 #include "platform/render/gl/gl_particles.h"
 #include "platform/render/gl/gl_render_target.h"
+#include "platform/render/gl/gl_contact_shadows.h"
 #include "platform/render/gl/gl_shadow_map.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
@@ -189,6 +190,7 @@ class GlRenderer : public Renderer {
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture
   GlShadowMap shadowMap_;            // the sun's shadow map
+  GlContactShadows contacts_;        // the patches under the vehicles, in the lit program
   bool shadowDrawn_ = false;         // the map holds this list's casters
   ShadowFit shadowFit_;              // and where it lies
   unsigned skyProgram_ = 0, skyVao_ = 0;

@@ -120,10 +120,11 @@ void GlRenderer::refreshVariants() {
   glDeleteProgram(lit_.id);
   lit_.id = built;
   findLitUniforms();
-  // The ground's and the shadow's uniforms live in the program too: found again, their
+  // The ground's, the shadow's and the contact patches' uniforms live in the program too: found again, their
   // textures kept.
   groundMaterial_.init(lit_.id, groundMaterial_.usable());
   shadowMap_.attachLitProgram(lit_.id);
+  contacts_.attachLitProgram(lit_.id);
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 
 class PrefStore;
 
-namespace level {
+namespace frame {
 
 enum class Weather { Day, Night, Rainy };
 
@@ -24,4 +24,4 @@ platform::Atmosphere atmosphereFor(Weather weather);
 // `vehicle` carries the headlights (lit at night); empty: none.
 Weather applyStoredWeather(PrefStore& store, eng::Handle vehicle);
 
-}  // namespace level
+}  // namespace frame

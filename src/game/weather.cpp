@@ -1,11 +1,11 @@
 // weather.cpp - reading the stored weather and choosing the world's look from it.
-#include "level/weather.h"
+#include "game/weather.h"
 
 #include "engine/log.h"
 #include "game/progress_keys.h"
 #include "platform/store/pref_store.h"
 
-namespace level {
+namespace frame {
 
 Weather weatherFromText(const std::string& text, bool& known) {
   known = true;
@@ -46,4 +46,4 @@ Weather applyStoredWeather(PrefStore& store, eng::Handle vehicle) {
   return weather;
 }
 
-}  // namespace level
+}  // namespace frame

@@ -252,6 +252,11 @@
     print: (line) => console.log(line),
     printErr: (line) => {
       console.warn(line);
+      // The store's own word on the player's files: a damaged copy set aside, or none usable.
+      if (/progress store .* could not be read/.test(line))
+        note('The progress saved in this browser could not be read, so the game starts afresh; the damaged copy is kept aside.');
+      else if (/progress store .* cannot be opened/.test(line))
+        note('The progress saved in this browser cannot be opened: this time it is kept only until the page closes.');
       lastErrors.push(line);
       if (lastErrors.length > 5) lastErrors.shift();
     },

@@ -31,7 +31,10 @@ async function pageOpen(url, runs = 3) {
         // The page's and the game's start-up marks (offroad:NAME), in the order they came.
         const phases = performance.getEntriesByType('mark').filter((m) => m.name.startsWith('offroad:'))
           .map((m) => [m.name.slice(8), m.startTime]);
-        return { ready: performance.now(), arrived, renderer, phases };
+        // When the page resolved its hook (its "ready" mark); this callback may run later, once
+        // the game's next busy frame (the quality probe's) has let the page's thread go.
+        const readyMark = phases.find(([n]) => n === 'ready');
+        return { ready: readyMark ? readyMark[1] : performance.now(), arrived, renderer, phases };
       })));
     } finally {
       await s.close();

@@ -39,11 +39,13 @@ target_link_options(offroad PRIVATE
   # main, the heap for the page's hook (page_bridge.h), and two byte-order helpers the C
   # library's socket layer (pulled in by SDL) needs but leaves out.
   -sEXPORTED_FUNCTIONS=@${CMAKE_SOURCE_DIR}/cmake/web_exports.json
+  # The drawing buffer's pixel ratio is the page's (a cap on the device's).
+  --js-library ${CMAKE_SOURCE_DIR}/cmake/web_pixel_ratio.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   ${web_pack})
 set_target_properties(offroad PROPERTIES SUFFIX ".js")
 set_property(TARGET offroad APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/settings)
+  ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/settings ${CMAKE_SOURCE_DIR}/cmake/web_pixel_ratio.js)
 
 # The page: copied as it is, the icons drawn by tools/web/make_icons.py.
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

@@ -21,6 +21,12 @@
   const ready = new Promise((resolve, reject) => { resolveReady = resolve; rejectReady = reject; });
   ready.catch(() => {});  // the page shows the reason itself
   let failed = false;
+  let started = false;  // the game's runtime is up: its faults are no longer download faults
+
+  // Start-up phases on the page's clock, for the benchmark (performance marks "offroad:NAME").
+  function mark(name) {
+    try { performance.mark(`offroad:${name}`); } catch (e) { /* no user timing */ }
+  }
 
   // --- Messages ---------------------------------------------------------------------------------
   function fail(text) {
@@ -31,6 +37,16 @@
     loading.hidden = true;
     canvas.style.visibility = 'hidden';
     rejectReady(new Error(text));
+  }
+
+  // The game stopped on a fault. A C++ exception nothing caught reaches the page as the bare
+  // address of its object, which tells a player nothing: that is said in words.
+  function fault(what) {
+    let detail = String(what && what.message ? what.message : what).replace(/^Uncaught\s+/, '').trim();
+    if (typeof what === 'number' || /^-?\d+$/.test(detail)) detail = 'an error inside the game that it did not handle';
+    detail = detail.replace(/^Aborted\((.*)\)[\s\S]*$/, '$1').slice(0, 200);
+    fail(`The game stopped on a fault and cannot go on${detail ? ` (${detail})` : ''}. ` +
+         'Reloading the page starts it again; your progress up to the last save is kept.');
   }
 
   function note(text) {
@@ -86,7 +102,9 @@
       return refused(String(e && e.message || e));
     }
     Module.addRunDependency('player-files');
+    mark('store-open');
     FS.syncfs(true, (err) => {
+      mark('store-loaded');
       if (err) {
         refused(String(err && err.message || err));
       } else {
@@ -113,6 +131,19 @@
     const query = new URLSearchParams(location.search);
     if (query.get('autopilot') === '1') args.push('--autopilot-level', query.get('level') || '1');
     return args;
+  }
+
+  // --- The drawing buffer's pixel ratio -------------------------------------------------------
+  // The device's, at most 2 and within a pixel budget: a phone's GPU (and a software one) pays
+  // for every pixel of the UI pass, the 3D view's stretch and the page's compositing, and at 2
+  // device pixels a CSS pixel the UI text is still sharp; the browser scales the rest.
+  const MAX_PIXEL_RATIO = 2;
+  const PIXEL_BUDGET = 2.0e6;
+  function pixelRatio() {
+    const device = (typeof devicePixelRatio === 'number' && devicePixelRatio > 0) ? devicePixelRatio : 1;
+    const css = Math.max(1, canvas.clientWidth * canvas.clientHeight || window.innerWidth * window.innerHeight);
+    const inBudget = Math.sqrt(PIXEL_BUDGET / css);
+    return Math.min(device, Math.max(1, Math.min(MAX_PIXEL_RATIO, inBudget)));
   }
 
   // --- The first touch unlocks audio ------------------------------------------------------------
@@ -178,8 +209,10 @@
     const check = () => {
       if (failed) return;
       if (window.offroad.frame() >= 1) {
+        mark('first-frame');
         requestAnimationFrame(() => {
           if (failed) return;
+          mark('ready');
           loading.hidden = true;
           resolveReady();
         });
@@ -200,9 +233,10 @@
     }
   }
 
-  if (!hasWebGL2()) {
-    fail('This game needs WebGL 2, which this browser does not offer or has turned off. ' +
-         'Try an up-to-date Chrome, Firefox or Safari, with hardware acceleration on.');
+  const noWebGL2 = () => fail('This game needs WebGL 2, which this browser does not offer or has turned off. ' +
+                              'Try an up-to-date Chrome, Firefox or Safari, with hardware acceleration on.');
+  if (typeof WebGL2RenderingContext === 'undefined') {
+    noWebGL2();
     return;
   }
 
@@ -210,12 +244,19 @@
   const Module = window.Module = {
     canvas,
     arguments: gameArguments(),
-    preRun: [mountPlayerFolder],
+    // Without WebGL 2 (found while the files download) the game is held before its main().
+    preRun: [() => { if (failed) Module.addRunDependency('webgl2'); }, mountPlayerFolder],
+    offroadPixelRatio: pixelRatio,
     offroadKeepFiles: keepFiles,
     offroadStorageKept: false,
     print: (line) => console.log(line),
     printErr: (line) => {
       console.warn(line);
+      // The store's own word on the player's files: a damaged copy set aside, or none usable.
+      if (/progress store .* could not be read/.test(line))
+        note('The progress saved in this browser could not be read, so the game starts afresh; the damaged copy is kept aside.');
+      else if (/progress store .* cannot be opened/.test(line))
+        note('The progress saved in this browser cannot be opened: this time it is kept only until the page closes.');
       lastErrors.push(line);
       if (lastErrors.length > 5) lastErrors.shift();
     },
@@ -226,12 +267,12 @@
       else if (status === '') progress(1, 'Starting…');
     },
     monitorRunDependencies: () => {},
-    onRuntimeInitialized: () => { progress(1, 'Starting…'); watchFirstFrame(); },
+    onRuntimeInitialized: () => { started = true; mark('runtime'); progress(1, 'Starting…'); watchFirstFrame(); },
     onAbort: (what) => {
-      if (/wasm|fetch|NetworkError/i.test(String(what)))
+      if (!started && /wasm|fetch|NetworkError/i.test(String(what)))
         fail('A part of the game did not download. Check the connection and reload the page.');
       else
-        fail(`The game stopped on a fault and cannot go on (${what}). Reloading the page starts it again.`);
+        fault(what);
     },
     onExit: (status) => {
       if (status !== 0) {
@@ -242,11 +283,15 @@
     offroadEnded: () => {},
   };
 
-  // A file that does not arrive (the wasm, the data package) surfaces as a page error.
+  // A file that does not arrive (the wasm, the data package) surfaces as a page error; once the
+  // game runs, an error from its code has stopped its frames.
   window.addEventListener('error', (e) => {
     const what = String(e.message || (e.error && e.error.message) || '');
-    if (/NetworkError|offroad\.(data|wasm)|Not Found|failed to fetch|404/i.test(what))
+    if (!started && /NetworkError|offroad\.(data|wasm)|Not Found|failed to fetch|404/i.test(what))
       fail('A part of the game did not download. Check the connection and reload the page.');
+    else if (started && (typeof e.error === 'number' || e.error instanceof WebAssembly.RuntimeError ||
+                         /offroad\.(js|wasm)/.test(String(e.filename || ''))))
+      fault(e.error !== undefined && e.error !== null ? e.error : what);
   });
   window.addEventListener('unhandledrejection', (e) => {
     const what = String(e.reason && e.reason.message || e.reason || '');
@@ -258,6 +303,13 @@
   script.src = 'offroad.js';
   script.async = true;
   script.onerror = () => fail('A part of the game (offroad.js) did not download. Check the connection and reload the page.');
+  // The first WebGL context of a page costs a few hundred milliseconds (the GPU process starts
+  // its rendering), so the probe runs once the game's script has asked for its files, while
+  // they download and compile; the game's main() needs them all, so it comes later.
+  script.onload = () => {
+    mark('script');
+    if (!hasWebGL2()) noWebGL2();
+  };
   document.body.appendChild(script);
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

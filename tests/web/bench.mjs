@@ -28,7 +28,13 @@ async function pageOpen(url, runs = 3) {
         const gl = document.createElement('canvas').getContext('webgl2');
         const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
         const renderer = gl ? gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : 'none';
-        return { ready: performance.now(), arrived, renderer };
+        // The page's and the game's start-up marks (offroad:NAME), in the order they came.
+        const phases = performance.getEntriesByType('mark').filter((m) => m.name.startsWith('offroad:'))
+          .map((m) => [m.name.slice(8), m.startTime]);
+        // When the page resolved its hook (its "ready" mark); this callback may run later, once
+        // the game's next busy frame (the quality probe's) has let the page's thread go.
+        const readyMark = phases.find(([n]) => n === 'ready');
+        return { ready: readyMark ? readyMark[1] : performance.now(), arrived, renderer, phases };
       })));
     } finally {
       await s.close();
@@ -103,6 +109,8 @@ export async function bench({ url, build, served }) {
     `(runs: ${open.map((o) => s(o.ready)).join(', ')} s; in the median run the files had arrived at ` +
     `${Object.entries(median.arrived).map(([f, t]) => `${f} ${s(t)} s`).join(', ')}); ` +
     `${median.ready <= 1000 ? 'meets' : 'MISSES'} the 1.0 s goal`);
+  if (median.phases.length)
+    console.log(`    start-up in the median run: ${median.phases.map(([n, t]) => `${n} ${s(t)}`).join(', ')} s`);
   console.log(`transfer, gzipped: ${mb(gzTotal)} MB (raw ${mb(loadRows.reduce((a, r) => a + r.raw, 0))} MB); ` +
     `${gzTotal <= 4e6 ? 'meets' : 'MISSES'} the 4 MB goal`);
   for (const r of loadRows.slice(0, 5)) console.log(`    ${r.file}: ${mb(r.gz)} MB gzipped (${mb(r.raw)} MB)`);

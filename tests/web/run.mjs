@@ -40,7 +40,7 @@ function parseArgs(argv) {
 }
 
 async function loadCases() {
-  const files = ['menu.mjs', 'journey.mjs', 'coins.mjs', 'no_webgl.mjs'];
+  const files = ['menu.mjs', 'journey.mjs', 'coins.mjs', 'no_webgl.mjs', 'storage.mjs', 'fault.mjs'];
   const all = [];
   for (const f of files) all.push(...(await import(`./cases/${f}`)).cases);
   return all;

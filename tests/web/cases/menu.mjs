@@ -19,6 +19,16 @@ export const cases = [
         assert.ok(hidden, 'the loading box is still shown after offroad.ready');
         const btn = await rect(s.page, 'Canvas/ProfilePanel/CreateBtn');
         assert.ok(btn && btn.w > 10 && btn.h > 10, `the create button has no box: ${JSON.stringify(btn)}`);
+        // The drawing buffer is capped at 2 device pixels a CSS pixel (the phone has 3); the
+        // pixel checks below read the screenshot at the device's pixels, so the UI stays sharp.
+        const backing = await s.page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+        });
+        ctx.log(`drawing buffer ${backing.w}x${backing.h} for ${backing.cssW}x${backing.cssH} CSS pixels`);
+        const ratio = Math.min(2, s.page.viewport().deviceScaleFactor);
+        assert.ok(Math.abs(backing.w - backing.cssW * ratio) <= 1 && Math.abs(backing.h - backing.cssH * ratio) <= 1,
+          `the drawing buffer ${backing.w}x${backing.h} is not ${ratio} device pixels a CSS pixel`);
         const { png } = await saveShot(s.page, ctx.shots, 'menu');
         const k = s.page.viewport().deviceScaleFactor;
         const box = (r) => ({ x: r.x * k, y: r.y * k, w: r.w * k, h: r.h * k });

@@ -13,6 +13,19 @@ namespace {
 constexpr GLuint64 kLongestWaitNs = 2'000'000'000ull;
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// WebGL can neither block on a fence (its longest client wait is 0, a longer one fails) nor
+// finish (the browser's finish() only flushes). The browser already holds the page to a frame
+// ahead of its GPU process (requestAnimationFrame waits for the last swap), so frames are not
+// fenced; the probe waits with a one-pixel read, which returns once every command before it ran.
+GlFrameFence::~GlFrameFence() = default;
+void GlFrameFence::mark() {}
+double GlFrameFence::waitForPrevious() { return 0; }
+void GlFrameFence::finishAll() {
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+#else
 GlFrameFence::~GlFrameFence() {
   if (sync_) glDeleteSync(static_cast<GLsync>(sync_));
 }
@@ -56,5 +69,7 @@ void GlFrameFence::finishAll() {
   sync_ = nullptr;
   pendingFinish_ = false;
 }
+
+#endif
 
 }  // namespace platform

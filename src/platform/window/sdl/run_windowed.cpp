@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/ads/test_ad_network.h"
@@ -58,6 +62,16 @@ AdOverlay overlayOf(const TestAdNetwork* ads) {
   o.rewardedSecondsTotal = ads->settings().rewardedVideoSeconds;
   return o;
 }
+
+// A start-up phase's end on the page's clock (a performance mark "offroad:NAME" the browser
+// benchmark reads); nothing elsewhere.
+#ifdef __EMSCRIPTEN__
+EM_JS(void, markPhase, (const char* name), {
+  if (typeof performance !== 'undefined' && performance.mark) performance.mark('offroad:' + UTF8ToString(name));
+});
+#else
+void markPhase(const char*) {}
+#endif
 
 // Removes what the run hooked into the engine, whichever way the run ends.
 struct EngineHooks {
@@ -117,7 +131,14 @@ class WindowedFrame {
       options_.afterPresent({busy, window_.sceneScale(), window_.frameStats().drawCalls, window_.frameStats().triangles});
     // With vsync the swap waits for the display, which is not work; the GPU's share then shows
     // as the next frame's fence wait. Without it, the swap is where the driver finishes.
+#ifdef __EMSCRIPTEN__
+    // The browser's GPU process draws the frame after the tick returns; only the time between
+    // frames (requestAnimationFrame's, held back while the GPU is behind) shows its cost.
+    window_.frameDone(scripted ? busy : seconds);
+    (void)presenting;
+#else
     window_.frameDone(window_.vsyncRequested() ? std::chrono::duration<double>(presenting - started).count() : busy);
+#endif
     return !lastFrame;
   }
 
@@ -180,6 +201,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     std::fprintf(stderr, "offroad: cannot start the window: %s\n", error.c_str());
     return 1;
   }
+  markPhase("window");
   SdlDevice device(options.defaultFrameRate);
   device.setAlsoVibrate([&window] { window->rumble(kRumbleStrength, kRumbleMilliseconds); });
   device.setNetworkOverride(options.networkOverride);
@@ -211,12 +233,21 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   bool qualitySettled = !options.probeQuality || graphicsQualityStored(*services.store);
   applyGraphicsQuality(readGraphicsQuality(*services.store), window->renderer());
 
+#ifdef __EMSCRIPTEN__
+  // The page shows its loading box until the first frame is presented: the probe's frames
+  // (and the shader variants it picks) come once the menu is on screen.
+  constexpr int kProbeAfterFrames = 2;
+#else
+  constexpr int kProbeAfterFrames = 0;
+#endif
+  int framesBeforeProbe = kProbeAfterFrames;
   WindowedFrame frame(engine, *window, *input, options);
   int framesToTrim = 0;
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
-    if (!qualitySettled) {
+    if (!qualitySettled && framesBeforeProbe-- <= 0) {
       qualitySettled = true;
       settleGraphicsQuality(engine, *window, *services.store);
+      markPhase("probe");
     }
     // Effects move only in drawn frames, by game time (still while paused).
     stepWorldEffects(frame.frameSeconds() * engine.timeScale());
@@ -235,6 +266,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     std::fprintf(stderr, "offroad: %s\n", error.c_str());
     return 2;
   }
+  markPhase("scene");
 
   if (options.scripted) {
     ScriptedFrames frames;

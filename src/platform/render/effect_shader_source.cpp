@@ -36,16 +36,33 @@ float groundNoise(vec2 p) {
   float d = groundHash(i + vec2(1.0, 1.0));
   return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
+// The two strongest surfaces so far, with their repeats and shines. Surfaces are offered with
+// constant indices in order, so every lookup below is of a known element: a GPU that runs
+// pixels in lanes gathers nothing per lane. Ties keep the earlier surface.
+struct GroundPick {
+  float w1, w2;
+  int first, second;
+  float tiles1, tiles2, shine1, shine2;
+};
+void groundConsider(inout GroundPick p, float w, int i) {
+  if (w > p.w1) {
+    p.w2 = p.w1; p.second = p.first; p.tiles2 = p.tiles1; p.shine2 = p.shine1;
+    p.w1 = w; p.first = i; p.tiles1 = uGroundTiles[i]; p.shine1 = uGroundShine[i];
+  } else if (w > p.w2) {
+    p.w2 = w; p.second = i; p.tiles2 = uGroundTiles[i]; p.shine2 = uGroundShine[i];
+  }
+}
 vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   vec2 splatUv = (local.xz + uSplatFrame.xy) * uSplatFrame.zw;
   vec4 wa = texture(uSplat0, splatUv);
   vec3 wb = texture(uSplat1, splatUv).rgb;
-  float w[7];
-  w[0] = wa.r; w[1] = wa.g; w[2] = wa.b; w[3] = wa.a; w[4] = wb.r; w[5] = wb.g; w[6] = wb.b;
-  int first = 0;
-  for (int i = 1; i < 7; ++i) if (w[i] > w[first]) first = i;
-  int second = first == 0 ? 1 : 0;
-  for (int i = 0; i < 7; ++i) if (i != first && w[i] > w[second]) second = i;
+  GroundPick pick = GroundPick(wa.r, -1.0, 0, 0, uGroundTiles[0], 0.0, uGroundShine[0], 0.0);
+  groundConsider(pick, wa.g, 1);
+  groundConsider(pick, wa.b, 2);
+  groundConsider(pick, wa.a, 3);
+  groundConsider(pick, wb.r, 4);
+  groundConsider(pick, wb.g, 5);
+  groundConsider(pick, wb.b, 6);
   vec3 a = abs(n);
   vec2 uv;
   vec3 t;
@@ -61,8 +78,8 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   b = normalize(b - n * dot(n, b) - t * dot(t, b));
   vec2 dx = dFdx(uv);
   vec2 dy = dFdy(uv);
-  float s1 = uGroundTiles[first];
-  vec3 at1 = vec3(uv * s1, float(first));
+  float s1 = pick.tiles1;
+  vec3 at1 = vec3(uv * s1, float(pick.first));
   vec4 c1 = textureGrad(uGroundColour, at1, dx * s1, dy * s1);
 #ifdef OFFROAD_LOW_DETAIL
   vec3 n1 = vec3(0.0, 0.0, 1.0);
@@ -73,15 +90,15 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   vec3 n2 = n1;
   float k = 0.0;
   // Most of the ground is one surface: the second is read only near a boundary.
-  if (w[second] > 0.002) {
-    float s2 = uGroundTiles[second];
-    vec3 at2 = vec3(uv * s2, float(second));
+  if (pick.w2 > 0.002) {
+    float s2 = pick.tiles2;
+    vec3 at2 = vec3(uv * s2, float(pick.second));
     c2 = textureGrad(uGroundColour, at2, dx * s2, dy * s2);
 #ifndef OFFROAD_LOW_DETAIL
     n2 = textureGrad(uGroundNormal, at2, dx * s2, dy * s2).xyz * 2.0 - 1.0;
 #endif
-    float h1 = w[first] + c1.a * 0.5;
-    float h2 = w[second] + c2.a * 0.5;
+    float h1 = pick.w1 + c1.a * 0.5;
+    float h2 = pick.w2 + c2.a * 0.5;
     float top = max(h1, h2) - 0.15;
     float k1 = max(h1 - top, 0.0);
     float k2 = max(h2 - top, 0.0);
@@ -92,7 +109,7 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   vec3 tn = normalize(mix(n1, n2, k));
   n = normalize(t * tn.x + b * tn.y + n * tn.z);
 #endif
-  shine = mix(uGroundShine[first], uGroundShine[second], k);
+  shine = mix(pick.shine1, pick.shine2, k);
   float macro = 0.6 * groundNoise(world.xz * 0.045) + 0.4 * groundNoise(world.xz * 0.13 + 17.0);
   return vec4(albedo * (0.9 + 0.2 * macro), 1.0);
 }

@@ -4,7 +4,8 @@
 // Five keys, each overridable on the main menu's settings panel:
 //   "GraphicsShadows"          integer, 1 the sun casts shadows, 0 none
 //   "GraphicsDetail"           integer, 1 the normal shading, 0 the weak GPU's cheaper variants
-//                              (renderer.h setLowDetail: no ground normal maps, plain clouds)
+//                              (renderer.h setLowDetail: no ground normal maps, plain clouds,
+//                              the ground's coarser levels nearer)
 //   "GraphicsParticles"        float 0..1, the share of the particle pool in use
 //   "GraphicsSceneryDistance"  float metres, kMinSceneryDistance..kMaxSceneryDistance (renderer.h)
 //   "GraphicsScaleLimit"       float, the lowest 3D scale, kMinSceneScale..1

@@ -82,7 +82,7 @@ int RenderList::materialIndex(const Material& m) {
 }
 
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
-                            float sceneryDistance) {
+                            float sceneryDistance, float groundReach) {
   RenderList list;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   list.view.view = cameraView(camera.object());
@@ -136,7 +136,8 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
         b.mesh.terrain = t.component;
         b.mesh.signature = t.signature;
         b.mesh.chunks = chunks;
-        b.mesh.piece = terrainPiece(*chunks, static_cast<int>(i), terrainLod(distanceToBox(list.view.eye, box)));
+        b.viewDepth = distanceToBox(list.view.eye, box);
+        b.mesh.piece = terrainPiece(*chunks, static_cast<int>(i), terrainLod(b.viewDepth, groundReach));
         b.material = material;
         const eng::Color color = chunk.surface >= 0 ? surfaceColor(chunk.surface) : t.color;
         b.instances.push_back({t.objectToWorld, normal, color, t.component});
@@ -212,6 +213,14 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
     }
     opaque[static_cast<size_t>(slot)].instances.push_back(inst);
   }
+  // The ground's shader is by far the dearest, and most of what stands on it hides some of it:
+  // drawn after everything else, nearest chunk first, the depth test skips the ground's hidden
+  // pixels instead of shading them and then drawing over them.
+  const auto groundLast = std::stable_partition(opaque.begin(), opaque.end(), [&](const RenderBatch& b) {
+    return list.materials[static_cast<size_t>(b.material)].shader != "ground";
+  });
+  std::stable_sort(groundLast, opaque.end(),
+                   [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth < b.viewDepth; });
   // Farthest first, so nearer see-through things blend over farther ones; ties keep scene order.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });

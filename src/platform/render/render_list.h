@@ -98,7 +98,7 @@ struct RenderBatch {
   MeshKey mesh;
   int material = 0;  // index into RenderList::materials
   std::vector<RenderInstance> instances;
-  float viewDepth = 0;  // transparent batches: distance of the instance from the eye
+  float viewDepth = 0;  // transparent batches and ground chunks: distance from the eye
 };
 
 // --- Lights and the view ------------------------------------------------------------------------
@@ -141,14 +141,17 @@ struct RenderList {
 // and scenery (scenery_shapes.h, one instanced batch a scenery mesh), lit by the sun, and the
 // world's effects. Opaque shapes of the same
 // unit mesh share one instanced batch; transparent ones get a batch each, farthest first.
+// The opaque pass ends with the batches in a ground material, nearest first, so the depth test
+// spares the dearest shader whatever stands in front of it.
 // The shadow-depth pass and request follow from the opaque pass (shadow_casters.h); the
 // vehicles nearest the eye sit on contact patches (contact_shadows.h).
 // Ground chunks and scenery items outside the camera's view are left out; each chunk in view is
 // a batch of its own at the level of detail its distance asks (terrain_chunks.h), and scenery
-// reaches `sceneryDistance` metres at most (scenery_shapes.h, sceneryReach).
+// reaches `sceneryDistance` metres at most (scenery_shapes.h, sceneryReach); `groundReach`
+// scales the distances of the ground's levels (terrainLod).
 inline constexpr float kAllScenery = 1000.0f;
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
-                            float sceneryDistance = kAllScenery);
+                            float sceneryDistance = kAllScenery, float groundReach = 1.0f);
 
 // Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps
 // the normals as they are rather than turning them into NaN.

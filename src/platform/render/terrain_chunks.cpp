@@ -154,9 +154,10 @@ std::shared_ptr<const TerrainChunks> chunkTerrainMap(std::shared_ptr<const world
   return out;
 }
 
-int terrainLod(float distance) {
+int terrainLod(float distance, float reach) {
+  if (!std::isfinite(reach) || reach <= 0.0f) reach = 1.0f;
   int level = 0;
-  while (level < kTerrainLods - 1 && !(distance < kLodDistances[level])) ++level;
+  while (level < kTerrainLods - 1 && !(distance < kLodDistances[level] * reach)) ++level;
   return level;
 }
 

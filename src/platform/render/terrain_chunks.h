@@ -50,8 +50,11 @@ std::shared_ptr<const TerrainChunks> chunkTerrainMap(std::shared_ptr<const world
 
 // --- Levels ----------------------------------------------------------------------------------------
 // The level of detail for a chunk whose nearest point is `distance` metres from the eye:
-// 0 near, kTerrainLods - 1 far.
-int terrainLod(float distance);
+// 0 near, kTerrainLods - 1 far. `reach` scales the distances each level holds to (the weak
+// GPU's low detail draws the ground at half of them: half its triangles); not finite or not
+// positive: 1.
+inline constexpr float kLowDetailGroundReach = 0.5f;
+int terrainLod(float distance, float reach = 1.0f);
 
 // --- Pieces ----------------------------------------------------------------------------------------
 // A piece is one chunk at one level: chunk * levels + level. Its triangles are flat-shaded in

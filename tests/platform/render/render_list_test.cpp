@@ -1,6 +1,10 @@
 // The render list a camera's frame is drawn from: passes, instanced batches, back-to-front
 // order of see-through things, materials and the sun; and the shader dialect lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -10,6 +14,8 @@
 #include "platform/render/mesh_shape.h"
 #include "platform/render/render_list.h"
 #include "platform/render/shader_source.h"
+#include "platform/render/terrain_chunks.h"
+#include "support/terrain_file_writer.h"
 
 namespace {
 
@@ -134,6 +140,59 @@ TEST(RenderList, TheWorldsAtmosphereLightsTheListAndNightAddsHeadlights) {
   const platform::RenderList flat = platform::gatherRenderList(e, cam, 64, 64);
   EXPECT_FALSE(flat.atmosphere.active);
   EXPECT_FLOAT_EQ(flat.view.background.b, cam.background.b) << "no weather: the camera's own background";
+}
+
+// The ground's blended material is the dearest to shade: its chunks end the opaque pass,
+// nearest first, behind whatever stands on it; a shorter ground reach draws them coarser.
+TEST(RenderList, TheGroundEndsTheOpaquePassNearestFirstAndAShorterReachCoarsensIt) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("render-list-ground-" + std::to_string(getpid()) + ".terrain");
+  test_support::writeTerrainFile(file, {.side = 321, .cell = 2.0f}, [](uint32_t, uint32_t) { return uint16_t{0}; },
+                                 [](uint32_t, uint32_t) { return uint8_t{1}; });
+  {
+    eng::Engine e;
+    auto* ground = e.createObject("Ground")->addComponent<platform::TerrainCollider>();
+    ground->heightmap = file.string();
+    ASSERT_EQ(ground->form(), platform::TerrainCollider::Form::Grid);
+    eng::GameObject* eye = e.createObject("Camera");
+    eye->setLocalPosition({320, 20, 5});  // over the near edge, looking along the map
+    const auto& cam = *eye->addComponent<platform::Camera>();
+    shape(e, "Crate", "box", {320, 1, 20});
+    shape(e, "Ball", "sphere", {322, 1, 30});
+
+    const platform::RenderList list = platform::gatherRenderList(e, cam, 320, 180);
+    const auto& opaque = list.pass(RenderPass::Opaque);
+    const auto isGround = [&](const platform::RenderBatch& b) {
+      return list.materials[static_cast<size_t>(b.material)].shader == "ground";
+    };
+    const auto firstGround = std::find_if(opaque.begin(), opaque.end(), isGround);
+    ASSERT_EQ(firstGround - opaque.begin(), 2) << "the box and the ball come first";
+    ASSERT_GT(opaque.end() - firstGround, 3) << "several chunks in view";
+    for (auto b = firstGround; b != opaque.end(); ++b) {
+      EXPECT_TRUE(isGround(*b)) << "nothing after the ground";
+      if (b != firstGround) {
+        EXPECT_GE(b->viewDepth, (b - 1)->viewDepth) << "nearest first";
+      }
+    }
+    EXPECT_LT(firstGround->viewDepth, 25.0f) << "the chunk under the eye leads";
+
+    const platform::RenderList coarse = platform::gatherRenderList(e, cam, 320, 180, platform::kAllScenery,
+                                                                   platform::kLowDetailGroundReach);
+    const auto& coarser = coarse.pass(RenderPass::Opaque);
+    ASSERT_EQ(coarser.size(), opaque.size()) << "the same chunks";
+    int finer = 0, fewer = 0;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+      if (opaque[i].mesh.kind != platform::MeshKey::Kind::Ground) continue;
+      const int chunk = opaque[i].mesh.piece / platform::kTerrainLods;
+      EXPECT_EQ(coarser[i].mesh.piece / platform::kTerrainLods, chunk) << "in the same order";
+      const int level = opaque[i].mesh.piece % platform::kTerrainLods, low = coarser[i].mesh.piece % platform::kTerrainLods;
+      finer += low < level;
+      fewer += low > level;
+    }
+    EXPECT_EQ(finer, 0) << "no chunk finer at the shorter reach";
+    EXPECT_GT(fewer, 0) << "some chunk coarser";
+  }
+  std::filesystem::remove(file);
 }
 
 TEST(ShaderSource, VersionAndPrecisionFollowTheContext) {

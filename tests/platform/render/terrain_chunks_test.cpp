@@ -46,6 +46,22 @@ TEST(TerrainChunks, EachDistanceGetsItsLevel) {
     EXPECT_LE(platform::terrainLod(d), platform::terrainLod(d + 7.0f)) << "never finer farther away";
 }
 
+TEST(TerrainChunks, AShorterReachBringsEachLevelNearerAndABadOneIsIgnored) {
+  struct Case {
+    float distance, reach;
+    int level;
+  };
+  const float low = platform::kLowDetailGroundReach;
+  const Case cases[] = {{47.9f, low, 0},  {48.0f, low, 1},  {111.9f, low, 1}, {112.0f, low, 2},
+                        {239.9f, low, 2}, {240.0f, low, 3}, {95.9f, 1.0f, 0}, {191.9f, 2.0f, 0},
+                        {96.0f, 0.0f, 1}, {95.9f, -1.0f, 0}, {96.0f, std::numeric_limits<float>::quiet_NaN(), 1},
+                        {95.9f, std::numeric_limits<float>::infinity(), 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::terrainLod(c.distance, c.reach), c.level) << "at " << c.distance << " m, reach " << c.reach;
+  for (float d = 0.0f; d < 1000.0f; d += 7.0f)
+    EXPECT_GE(platform::terrainLod(d, low), platform::terrainLod(d)) << "never finer than the full reach at " << d;
+}
+
 TEST(TerrainChunks, ChunksTileTheMapAndCoarserLevelsCostLess) {
   struct Case {
     const char* name;

@@ -16,6 +16,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/model_shapes.h"
 #include "platform/render/scenery_shapes.h"
+#include "platform/render/terrain_chunks.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/unit_meshes.h"
 
@@ -136,7 +137,9 @@ int GlRenderer::screenHeight() const {
 // --- Drawing ------------------------------------------------------------------------------------------
 
 void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int height) {
-  drawList(gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance()), framebuffer);
+  drawList(gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance(),
+                            lowDetail() ? kLowDetailGroundReach : 1.0f),
+           framebuffer);
 }
 
 void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {

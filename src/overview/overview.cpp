@@ -13,6 +13,7 @@
 #include "game/level_buttons.h"
 #include "game/menu_links.h"
 #include "platform/ads/ad_service.h"
+#include "platform/audio/audio_output.h"
 #include "platform/render/atmosphere.h"
 #include "platform/services.h"
 #include "platform/store/pref_store.h"
@@ -39,10 +40,14 @@ void OverViewScript::awake() {
 void OverViewScript::showWeather() {
   eng::GameObject* env = environment.get();
   eng::GameObject* jeep = env ? env->findChild("Jeep") : nullptr;
-  frame::applyStoredWeather(platform::prefs(), jeep ? jeep->handle() : eng::Handle{});
+  const frame::Weather weather = frame::applyStoredWeather(platform::prefs(), jeep ? jeep->handle() : eng::Handle{});
+  platform::audio().setRain(weather == frame::Weather::Rainy);
 }
 
-void OverViewScript::onDestroy() { platform::clearWorldAtmosphere(); }
+void OverViewScript::onDestroy() {
+  platform::clearWorldAtmosphere();
+  platform::audio().setRain(false);
+}
 
 void OverViewScript::start() {
   CareerMode();

@@ -40,8 +40,8 @@ class OverViewScript : public eng::Component {
   bool Skiped = false;
 
   // --- Engine steps ------------------------------------------------------------------------------
-  // awake: activate environment, light it in the stored weather. start: CareerMode, instance,
-  // the two top banners. onDestroy: the world's weather ends with the scene.
+  // awake: activate environment, light it (and sound its rain) in the stored weather. start:
+  // CareerMode, instance, the two top banners. onDestroy: the weather ends with the scene.
   using eng::Component::start;  // start(Task) next to the start-up step
   void awake() override;
   void start() override;

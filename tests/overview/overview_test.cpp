@@ -9,8 +9,10 @@
 #include "game/game_settings.h"
 #include "game/weather.h"
 #include "overview/overview.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/atmosphere.h"
+#include "platform/services.h"
 #include "platform/ui/ui_elements.h"
 
 namespace {
@@ -259,19 +261,30 @@ TEST(OverviewLevels, TheWorldIsLitInTheStoredThenTheChosenWeather) {
     return a.active && a.sunColor == want.sunColor && a.stars == want.stars && a.raining == want.raining &&
            a.fogDensity == want.fogDensity;
   };
+  struct RainAudio : platform::NullAudioOutput {
+    std::optional<bool> rain;
+    void setRain(bool on) override { rain = on; }
+  } sound;
   {
     OverviewWorld w;
+    platform::services().audio = &sound;
     w.store.SetString("Weather", "Night");
     w.load();
     EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Night));
     EXPECT_EQ(platform::worldAtmosphere().headlightCarrier, w.jeep->handle());
+    EXPECT_EQ(sound.rain, false);
     w.ov->Rainy();
     EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Rainy));
     EXPECT_TRUE(platform::worldIsRaining());
+    EXPECT_EQ(sound.rain, true) << "and it sounds like rain";
     w.ov->Day();
     EXPECT_TRUE(sameLook(platform::worldAtmosphere(), frame::Weather::Day));
+    w.ov->Rainy();
+    w.ov->ModeBackBtn();
+    w.frames(1);
+    EXPECT_FALSE(platform::worldAtmosphere().active) << "the weather ends with the overview";
+    EXPECT_EQ(sound.rain, false) << "and its rain stops";
   }
-  EXPECT_FALSE(platform::worldAtmosphere().active) << "the weather ends with the overview";
   {
     OverviewWorld w;  // nothing stored: by day
     w.load();

@@ -320,8 +320,9 @@ def canvas():
             button("RestartBtn", 740, 520, 200, 84, "Restart", [call(GP + "Restart")], color=SECONDARY),
             button("HomeBtn", 530, 520, 190, 84, "Home", [call(GP + "Home")], color=SECONDARY),
         ], color=SCRIM),
-        # Parking mode's panel a failed challenge ends on.
-        panel("ParkingFailPanel", 390, 160, 500, 400, [
+        # Parking mode's panel a failed challenge ends on: below the parking HUD, whose clock
+        # and hint stay readable above it.
+        panel("ParkingFailPanel", 390, 226, 500, 400, [
             label("Title", 0, 20, 500, 60, "Challenge failed", 36),
             label("Reason", 0, 100, 500, 50, "", 26),
             button("RestartBtn", 150, 190, 200, 60, "Restart", [call(GP + "Restart")]),

@@ -256,4 +256,32 @@ TEST(SceneUiRules, AdvertsHaveANetworksSizesAndCorners) {
   }
 }
 
+// A failed parking challenge ends on its panel with the HUD still up: the panel stands below
+// the HUD's lines (the rules, the final clock, the reason's hint), on every shape of screen.
+TEST(SceneUiRules, TheParkingFailPanelLeavesTheParkingHudReadable) {
+  eng::setWarningsQuiet(true);
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen screen : {Screen{1280, 720}, Screen{844, 390}, Screen{2532, 1170}, Screen{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load("GamePlay")) << w.error;
+    for (eng::GameObject* c : w.engine.find("Canvas")->children()) c->setActive(false);
+    eng::GameObject* hud = w.engine.find("Canvas/ParkingHud");
+    eng::GameObject* fail = w.engine.find("Canvas/ParkingFailPanel");
+    ASSERT_TRUE(hud && fail);
+    hud->setActive(true);
+    fail->setActive(true);
+    const UiLayout layout = UiLayout::compute(w.engine, static_cast<float>(screen.w), static_cast<float>(screen.h));
+    const platform::UiBox* hudBox = nullptr;
+    const platform::UiBox* failBox = nullptr;
+    for (const platform::UiBox& box : layout.boxes()) {
+      if (box.object == hud) hudBox = &box;
+      if (box.object == fail) failBox = &box;
+    }
+    ASSERT_TRUE(hudBox && failBox);
+    EXPECT_FALSE(overlaps(hudBox->rect, failBox->rect)) << "the fail panel covers the HUD's lines";
+  }
+}
 }  // namespace

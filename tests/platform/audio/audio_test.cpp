@@ -173,6 +173,25 @@ TEST_F(MixerOutput, ClipsAreSynthesisedOnceAndRenewedWhenRedefined) {
   EXPECT_EQ(out->synthesisedClips(), 4u) << "replaced, not added";
 }
 
+TEST_F(MixerOutput, AQueuedPreloadMakesOneClipAStepAndAPlayDoesNotWaitForItsTurn) {
+  out->queuePreload(all());  // beep, loop, music
+  EXPECT_EQ(out->synthesisedClips(), 0u) << "queuing makes nothing yet";
+  out->play(1, "music", 1.0f, false);
+  EXPECT_TRUE(out->voicePlaying(1)) << "played before its turn, it is made at once";
+  EXPECT_EQ(out->synthesisedClips(), 1u);
+  // One a step in the table's order; the one already played is not made again.
+  for (const size_t expected : {2u, 3u, 3u}) {
+    EXPECT_TRUE(out->preloadNext());
+    EXPECT_EQ(out->synthesisedClips(), expected);
+  }
+  EXPECT_FALSE(out->preloadNext()) << "nothing left";
+  out->queuePreload({clip("other", 550, 0.2f)});
+  out->queuePreload({clip("late", 660, 0.2f)});  // the next scene's queue replaces the last's
+  EXPECT_TRUE(out->preloadNext());
+  EXPECT_FALSE(out->preloadNext());
+  EXPECT_EQ(out->synthesisedClips(), 4u);
+}
+
 TEST_F(MixerOutput, MusicStreamsOnItsChannelAndStopsRestartsAndRenewsLikeAClip) {
   ClipSpec song = clip("song", 220, 8.0f);
   song.sound = "music";

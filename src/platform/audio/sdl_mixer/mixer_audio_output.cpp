@@ -84,8 +84,21 @@ MixerAudioOutput::~MixerAudioOutput() {
 }
 
 void MixerAudioOutput::preload(const std::vector<ClipRecipe>& clips) {
-  if (!open_) return;
-  for (const ClipRecipe& spec : clips) chunkFor(spec, spec.loop);
+  queuePreload(clips);
+  while (preloadNext()) {
+  }
+}
+
+void MixerAudioOutput::queuePreload(const std::vector<ClipRecipe>& clips) {
+  queued_.assign(clips.rbegin(), clips.rend());
+}
+
+bool MixerAudioOutput::preloadNext() {
+  if (!open_ || queued_.empty()) return false;
+  const ClipRecipe spec = std::move(queued_.back());
+  queued_.pop_back();
+  chunkFor(spec, spec.loop);
+  return true;
 }
 
 MixerAudioOutput::Chunk* MixerAudioOutput::chunkFor(const ClipRecipe& spec, bool loop) {

@@ -3,7 +3,8 @@
 //
 // Each voice (an audio source) gets a mixer channel of its own for as long as it plays; idle
 // channels are handed to new voices, and the channel count grows up to kMaxChannels. A clip is
-// synthesised the first time it is played or preloaded and kept; a later table that defines the
+// synthesised the first time it is played or preloaded (the window preloads a scene's clips one
+// a frame) and kept; a later table that defines the
 // same name differently gets a fresh synthesis. Music loops are kept as notes, not samples, and
 // streamed (music_stream.h): the channel plays a short silent chunk on repeat and an effect on
 // the channel writes the music over it, a block at a time on the audio thread, so a scene's load
@@ -47,8 +48,13 @@ class MixerAudioOutput : public AudioOutput {
   bool ok() const { return open_; }
 
   // --- Clips ----------------------------------------------------------------------------------------
-  // Synthesises every clip ahead of its first play.
+  // Synthesises every clip ahead of its first play, now.
   void preload(const std::vector<ClipRecipe>& clips);
+  // The same a clip at a time: queued here (replacing what was queued), made one per
+  // preloadNext() (a frame's worth of work, so a scene's load does not stall on its sounds).
+  // A clip played before its turn is made then. preloadNext is false once the queue is empty.
+  void queuePreload(const std::vector<ClipRecipe>& clips);
+  bool preloadNext();
   size_t synthesisedClips() const { return chunks_.size(); }
 
   // --- AudioOutput ----------------------------------------------------------------------------------
@@ -87,6 +93,7 @@ class MixerAudioOutput : public AudioOutput {
   std::map<uint32_t, int> voiceChannel_;
   std::vector<uint32_t> owners_;  // voice per channel, 0 for none
   std::set<std::string> warnedClips_;
+  std::vector<ClipRecipe> queued_;  // preloads still to make, the next last
   bool warnedFull_ = false;
   std::unique_ptr<LiveSounds> live_;  // null while the device is closed
   std::vector<int16_t> silence_;       // the carrier's samples; empty: music is synthesised whole

@@ -254,9 +254,10 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
     // A scene's first frames upload what it draws; what its load freed then goes back.
     if (framesToTrim > 0 && --framesToTrim == 0) returnFreedHeapToSystem();
+    audio.preloadNext();  // the scene's sounds, one a frame
   }));
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
-    audio.preload(clipRecipes(currentClips ? currentClips() : nullptr));
+    audio.queuePreload(clipRecipes(currentClips ? currentClips() : nullptr));
     framesToTrim = kFramesBeforeTrim;
   });
   if (TestAdNetwork* ads = options.adNetwork) window->setAdCloseHandler([ads] { ads->closeVideo(); });

@@ -5,7 +5,8 @@
 // live in SDL's preference folder, /libsdl/offroad, mounted on IndexedDB before the game starts
 // and loaded back from it; the game asks for a copy after each batch of store writes
 // (Module.offroadKeepFiles). Where the browser refuses storage the game runs on with its
-// progress in memory, and a note says so.
+// progress in memory, and a note says so. The drawing buffer's pixel ratio is chosen here
+// (Module.offroadPixelRatio), and start-up phases are left as performance marks.
 'use strict';
 
 (function () {

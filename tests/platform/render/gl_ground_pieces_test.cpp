@@ -1,10 +1,13 @@
 // The GL backend uploads a ground piece (one chunk at one level) the first time a pass draws
 // it: a view over one corner of a wide map holds a few of its pieces, a second view adds what
-// it newly sees, and no piece is ever held twice.
+// it newly sees, and no piece is ever held twice. Low detail draws the same ground in fewer
+// triangles, and back at normal detail the very picture it drew before.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
@@ -76,6 +79,50 @@ TEST(GlGroundPieces, EachPieceIsUploadedWhenFirstDrawnAndOnlyOnce) {
     r->renderCamera(*cam, target.get());
     EXPECT_EQ(r->uploadedGroundPieces(), both);
     EXPECT_EQ(target->color, first);
+  }
+  platform::clearWorldAtmosphere();
+  fs::remove(file);
+}
+
+TEST(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBackExactly) {
+  std::string why;
+  auto window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
+  SKIP_WITHOUT_WINDOW(window, why);
+  platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
+  const fs::path file = writeRollingTerrainFile();
+  {
+    eng::Engine engine;
+    auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
+    t->heightmap = file.string();
+    ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kPiecesW, h = kPiecesH; }, why, {});
+    ASSERT_NE(r, nullptr) << why;
+    auto target = r->createRenderTarget(kPiecesW, kPiecesH, 24);
+    // Low over the map's middle, looking across it: near, middle and far chunks in view.
+    auto* cam = window_test::addCamera(engine, {320, 60, 40}, glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0)));
+    const auto shoot = [&](int64_t& triangles) {
+      const int64_t before = r->frameStats().triangles;
+      r->renderCamera(*cam, target.get());
+      triangles = r->frameStats().triangles - before;
+      return target->color;
+    };
+    int64_t normalTriangles = 0, lowTriangles = 0, againTriangles = 0;
+    const auto normal = shoot(normalTriangles);
+    r->setLowDetail(true);
+    const auto low = shoot(lowTriangles);
+    r->setLowDetail(false);
+    const auto again = shoot(againTriangles);
+    EXPECT_LT(lowTriangles, normalTriangles * 3 / 4) << "low detail: " << lowTriangles << " of " << normalTriangles;
+    EXPECT_EQ(againTriangles, normalTriangles);
+    EXPECT_EQ(again, normal) << "back at normal detail: the same picture";
+    // The same ground: most of the low picture's pixels lie close to the normal one's.
+    size_t close = 0, pixels = normal.size() / 3;
+    for (size_t i = 0; i + 2 < normal.size(); i += 3) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(normal[i + c]) - int(low[i + c])));
+      close += d < 40;
+    }
+    EXPECT_GT(close, pixels * 8 / 10) << close << " of " << pixels << " pixels alike";
   }
   platform::clearWorldAtmosphere();
   fs::remove(file);

@@ -29,6 +29,9 @@ endif()
 
 target_link_options(offroad PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # The renderer and the UI use WebGL 2's core alone; enabling every extension the browser offers
+  # (one call each to the GPU process) only slows the context's creation.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXIT_RUNTIME=0

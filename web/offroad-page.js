@@ -2,8 +2,8 @@
 // the first-touch audio unlock, the query parameters and the window.offroad hook.
 //
 // The game (offroad.js/.wasm, its files in offroad.data) runs in the canvas. The player's files
-// live in SDL's preference folder, /libsdl/offroad, mounted on IndexedDB before the game starts
-// and loaded back from it; the game asks for a copy after each batch of store writes
+// live in SDL's preference folder, /libsdl/offroad, mounted on IndexedDB while the game's files
+// download and loaded back from it before main(); the game asks for a copy after each batch of store writes
 // (Module.offroadKeepFiles). Where the browser refuses storage the game runs on with its
 // progress in memory, and a note says so. The drawing buffer's pixel ratio is chosen here
 // (Module.offroadPixelRatio), and start-up phases are left as performance marks.
@@ -246,7 +246,7 @@
     canvas,
     arguments: gameArguments(),
     // Without WebGL 2 (found while the files download) the game is held before its main().
-    preRun: [() => { if (failed) Module.addRunDependency('webgl2'); }, mountPlayerFolder],
+    preRun: [() => { if (failed) Module.addRunDependency('webgl2'); }],
     offroadPixelRatio: pixelRatio,
     offroadKeepFiles: keepFiles,
     offroadStorageKept: false,
@@ -307,9 +307,15 @@
   // The first WebGL context of a page costs a few hundred milliseconds (the GPU process starts
   // its rendering), so the probe runs once the game's script has asked for its files, while
   // they download and compile; the game's main() needs them all, so it comes later.
+  // The player's folder is loaded from IndexedDB meanwhile too: the game's file system is there
+  // once its script ran, and main() waits for the folder as for the files.
   script.onload = () => {
     mark('script');
-    if (!hasWebGL2()) noWebGL2();
+    if (!hasWebGL2()) {
+      noWebGL2();
+      return;
+    }
+    mountPlayerFolder();
   };
   document.body.appendChild(script);
 

@@ -90,6 +90,39 @@ TEST_F(GlPasses, RepeatedShapesAreOneDrawCallAndTheFallbacksDrawTheSamePicture) 
   }
 }
 
+// Screen cameras fill the view and clear it, so only the one on top is drawn: a cut-scene's
+// camera over the driving one costs one camera's frame, not two.
+TEST_F(GlPasses, OnlyTheScreenCameraOnTopIsDrawn) {
+  auto* below = addCamera(engine, {0, 0, -6});  // depth 0: sees the crates
+  for (int i = 0; i < 8; ++i) addShape(engine, "Crate", "box", {static_cast<float>(i) - 4.0f, 0, 0});
+  auto* top = addCamera(engine, {0, 0, -6}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  top->depth = 1;  // looks away from them, at its own sky
+  top->background = eng::Color{0.9f, 0.1f, 0.6f, 1.0f};
+  auto r = renderer({});
+  ASSERT_TRUE(r);
+  platform::Texture screen(64, 48);
+  auto centre = [&] {
+    r->readScreen(screen);
+    const uint8_t* p = &screen.pixels[(24 * 64 + 32) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+
+  below->object().setActive(false);
+  r->renderScreen(engine);
+  const platform::FrameStats alone = r->frameStats();
+  below->object().setActive(true);
+  r->renderScreen(engine);
+  EXPECT_EQ(r->frameStats().drawCalls, alone.drawCalls) << "the camera beneath is not drawn";
+  EXPECT_EQ(r->frameStats().triangles, alone.triangles);
+  const Rgb sky = centre();
+  EXPECT_TRUE(sky.r > 200 && sky.g < 60) << sky.r << "," << sky.g << "," << sky.b;
+
+  top->depth = -1;  // now beneath: the crates' camera shows
+  r->renderScreen(engine);
+  const Rgb crate = centre();
+  EXPECT_TRUE(crate.r > 60 && crate.g < 20) << crate.r << "," << crate.g << "," << crate.b;
+}
+
 TEST_F(GlPasses, SeeThroughThingsBlendOverWhatIsBehindThemWhateverTheSceneOrder) {
   auto* cam = addCamera(engine, {0, 0, -5});
   // The near one comes first in the scene: drawn in scene order with depth writes on, it would

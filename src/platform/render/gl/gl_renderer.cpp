@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/refs.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_view.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/model_shapes.h"
@@ -378,14 +379,8 @@ void GlRenderer::renderScreen(const eng::Engine& engine) {
   dropGoneGround();
   int w = 0, h = 0;
   screenSize_(w, h);
-  std::vector<Camera*> cameras;
-  engine.forEachObject([&](eng::GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components())
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && !cam->targetTexture()) cameras.push_back(cam);
-  });
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  if (cameras.empty()) {
+  Camera* camera = screenCamera(engine);
+  if (!camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
@@ -394,7 +389,7 @@ void GlRenderer::renderScreen(const eng::Engine& engine) {
   }
   int sw = w, sh = h;
   const unsigned fbo = sceneTarget_.begin(w, h, sw, sh);
-  for (Camera* cam : cameras) draw(*cam, fbo, sw, sh);
+  draw(*camera, fbo, sw, sh);
   sceneTarget_.finish(w, h);
 }
 

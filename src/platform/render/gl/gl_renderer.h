@@ -74,8 +74,9 @@ class GlRenderer : public Renderer {
   GlslDialect dialect() const { return dialect_; }
 
   // --- The frame ------------------------------------------------------------------------------------
-  // Draws every active screen camera (no target texture) in depth order into the window's
-  // framebuffer; a dark clear when there is none.
+  // Draws the screen camera that shows (camera_view.h screenCamera: the highest depth, the last
+  // of equals) into the window's framebuffer; a dark clear when there is none. Screen cameras
+  // fill the whole view and clear it, so the ones beneath it would only be drawn over.
   void renderScreen(const eng::Engine& engine);
   // The share of the window's size screen cameras draw at (gl_render_target.h), stretched over
   // the window before the UI is drawn; clamped to 0.25..1. sceneScale() is what frames use:

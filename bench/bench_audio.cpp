@@ -86,15 +86,21 @@ void BM_PrepareSceneClips(benchmark::State& state, const std::string& scene) {
 }
 BENCHMARK_CAPTURE(BM_PrepareSceneClips, GamePlay, std::string("GamePlay"))->Unit(benchmark::kMillisecond);
 
-// One 1024-frame block of a streamed level loop, as the channel's effect reads it on the audio
-// thread (the first read also measures the loop's loudness: that one is timed apart).
-void BM_StreamMusicBlock(benchmark::State& state) {
+// A level's music loop as the scenes ask for one: 8 s at 220 Hz.
+platform::ClipRecipe levelLoopRecipe() {
   platform::ClipRecipe r;
   r.name = "track1";
   r.sound = "music";
   r.tone = 220;
   r.seconds = 8;
   r.loop = true;
+  return r;
+}
+
+// One 1024-frame block of a streamed level loop, as the channel's effect reads it on the audio
+// thread (the first read also measures the loop's loudness: that one is timed apart).
+void BM_StreamMusicBlock(benchmark::State& state) {
+  const platform::ClipRecipe r = levelLoopRecipe();
   platform::ClipAudio audio;
   auto track = platform::streamedMusic(r, true, 44100, 2, audio);
   if (!track) return state.SkipWithError("not streamed");
@@ -106,12 +112,7 @@ void BM_StreamMusicBlock(benchmark::State& state) {
 BENCHMARK(BM_StreamMusicBlock)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureMusicLoudness(benchmark::State& state) {
-  platform::ClipRecipe r;
-  r.name = "track1";
-  r.sound = "music";
-  r.tone = 220;
-  r.seconds = 8;
-  r.loop = true;
+  const platform::ClipRecipe r = levelLoopRecipe();
   for (auto _ : state) {
     platform::ClipAudio audio;
     auto track = platform::streamedMusic(r, true, 44100, 2, audio);

@@ -225,10 +225,15 @@
   }
 
   // --- What the page needs before the game can start ---------------------------------------------
+  // Made on the game's own canvas with the attributes the game asks for (SDL's: no alpha,
+  // depth, no stencil, no antialiasing), so the game's context is this one and its costly
+  // creation happens once, while the files download.
   function hasWebGL2() {
     try {
-      const probe = document.createElement('canvas');
-      return !!(probe.getContext && probe.getContext('webgl2'));
+      return !!(canvas.getContext && canvas.getContext('webgl2', {
+        alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+        preserveDrawingBuffer: false,
+      }));
     } catch (e) {
       return false;
     }

@@ -185,7 +185,16 @@ void WindowBackend::present() {
 
 void WindowBackend::frameDone(double seconds) {
   if (impl_->pinnedScale > 0) return;
-  impl_->resolution.setMinimumScale(impl_->renderer->minimumSceneScale());
+  float density = 1.0f;
+#ifdef __EMSCRIPTEN__
+  // In the browser the lowest scale is a share of the page's CSS size: a dense screen's extra
+  // drawing-buffer pixels are the first the 3D view gives up; the UI keeps them.
+  int w = 0, h = 0, dw = 0, dh = 0;
+  windowSize(w, h);
+  impl_->drawableSize(dw, dh);
+  density = std::max(1.0f, static_cast<float>(dw) / static_cast<float>(w));
+#endif
+  impl_->resolution.setMinimumScale(impl_->renderer->minimumSceneScale() / density);
   impl_->resolution.addFrame(seconds);
   impl_->renderer->setSceneScale(impl_->resolution.scale());
 }

@@ -144,6 +144,7 @@ void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int
 }
 
 void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
+  if (features_.instancing) uploadListInstances(list);
   shadowDrawn_ = shadowPass(list);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, list.view.width, list.view.height);
@@ -311,15 +312,24 @@ void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
   });
 }
 
-void GlRenderer::uploadInstances(const std::vector<RenderInstance>& instances) {
-  std::vector<InstanceData> data(instances.size());
-  for (size_t i = 0; i < instances.size(); ++i) {
-    const RenderInstance& r = instances[i];
-    std::copy_n(glm::value_ptr(r.model), 16, data[i].model);
-    std::copy_n(glm::value_ptr(r.normal), 9, data[i].normal);
-    data[i].color[0] = r.color.r, data[i].color[1] = r.color.g, data[i].color[2] = r.color.b;
-    data[i].color[3] = r.color.a;
-  }
+void GlRenderer::uploadListInstances(const RenderList& list) {
+  instanceRuns_.clear();
+  size_t total = 0;
+  for (const std::vector<RenderBatch>& pass : list.passes)
+    for (const RenderBatch& b : pass) total += b.instances.size();
+  std::vector<InstanceData> data(total);
+  size_t next = 0;
+  for (const std::vector<RenderBatch>& pass : list.passes)
+    for (const RenderBatch& b : pass) {
+      instanceRuns_[&b] = next;
+      for (const RenderInstance& r : b.instances) {
+        InstanceData& d = data[next++];
+        std::copy_n(glm::value_ptr(r.model), 16, d.model);
+        std::copy_n(glm::value_ptr(r.normal), 9, d.normal);
+        d.color[0] = r.color.r, d.color[1] = r.color.g, d.color[2] = r.color.b, d.color[3] = r.color.a;
+      }
+    }
+  if (data.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData));
   if (data.size() > instanceCapacity_) {
@@ -350,8 +360,9 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
   glBindVertexArray(mesh.vao);
   const auto count = static_cast<GLsizei>(batch.instances.size());
   if (features_.instancing) {
-    uploadInstances(batch.instances);
-    bindInstanceAttributes(0);
+    const auto run = instanceRuns_.find(&batch);
+    if (run == instanceRuns_.end()) return;  // not a batch of the list being drawn
+    bindInstanceAttributes(run->second);
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
     ++stats_.drawCalls;
   } else {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 #include <memory>
 #include <set>
@@ -166,7 +167,9 @@ class GlRenderer : public Renderer {
   void particlePass(const RenderList& list);
   void drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches);
   void useMaterial(const RenderList& list, const Material& m);
-  void uploadInstances(const std::vector<RenderInstance>& instances);
+  // Every batch's instances of the list in one upload, each batch's run remembered by where it
+  // starts: one buffer orphaned a list instead of one a batch (a browser's GL pays for each).
+  void uploadListInstances(const RenderList& list);
   void drawBatch(const Mesh& mesh, const RenderBatch& batch);
   void bindInstanceAttributes(size_t firstInstance);
 
@@ -198,6 +201,7 @@ class GlRenderer : public Renderer {
   SkyUniforms sky_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // instances the buffer holds
+  std::unordered_map<const RenderBatch*, size_t> instanceRuns_;  // the list's batches: first instance
   Mesh meshes_[4];
   Mesh sceneryMeshes_[kSceneryMeshCount];
   std::map<std::pair<int, int>, Mesh> modelMeshes_;  // by model and part, uploaded on first use

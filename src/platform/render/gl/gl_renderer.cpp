@@ -13,6 +13,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/model_shapes.h"
@@ -41,8 +42,11 @@ std::string glString(GLenum name) {
 
 GlRenderer::GlRenderer(SizeQuery screenSize) : screenSize_(std::move(screenSize)) {}
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string& error, GlFeatureSwitches wanted) {
+std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string& error, GlFeatureSwitches wanted,
+                                               const GraphicsQuality* quality) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(screenSize)));
+  // Before init: the setters only remember, and init builds the variant they ask.
+  if (quality) applyGraphicsQuality(*quality, *r);
   if (!r->init(wanted, error)) return nullptr;
   return r;
 }
@@ -67,7 +71,11 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   // Instanced arrays are core in both; a switch turns them off to exercise the fallback.
   if (!features_.instancing) eng::warn("renderer: instanced drawing is off; every instance is its own draw call");
   std::string why;
-  if (!buildLitProgram(ShaderDetail::Normal, error)) return false;
+  // Each program is built once, in the variant the settings ask: a driver keeps much of what
+  // a program cost after it is deleted, and start-up pays for every build.
+  const ShaderDetail detail = lowDetail() ? ShaderDetail::Low : ShaderDetail::Normal;
+  const bool shadowTaps = features_.shadows && shadowsEnabled();
+  if (!buildLitProgram(detail, shadowTaps, error)) return false;
   if (!features_.sceneTarget) sceneTarget_.disable("switched off");
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
   contacts_.attachLitProgram(lit_.id);
@@ -75,10 +83,12 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
       features_.shadowMapSize > 0 ? features_.shadowMapSize : (dialect_ == GlslDialect::Es300 ? 1024 : 2048);
   const auto build = [this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); };
   // The plain fallback has no lighting to shade.
-  features_.shadows = features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build);
+  features_.shadows =
+      features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build, shadowTaps);
   if (!particles_.init(build, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
-  buildSkyProgram(ShaderDetail::Normal);
+  buildSkyProgram(detail);
+  skyDetail_ = detail;
   // Settings handed over before the context was made, or shadows that proved unusable.
   refreshVariants();
   glGenVertexArrays(1, &skyVao_);

@@ -41,6 +41,7 @@ struct Color;
 
 namespace platform {
 
+struct GraphicsQuality;
 struct PackedVertex;
 struct TerrainChunks;
 
@@ -61,9 +62,11 @@ class GlRenderer : public Renderer {
 
   // --- Lifetime -------------------------------------------------------------------------------------
   // Builds the shaders and meshes in the current context; nullptr with `error` when the
-  // context cannot (no GL 3.3, a shader that does not compile).
+  // context cannot (no GL 3.3, a shader that does not compile). `quality`, when given, is
+  // applied first, so the lit and sky programs are built once, in the variant it asks.
   static std::unique_ptr<GlRenderer> create(SizeQuery screenSize, std::string& error,
-                                            GlFeatureSwitches wanted = {});
+                                            GlFeatureSwitches wanted = {},
+                                            const GraphicsQuality* quality = nullptr);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -147,7 +150,7 @@ class GlRenderer : public Renderer {
   bool init(GlFeatureSwitches wanted, std::string& error);
   unsigned buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const;
   // The lit program (or its plain fallback) and its uniforms; false with `error` when neither builds.
-  bool buildLitProgram(ShaderDetail detail, std::string& error);
+  bool buildLitProgram(ShaderDetail detail, bool shadows, std::string& error);
   void findLitUniforms();
   void buildSkyProgram(ShaderDetail detail);
   // Builds again what the quality settings now ask for, if it is not what is built.

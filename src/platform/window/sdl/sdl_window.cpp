@@ -76,7 +76,8 @@ struct WindowBackend::Impl {
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowBackend::~WindowBackend() = default;
 
-std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, std::string& error,
+                                                   const GraphicsQuality* quality) {
   if (options.width < 1 || options.height < 1 || options.width > kMaxWindowSide || options.height > kMaxWindowSide) {
     error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
             " is outside 1x1.." + std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
@@ -124,7 +125,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
   impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!impl->vsync) SDL_GL_SetSwapInterval(0);
   Impl* raw = impl.get();
-  impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error);
+  impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error, {}, quality);
   if (!impl->renderer) return nullptr;
   impl->fence = std::make_unique<GlFrameFence>();
   impl->pinnedScale = options.sceneScale;

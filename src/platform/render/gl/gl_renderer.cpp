@@ -77,6 +77,10 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   const bool shadowTaps = features_.shadows && shadowsEnabled();
   if (!buildLitProgram(detail, shadowTaps, error)) return false;
   if (!features_.sceneTarget) sceneTarget_.disable("switched off");
+  // A window made without depth draws the 3D view only off screen: told now, so the window can be
+  // made again with depth where that cannot be done (needsWindowDepth).
+  sceneTarget_.setWindowDepth(windowHasDepth());
+  if (!sceneTarget_.windowDepth()) sceneTarget_.check();
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
   contacts_.attachLitProgram(lit_.id);
   const int shadowSize =
@@ -129,6 +133,18 @@ GlRenderer::~GlRenderer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (lit_.id) glDeleteProgram(lit_.id);
+}
+
+bool GlRenderer::windowHasDepth() {
+  GLint type = GL_NONE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  GLint bits = 0;
+  if (type != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return bits > 0;
 }
 
 std::string GlRenderer::describe() const { return glString(GL_RENDERER) + " | " + glString(GL_VERSION); }
@@ -416,9 +432,12 @@ const GlRenderer::Framebuffer* GlRenderer::framebufferFor(RenderTarget& target) 
 
 void GlRenderer::renderCamera(Camera& camera, RenderTarget* target) {
   if (!target) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, sw = 0, sh = 0;
     screenSize_(w, h);
-    draw(camera, 0, w, h);
+    // Full size: straight into the window, or through the scene target where it has no depth.
+    const unsigned fbo = sceneTarget_.begin(w, h, sw, sh, true);
+    draw(camera, fbo, sw, sh);
+    sceneTarget_.finish(w, h);
     return;
   }
   if (target->width <= 0 || target->height <= 0) return;
@@ -432,7 +451,14 @@ void GlRenderer::renderCamera(Camera& camera, RenderTarget* target) {
 }
 
 void GlRenderer::renderList(const RenderList& list, RenderTarget* target) {
-  if (!target) return drawList(list, 0);
+  if (!target) {
+    // As renderCamera: through the scene target where the window has no depth.
+    int sw = 0, sh = 0;
+    const unsigned fbo = sceneTarget_.begin(list.view.width, list.view.height, sw, sh, true);
+    drawList(list, fbo);
+    sceneTarget_.finish(list.view.width, list.view.height);
+    return;
+  }
   const Framebuffer* fb = framebufferFor(*target);
   if (!fb) return;
   RenderList sized = list;

@@ -75,6 +75,11 @@ class GlRenderer : public Renderer {
   // What this context ended up with after the fallbacks.
   const GlFeatureSwitches& features() const { return features_; }
   GlslDialect dialect() const { return dialect_; }
+  // True when the window was made without a depth buffer and the 3D view cannot be drawn off
+  // screen either: the window must be made again with depth (the full-resolution fallback).
+  bool needsWindowDepth() const { return !sceneTarget_.windowDepth() && !sceneTarget_.available(); }
+  // Whether the window's framebuffer has a depth buffer (the window's framebuffer is left bound).
+  static bool windowHasDepth();
 
   // --- The frame ------------------------------------------------------------------------------------
   // Draws the screen camera that shows (camera_view.h screenCamera: the highest depth, the last

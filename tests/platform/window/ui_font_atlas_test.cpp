@@ -1,6 +1,7 @@
 // The UI font atlas in one channel: text drawn through it is crisp (fully covered pixels in
 // the text's colour, the panel's colour between letters), an icon and a panel keep their
-// colours, and the whole picture is the very one ImGui's own RGBA atlas draws.
+// colours, and the whole picture is the very one ImGui's RGBA atlas of the same coverage
+// draws, with the atlas's pixels and font files gone from the CPU.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -88,17 +89,22 @@ TEST_F(UiFontAtlas, TextIsCrispIconsKeepTheirColourAndThePictureIsTheRgbaAtlasOn
   // The atlas the drawer uses holds one byte a texel.
   ImGuiIO& io = ImGui::GetIO();
   const ImTextureID ours = io.Fonts->TexID;
-  GLint format = 0;
+  GLint format = 0, w = 0, h = 0;
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(ours)));
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
   EXPECT_EQ(format, GL_R8);
-
-  // The same atlas baked again in RGBA, as ImGui's backend would upload it.
-  unsigned char* rgba = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&rgba, &w, &h);
-  ASSERT_NE(rgba, nullptr);
+  ASSERT_GT(w * h, 0);
+  // Its coverage read back and made the RGBA atlas ImGui's backend uploads: white, coverage in alpha.
+  std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  std::vector<uint8_t> rgbaPixels(coverage.size() * 4, 255);
+  for (size_t i = 0; i < coverage.size(); ++i) rgbaPixels[i * 4 + 3] = coverage[i];
+  const uint8_t* rgba = rgbaPixels.data();
   GLuint reference = 0;
   glGenTextures(1, &reference);
   glBindTexture(GL_TEXTURE_2D, reference);
@@ -114,6 +120,7 @@ TEST_F(UiFontAtlas, TextIsCrispIconsKeepTheirColourAndThePictureIsTheRgbaAtlasOn
   glDeleteTextures(1, &reference);
   EXPECT_TRUE(full == alpha) << "the one-channel atlas draws the RGBA atlas's picture";
   EXPECT_EQ(io.Fonts->TexPixelsAlpha8, nullptr) << "the CPU pixels are let go once on the GPU";
+  EXPECT_EQ(io.Fonts->ConfigData.Size, 0) << "and so are the font files";
 }
 
 }  // namespace

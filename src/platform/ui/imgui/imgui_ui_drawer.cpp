@@ -67,9 +67,10 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
   }
   d->started_ = true;
   d->fontTexture_ = useAlphaFontTexture();
-  // The GPU holds the atlas now; its CPU pixels (alpha and RGBA, 5 MB) are not read again,
-  // and ImGui bakes them anew should the backend ever rebuild its texture.
+  // The GPU holds the atlas now: its CPU pixels (alpha and RGBA, 5 MB) and the font files it
+  // was baked from (1.4 MB) are not read again. The glyphs' places stay with the fonts.
   io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   return d;
 }
 
@@ -89,8 +90,6 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
                                       static_cast<float>(std::max(1, drawableHeight)) / h);
   io.DeltaTime = deltaSeconds > 0.0f && std::isfinite(deltaSeconds) ? deltaSeconds : 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
-  // Pixels baked again since (a rebuilt atlas) are on the GPU after this frame's start too.
-  if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
   ImGui::NewFrame();
   ImGuiPainter ui(ImGui::GetBackgroundDrawList(), *fonts_, textureId_);
   fade_.advance(layout, io.DeltaTime);

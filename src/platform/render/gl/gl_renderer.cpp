@@ -164,8 +164,10 @@ int GlRenderer::screenHeight() const {
 // --- Drawing ------------------------------------------------------------------------------------------
 
 void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int height) {
+  // Shadows off: no casters gathered for a pass that is not drawn (thousands of instances a frame).
+  const bool shadows = shadowsEnabled() && features_.shadows && shadowMap_.usable();
   drawList(gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance(),
-                            lowDetail() ? kLowDetailGroundReach : 1.0f),
+                            lowDetail() ? kLowDetailGroundReach : 1.0f, shadows),
            framebuffer);
 }
 

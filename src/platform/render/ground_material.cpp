@@ -81,18 +81,30 @@ std::shared_ptr<GroundTextures> groundTextures() {
   return textures;
 }
 
+namespace {
+
+// Weights texture `which` (surfaces 4 * which .. 4 * which + 3) of `map`.
+void fillSplatWeights(const world::TerrainMap& map, int which, Texture& tex) {
+  const size_t points = static_cast<size_t>(map.columns) * static_cast<size_t>(map.rows);
+  tex.pixels.assign(points * 4, 0);
+  if (map.surfaces.size() < points) return;
+  // Texture rows are bottom-up and grid rows run with z: row r of the grid is texel row r.
+  for (size_t i = 0; i < points; ++i) {
+    const int surface = map.surfaces[i] < world::kSurfaceCount ? map.surfaces[i] : 0;
+    if (surface / 4 == which) tex.pixels[i * 4 + static_cast<size_t>(surface % 4)] = 255;
+  }
+}
+
+}  // namespace
+
 SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map) {
   SurfaceSplat splat;
   splat.cellSize = map.cellSize;
   splat.width = static_cast<float>(map.columns) * map.cellSize;
   splat.depth = static_cast<float>(map.rows) * map.cellSize;
-  for (auto& w : splat.weights) w = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
-  const size_t points = static_cast<size_t>(map.columns) * static_cast<size_t>(map.rows);
-  if (map.surfaces.size() < points) return splat;
-  // Texture rows are bottom-up and grid rows run with z: row r of the grid is texel row r.
-  for (size_t i = 0; i < points; ++i) {
-    const int surface = map.surfaces[i] < world::kSurfaceCount ? map.surfaces[i] : 0;
-    splat.weights[surface / 4]->pixels[i * 4 + static_cast<size_t>(surface % 4)] = 255;
+  for (int which = 0; which < 2; ++which) {
+    splat.weights[which] = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
+    fillSplatWeights(map, which, *splat.weights[which]);
   }
   return splat;
 }
@@ -111,6 +123,12 @@ std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::Te
   if (!k.splat) {
     k.map = map;
     k.splat = std::make_shared<SurfaceSplat>(makeSurfaceSplat(*map));
+    // Once on the GPU the weights need not stay on the CPU (0.8 MB for a large level); another
+    // context remakes them from the map while it lives.
+    for (int which = 0; which < 2; ++which)
+      k.splat->weights[which]->refill = [weak = std::weak_ptr<const world::TerrainMap>(map), which](Texture& tex) {
+        if (const auto held = weak.lock()) fillSplatWeights(*held, which, tex);
+      };
   }
   return k.splat;
 }

@@ -82,7 +82,7 @@ int RenderList::materialIndex(const Material& m) {
 }
 
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
-                            float sceneryDistance, float groundReach) {
+                            float sceneryDistance, float groundReach, bool shadows) {
   RenderList list;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   list.view.view = cameraView(camera.object());
@@ -226,10 +226,11 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
                    [](const RenderBatch& a, const RenderBatch& b) { return a.viewDepth > b.viewDepth; });
   list.particles = worldEffectSprites(list.atmosphere, list.view.eye);
   // The ground and scenery that shade the view, seen or not, picked in the light's box.
-  gatherShadowCasters(list, [&](const Frustum& lightBox, std::vector<RenderBatch>& casters) {
-    addGround(lightBox, casters);
-    addScenery(lightBox, casters);
-  });
+  if (shadows)
+    gatherShadowCasters(list, [&](const Frustum& lightBox, std::vector<RenderBatch>& casters) {
+      addGround(lightBox, casters);
+      addScenery(lightBox, casters);
+    });
   return list;
 }
 

@@ -148,10 +148,11 @@ struct RenderList {
 // Ground chunks and scenery items outside the camera's view are left out; each chunk in view is
 // a batch of its own at the level of detail its distance asks (terrain_chunks.h), and scenery
 // reaches `sceneryDistance` metres at most (scenery_shapes.h, sceneryReach); `groundReach`
-// scales the distances of the ground's levels (terrainLod).
+// scales the distances of the ground's levels (terrainLod). `shadows` false (a renderer that
+// will draw no shadow map) gathers no casters and asks for no shadow.
 inline constexpr float kAllScenery = 1000.0f;
 RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int width, int height,
-                            float sceneryDistance = kAllScenery, float groundReach = 1.0f);
+                            float sceneryDistance = kAllScenery, float groundReach = 1.0f, bool shadows = true);
 
 // Normals through the inverse transpose; a singular transform (an axis scaled to zero) keeps
 // the normals as they are rather than turning them into NaN.

@@ -22,6 +22,9 @@ struct Texture {
   // CPU; empty: the backend makes them.
   std::vector<std::vector<uint8_t>> mipLevels;
   uint32_t gpuId = 0;           // set by a backend that uploads it
+  // Remakes `pixels` from where they came from. A texture that has one gives up its pixels once
+  // uploaded (the GPU holds them) and is refilled only should another context need them.
+  std::function<void(Texture&)> refill;
   Texture(int w, int h, TextureFormat f = TextureFormat::RGB24, bool mips = false)
       : width(w), height(h), format(f), mipmaps(mips),
         pixels(static_cast<size_t>(w < 0 ? 0 : w) * (h < 0 ? 0 : h) * bytesPerPixel(f), 0) {}

@@ -189,6 +189,10 @@ const SceneryRenderParts& sceneryRenderInstances(const SceneryField& field) {
     const ItemSphere& s = spheres[static_cast<int>(item.kind)];
     k.parts.spheres.emplace_back(glm::vec3(at * glm::vec4(s.centre, 1.0f)), s.radius * item.scale * fieldScale);
   }
+  // Kept for the level: no spare room from the growth above.
+  for (auto& batch : k.parts.batches) batch.shrink_to_fit();
+  for (auto& owners : k.parts.items) owners.shrink_to_fit();
+  k.parts.spheres.shrink_to_fit();
   if (kept.size() >= 8) kept.erase(kept.begin());
   kept.push_back(std::move(k));
   return kept.back().parts;
@@ -212,7 +216,11 @@ std::array<std::vector<RenderInstance>, kSceneryMeshCount> visibleScenery(const 
   }
   std::array<std::vector<RenderInstance>, kSceneryMeshCount> out;
   for (size_t m = 0; m < out.size(); ++m) {
-    out[m].reserve(parts.batches[m].size());
+    // Exactly what is shown: a frame's lists (the view's and the shadow's) are built anew each
+    // frame, and room for the whole field's parts was megabytes of them.
+    size_t count = 0;
+    for (const uint32_t item : parts.items[m]) count += shown[item] ? 1 : 0;
+    out[m].reserve(count);
     for (size_t i = 0; i < parts.batches[m].size(); ++i)
       if (shown[parts.items[m][i]]) out[m].push_back(parts.batches[m][i]);
   }

@@ -10,6 +10,9 @@ namespace platform {
 void keepLargeBlocksOffTheHeap(size_t bytes) {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes));
+  // The rasteriser's, the sound's and the material makers' threads share two arenas: each
+  // arena keeps freed pages of its own, and one a thread held half a megabyte idle.
+  mallopt(M_ARENA_MAX, 2);
 #else
   (void)bytes;
 #endif

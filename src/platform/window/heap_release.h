@@ -12,7 +12,8 @@ namespace platform {
 // --- Policy ---------------------------------------------------------------------------------------
 // Blocks of `bytes` and more come from the system and go back to it when freed. glibc's own
 // threshold grows with each large block freed, after which such blocks stay on the heap; a
-// fixed one never grows. Call once, early (before the window and GL are up).
+// fixed one never grows. Threads share two arenas. Call once, early (before the window and GL
+// are up, before other threads start).
 void keepLargeBlocksOffTheHeap(size_t bytes = 128 * 1024);
 
 // --- After a load -----------------------------------------------------------------------------------

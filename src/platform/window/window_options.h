@@ -28,6 +28,9 @@ struct WindowOptions {
   int height = 720;
   std::string title = "Off-road";
   bool hidden = false;  // tests and screenshots: no window shown
+  // Tests of the full-resolution fallback: the 3D view never drawn off screen, so the window
+  // is made with the depth buffer it then needs.
+  bool offScreenView = true;
 
   // --- Game ---
   // Loaded once the window's services are in place; empty keeps the engine's current scene.

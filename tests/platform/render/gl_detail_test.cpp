@@ -1,7 +1,8 @@
 // The shader variants on GL: every lit and sky variant builds in this context's dialect; a
 // renderer switched to low detail, or with shadows off, draws the same world (sky above, lit
 // ground below, the box's shadow where shadows are on), and switched back draws exactly
-// the picture it drew before.
+// the picture it drew before; a renderer started in any tier (its programs built once, for
+// it) draws what one switched there draws, and switches to every other tier.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +12,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/render_list.h"
 #include "support/window_test_support.h"
 
@@ -36,8 +38,8 @@ class GlDetail : public ::testing::Test {
     auto* box = window_test::addShape(engine, "Box", "box", {0, 1, 2}, {0.6f, 0.3f, 0.2f, 1});
     box->size = glm::vec3(2.0f);
   }
-  std::unique_ptr<platform::GlRenderer> renderer() {
-    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kDetailWidth, h = kDetailHeight; }, why);
+  std::unique_ptr<platform::GlRenderer> renderer(const platform::GraphicsQuality* start = nullptr) {
+    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kDetailWidth, h = kDetailHeight; }, why, {}, start);
     EXPECT_NE(r, nullptr) << why;
     return r;
   }
@@ -112,6 +114,43 @@ TEST_F(GlDetail, LowDetailAndShadowlessProgramsDrawTheSameWorldAndSwitchBackExac
       const double shade = luminance(at(low, 0.33f, 0.71f)), lit = luminance(at(low, 0.85f, 0.9f));
       EXPECT_LT(shade, 0.8 * lit) << "low detail keeps the sun's shadow: " << shade << " against " << lit;
       EXPECT_GT(luminance(at(lowFlat, 0.33f, 0.71f)), shade + 10) << "and without shadows it is gone";
+    }
+  }
+}
+
+TEST_F(GlDetail, ARendererStartedInATierDrawsItAndSwitchesToEveryOther) {
+  platform::Atmosphere sunny = platform::sunnyDayAtmosphere();
+  sunny.sunDirection = glm::normalize(glm::vec3(-1.5f, -1.0f, 0.0f));
+  DetailAtmosphere air(sunny);
+  struct Tier {
+    bool lowDetail, shadows;
+  };
+  const Tier tiers[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+  // Each tier's picture as a renderer started at today's defaults draws it once switched there.
+  std::vector<std::vector<uint8_t>> expected;
+  {
+    auto reference = renderer();
+    ASSERT_TRUE(reference);
+    for (const Tier& t : tiers) {
+      reference->setLowDetail(t.lowDetail);
+      reference->setShadowsEnabled(t.shadows);
+      expected.push_back(draw(*reference));
+    }
+  }
+  for (const Tier& start : tiers) {
+    SCOPED_TRACE("started low " + std::to_string(start.lowDetail) + ", shadows " + std::to_string(start.shadows));
+    platform::GraphicsQuality quality;
+    quality.lowDetail = start.lowDetail;
+    quality.shadows = start.shadows;
+    auto r = renderer(&quality);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->lowDetail(), start.lowDetail);
+    EXPECT_EQ(r->shadowsEnabled(), start.shadows);
+    EXPECT_TRUE(r->features().shadows) << "shadows stay possible when it starts without them";
+    for (size_t i = 0; i < std::size(tiers); ++i) {
+      r->setLowDetail(tiers[i].lowDetail);
+      r->setShadowsEnabled(tiers[i].shadows);
+      EXPECT_EQ(draw(*r), expected[i]) << "tier " << i << " as a renderer switched there draws it";
     }
   }
 }

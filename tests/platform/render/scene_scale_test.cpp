@@ -111,31 +111,48 @@ TEST_F(SceneScaleTest, TheProbeTimesDrawnFramesAndReportsNothingForAnEmptyScene)
 }
 
 TEST_F(SceneScaleTest, AContextThatCannotScaleDrawsAtFullSizeWithOneWarning) {
+  // A big green box behind the red one: whichever is drawn last, only a depth test keeps the
+  // nearer red one in front.
+  auto* behind = window_test::addShape(engine, "Behind", "box", {0, 0, 2}, {0, 1, 0, 1});
+  behind->size = glm::vec3(3.0f);
+  // The game's window goes without depth: the view is drawn off screen even at full size.
+  auto& own = static_cast<platform::GlRenderer&>(window->renderer());
+  EXPECT_FALSE(platform::GlRenderer::windowHasDepth());
+  EXPECT_FALSE(own.needsWindowDepth());
+  const platform::Texture depthless = frameAt(1.0f);
+  EXPECT_EQ(own.sceneWidth(), kScaleShotW);
+  EXPECT_TRUE(isRed(at(depthless, kScaleShotW / 2, kScaleShotH / 2)));
+  services.reset();
+  window.reset();
+  // A window whose view cannot be drawn off screen is made with depth, and draws into it.
   std::vector<std::string> warnings;
   eng::trace().setSink([&](const std::string& line) {
     const auto event = nlohmann::json::parse(line);
     if (event.value("ev", "") == "warning") warnings.push_back(event.value("message", ""));
   });
-  std::string error;
-  platform::GlFeatureSwitches switches;
-  switches.sceneTarget = false;
-  auto renderer = platform::GlRenderer::create([](int& w, int& h) { w = kScaleShotW, h = kScaleShotH; }, error, switches);
+  platform::WindowOptions options;
+  options.width = kScaleShotW, options.height = kScaleShotH;
+  options.hidden = true;
+  options.offScreenView = false;
+  window = platform::WindowBackend::open(options, why);
   eng::trace().setSink(nullptr);
-  ASSERT_TRUE(renderer) << error;
+  ASSERT_TRUE(window) << why;
+  auto& renderer = static_cast<platform::GlRenderer&>(window->renderer());
+  EXPECT_TRUE(platform::GlRenderer::windowHasDepth());
+  EXPECT_FALSE(renderer.needsWindowDepth());
   int offScreen = 0;
   for (const std::string& w : warnings) offScreen += w.find("cannot be drawn off screen") != std::string::npos;
   EXPECT_EQ(offScreen, 1);
-  renderer->setSceneScale(0.5f);
-  EXPECT_FLOAT_EQ(renderer->sceneScale(), 1.0f);
-  services.emplace(platform::Services{nullptr, nullptr, nullptr, nullptr, nullptr, renderer.get(), nullptr});
-  renderer->renderScreen(engine);
-  EXPECT_EQ(renderer->sceneWidth(), kScaleShotW);
+  renderer.setSceneScale(0.5f);
+  EXPECT_FLOAT_EQ(renderer.sceneScale(), 1.0f);
+  services.emplace(platform::Services{nullptr, nullptr, nullptr, nullptr, nullptr, &renderer, nullptr});
+  renderer.renderScreen(engine);
+  EXPECT_EQ(renderer.sceneWidth(), kScaleShotW);
   platform::Texture shot(kScaleShotW, kScaleShotH);
-  renderer->readScreen(shot);
+  renderer.readScreen(shot);
   EXPECT_TRUE(isRed(at(shot, kScaleShotW / 2, kScaleShotH / 2)));
   EXPECT_TRUE(isSky(at(shot, kScaleShotW - 2, kScaleShotH - 2)));
   services.reset();
-  renderer.reset();
 }
 
 }  // namespace

@@ -156,6 +156,11 @@ TEST(ShadowCasters, NearbyOpaqueThingsAndTheGroundCastFarOnesDoNot) {
     for (const platform::RenderInstance& i : b.instances) casters.push_back(eng::resolveObject(i.object)->name());
   std::sort(casters.begin(), casters.end());
   EXPECT_EQ(casters, (std::vector<std::string>{"Behind", "Floor", "Near"})) << "the far box and the see-through one cast nothing";
+  // A renderer with shadows off asks for none: no casters, the same view.
+  const platform::RenderList off = platform::gatherRenderList(e, *cam, 320, 180, platform::kAllScenery, 1.0f, false);
+  EXPECT_FALSE(off.shadow.cast);
+  EXPECT_TRUE(off.pass(platform::RenderPass::ShadowDepth).empty());
+  EXPECT_EQ(off.pass(platform::RenderPass::Opaque).size(), list.pass(platform::RenderPass::Opaque).size());
 }
 
 TEST(ShadowCasters, EachWeatherCastsItsOwnShadow) {

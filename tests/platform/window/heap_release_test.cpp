@@ -1,6 +1,6 @@
 // Freed memory going back to the system: large blocks past the fixed threshold are the system's
 // again as soon as they are freed, however many came before, and a trim hands back the free
-// pages of a heap whose small blocks were let go.
+// pages of a heap whose small blocks were let go; many threads share two arenas.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <barrier>
+#include <cstdio>
 #include <fstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -53,6 +57,38 @@ TEST(HeapRelease, ATrimHandsBackTheFreePagesOfTheHeap) {
   platform::returnFreedHeapToSystem();
   const size_t after = residentBytes();
   EXPECT_LT(after + (24u << 20), before) << "before " << before << " after " << after;
+}
+
+// Arenas glibc has made so far (the main one included), from malloc_info's report.
+int arenaCount() {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  if (!f) return -1;
+  malloc_info(0, f);
+  std::fclose(f);
+  const std::string report(text, size);
+  std::free(text);
+  int n = 0;
+  for (size_t at = report.find("<heap nr="); at != std::string::npos; at = report.find("<heap nr=", at + 1)) ++n;
+  return n;
+}
+
+TEST(HeapRelease, ManyThreadsShareTwoArenas) {
+  platform::keepLargeBlocksOffTheHeap();
+  // Eight threads allocating at once: without the limit each would get an arena of its own.
+  constexpr int kThreads = 8;
+  std::barrier together(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&together] {
+      together.arrive_and_wait();
+      auto block = std::make_unique<char[]>(2000);
+      block[0] = 1;
+      together.arrive_and_wait();
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_LE(arenaCount(), 2);
 }
 
 }  // namespace

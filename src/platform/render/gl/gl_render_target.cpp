@@ -39,27 +39,36 @@ bool GlSceneTarget::make(int w, int h) {
   return true;
 }
 
-unsigned GlSceneTarget::begin(int screenW, int screenH, int& w, int& h) {
+bool GlSceneTarget::checkWindow() {
+  if (windowChecked_) return available_;
+  // A multisampled window (a browser canvas asked for antialiasing) cannot be blitted into.
+  windowChecked_ = true;
+  GLint samples = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  if (samples > 0) disable("the window's framebuffer is multisampled");
+  return available_;
+}
+
+bool GlSceneTarget::check() {
+  if (!available_ || !checkWindow()) return false;
+  constexpr int kProbeSide = 16;
+  if (!make(kProbeSide, kProbeSide)) return false;
+  release();
+  width_ = height_ = 0;
+  return true;
+}
+
+unsigned GlSceneTarget::begin(int screenW, int screenH, int& w, int& h, bool fullSize) {
   drawnOffScreen_ = false;
   w = screenW, h = screenH;
-  if (!available_ || scale_ >= 1.0f || screenW <= 0 || screenH <= 0) {
+  const float scale = fullSize ? 1.0f : scale_;
+  if (!available_ || (scale >= 1.0f && windowDepth_) || screenW <= 0 || screenH <= 0 || !checkWindow()) {
     width_ = w, height_ = h;
     return 0;
   }
-  if (!windowChecked_) {
-    // A multisampled window (a browser canvas asked for antialiasing) cannot be blitted into.
-    windowChecked_ = true;
-    GLint samples = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    if (samples > 0) {
-      disable("the window's framebuffer is multisampled");
-      width_ = w, height_ = h;
-      return 0;
-    }
-  }
-  const int sw = std::max(1, static_cast<int>(std::lround(screenW * scale_)));
-  const int sh = std::max(1, static_cast<int>(std::lround(screenH * scale_)));
+  const int sw = std::max(1, static_cast<int>(std::lround(screenW * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(screenH * scale)));
   if ((!target_.fbo || sw != width_ || sh != height_) && !make(sw, sh)) {
     width_ = w, height_ = h;
     return 0;
@@ -78,7 +87,7 @@ void GlSceneTarget::finish(int screenW, int screenH) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // The window's depth still holds the last frame's; the UI drawn next does not test it, but
   // a clear keeps whatever draws later from seeing stale depth.
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (windowDepth_) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace platform

@@ -6,6 +6,9 @@
 // resolution, so text and edges stay sharp. A scale of 1 draws straight into the window as
 // before. A context where the framebuffer cannot be made, or whose window is multisampled (the
 // stretch cannot write into it), logs one warning and draws at full size from then on.
+// A window made without a depth buffer (the scene target's own is the one the 3D view needs)
+// is never drawn into directly: at a scale of 1 the view is drawn off screen at full size
+// and copied over.
 // Everything here runs on the thread that owns the GL context, which must be current.
 #pragma once
 #include "platform/render/gl/gl_framebuffer.h"
@@ -28,11 +31,18 @@ class GlSceneTarget {
   // False once the context has shown it cannot draw off screen; the view is then full size.
   bool available() const { return available_; }
   void disable(const char* why);
+  // Whether the window's own framebuffer has depth to draw the 3D view in (it has until told).
+  void setWindowDepth(bool has) { windowDepth_ = has; }
+  bool windowDepth() const { return windowDepth_; }
+  // Makes (and frees) a small off-screen target and checks the window is not multisampled:
+  // false, with the scene target disabled and its one warning, where the context cannot.
+  bool check();
 
   // --- The frame ------------------------------------------------------------------------------------
   // The framebuffer the 3D view of a `screenW` x `screenH` window draws into, with its size in
-  // `w` x `h`: the off-screen one at the scale, or 0 (the window) at full size.
-  unsigned begin(int screenW, int screenH, int& w, int& h);
+  // `w` x `h`: the off-screen one at the scale, or 0 (the window) at full size. `fullSize`
+  // draws at a scale of 1 whatever the scale is.
+  unsigned begin(int screenW, int screenH, int& w, int& h, bool fullSize = false);
   // Stretches what begin's framebuffer holds over the window (nothing when it was the window).
   void finish(int screenW, int screenH);
   // The size the view was last drawn at.
@@ -41,12 +51,14 @@ class GlSceneTarget {
 
  private:
   bool make(int w, int h);
+  bool checkWindow();  // once: false (and disabled) for a multisampled window
   void release();
 
   float scale_ = 1.0f;
   bool available_ = true;
   bool drawnOffScreen_ = false;
   bool windowChecked_ = false;
+  bool windowDepth_ = true;
   GlFramebuffer target_;  // the off-screen picture at the scale, while there is one
   int width_ = 0, height_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "engine/refs.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/model_shapes.h"
@@ -41,8 +42,11 @@ std::string glString(GLenum name) {
 
 GlRenderer::GlRenderer(SizeQuery screenSize) : screenSize_(std::move(screenSize)) {}
 
-std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string& error, GlFeatureSwitches wanted) {
+std::unique_ptr<GlRenderer> GlRenderer::create(SizeQuery screenSize, std::string& error, GlFeatureSwitches wanted,
+                                               const GraphicsQuality* quality) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(screenSize)));
+  // Before init: the setters only remember, and init builds the variant they ask.
+  if (quality) applyGraphicsQuality(*quality, *r);
   if (!r->init(wanted, error)) return nullptr;
   return r;
 }
@@ -67,18 +71,28 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   // Instanced arrays are core in both; a switch turns them off to exercise the fallback.
   if (!features_.instancing) eng::warn("renderer: instanced drawing is off; every instance is its own draw call");
   std::string why;
-  if (!buildLitProgram(ShaderDetail::Normal, error)) return false;
+  // Each program is built once, in the variant the settings ask: a driver keeps much of what
+  // a program cost after it is deleted, and start-up pays for every build.
+  const ShaderDetail detail = lowDetail() ? ShaderDetail::Low : ShaderDetail::Normal;
+  const bool shadowTaps = features_.shadows && shadowsEnabled();
+  if (!buildLitProgram(detail, shadowTaps, error)) return false;
   if (!features_.sceneTarget) sceneTarget_.disable("switched off");
+  // A window made without depth draws the 3D view only off screen: told now, so the window can be
+  // made again with depth where that cannot be done (needsWindowDepth).
+  sceneTarget_.setWindowDepth(windowHasDepth());
+  if (!sceneTarget_.windowDepth()) sceneTarget_.check();
   groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
   contacts_.attachLitProgram(lit_.id);
   const int shadowSize =
       features_.shadowMapSize > 0 ? features_.shadowMapSize : (dialect_ == GlslDialect::Es300 ? 1024 : 2048);
   const auto build = [this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); };
   // The plain fallback has no lighting to shade.
-  features_.shadows = features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build);
+  features_.shadows =
+      features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build, shadowTaps);
   if (!particles_.init(build, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
-  buildSkyProgram(ShaderDetail::Normal);
+  buildSkyProgram(detail);
+  skyDetail_ = detail;
   // Settings handed over before the context was made, or shadows that proved unusable.
   refreshVariants();
   glGenVertexArrays(1, &skyVao_);
@@ -121,6 +135,18 @@ GlRenderer::~GlRenderer() {
   if (lit_.id) glDeleteProgram(lit_.id);
 }
 
+bool GlRenderer::windowHasDepth() {
+  GLint type = GL_NONE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  GLint bits = 0;
+  if (type != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return bits > 0;
+}
+
 std::string GlRenderer::describe() const { return glString(GL_RENDERER) + " | " + glString(GL_VERSION); }
 
 int GlRenderer::screenWidth() const {
@@ -138,8 +164,10 @@ int GlRenderer::screenHeight() const {
 // --- Drawing ------------------------------------------------------------------------------------------
 
 void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int height) {
+  // Shadows off: no casters gathered for a pass that is not drawn (thousands of instances a frame).
+  const bool shadows = shadowsEnabled() && features_.shadows && shadowMap_.usable();
   drawList(gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance(),
-                            lowDetail() ? kLowDetailGroundReach : 1.0f),
+                            lowDetail() ? kLowDetailGroundReach : 1.0f, shadows),
            framebuffer);
 }
 
@@ -417,9 +445,12 @@ const GlRenderer::Framebuffer* GlRenderer::framebufferFor(RenderTarget& target) 
 
 void GlRenderer::renderCamera(Camera& camera, RenderTarget* target) {
   if (!target) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, sw = 0, sh = 0;
     screenSize_(w, h);
-    draw(camera, 0, w, h);
+    // Full size: straight into the window, or through the scene target where it has no depth.
+    const unsigned fbo = sceneTarget_.begin(w, h, sw, sh, true);
+    draw(camera, fbo, sw, sh);
+    sceneTarget_.finish(w, h);
     return;
   }
   if (target->width <= 0 || target->height <= 0) return;
@@ -433,7 +464,14 @@ void GlRenderer::renderCamera(Camera& camera, RenderTarget* target) {
 }
 
 void GlRenderer::renderList(const RenderList& list, RenderTarget* target) {
-  if (!target) return drawList(list, 0);
+  if (!target) {
+    // As renderCamera: through the scene target where the window has no depth.
+    int sw = 0, sh = 0;
+    const unsigned fbo = sceneTarget_.begin(list.view.width, list.view.height, sw, sh, true);
+    drawList(list, fbo);
+    sceneTarget_.finish(list.view.width, list.view.height);
+    return;
+  }
   const Framebuffer* fb = framebufferFor(*target);
   if (!fb) return;
   RenderList sized = list;

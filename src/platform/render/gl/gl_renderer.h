@@ -42,6 +42,7 @@ struct Color;
 
 namespace platform {
 
+struct GraphicsQuality;
 struct PackedVertex;
 struct TerrainChunks;
 
@@ -62,9 +63,11 @@ class GlRenderer : public Renderer {
 
   // --- Lifetime -------------------------------------------------------------------------------------
   // Builds the shaders and meshes in the current context; nullptr with `error` when the
-  // context cannot (no GL 3.3, a shader that does not compile).
+  // context cannot (no GL 3.3, a shader that does not compile). `quality`, when given, is
+  // applied first, so the lit and sky programs are built once, in the variant it asks.
   static std::unique_ptr<GlRenderer> create(SizeQuery screenSize, std::string& error,
-                                            GlFeatureSwitches wanted = {});
+                                            GlFeatureSwitches wanted = {},
+                                            const GraphicsQuality* quality = nullptr);
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -73,6 +76,11 @@ class GlRenderer : public Renderer {
   // What this context ended up with after the fallbacks.
   const GlFeatureSwitches& features() const { return features_; }
   GlslDialect dialect() const { return dialect_; }
+  // True when the window was made without a depth buffer and the 3D view cannot be drawn off
+  // screen either: the window must be made again with depth (the full-resolution fallback).
+  bool needsWindowDepth() const { return !sceneTarget_.windowDepth() && !sceneTarget_.available(); }
+  // Whether the window's framebuffer has a depth buffer (the window's framebuffer is left bound).
+  static bool windowHasDepth();
 
   // --- The frame ------------------------------------------------------------------------------------
   // Draws the screen camera that shows (camera_view.h screenCamera: the highest depth, the last
@@ -148,7 +156,7 @@ class GlRenderer : public Renderer {
   bool init(GlFeatureSwitches wanted, std::string& error);
   unsigned buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const;
   // The lit program (or its plain fallback) and its uniforms; false with `error` when neither builds.
-  bool buildLitProgram(ShaderDetail detail, std::string& error);
+  bool buildLitProgram(ShaderDetail detail, bool shadows, std::string& error);
   void findLitUniforms();
   void buildSkyProgram(ShaderDetail detail);
   // Builds again what the quality settings now ask for, if it is not what is built.

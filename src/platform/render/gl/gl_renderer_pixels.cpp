@@ -72,6 +72,7 @@ void GlRenderer::readScreen(Texture& tex) {
 }
 
 void GlRenderer::upload(Texture& tex) {
+  if (tex.pixels.empty() && tex.refill) tex.refill(tex);
   const int channels = tex.channels();
   if (tex.width <= 0 || tex.height <= 0 ||
       tex.pixels.size() < static_cast<size_t>(tex.width) * tex.height * channels) {
@@ -113,6 +114,10 @@ void GlRenderer::upload(Texture& tex) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glBindTexture(GL_TEXTURE_2D, 0);
+  if (tex.refill) {
+    tex.pixels = {};
+    tex.mipLevels = {};
+  }
 }
 
 }  // namespace platform

@@ -24,10 +24,12 @@ void main() { fragColor = uMaterialColor * vColor; }
 
 }  // namespace
 
-bool GlRenderer::buildLitProgram(ShaderDetail detail, std::string& error) {
+bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string& error) {
   std::string why;
   if (features_.litShader) {
-    lit_.id = buildProgram(kLitVertexBody, litFragmentSource(detail).c_str(), why);
+    lit_.id = buildProgram(kLitVertexBody, litFragmentSource(detail, shadows).c_str(), why);
+    litDetail_ = detail;
+    litShadows_ = shadows;
     if (!lit_.id) {
       eng::warn("renderer: the lit shader does not build on this GPU (" + why + "); drawing plain colours");
       features_.litShader = false;

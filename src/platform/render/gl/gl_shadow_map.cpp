@@ -36,7 +36,7 @@ void GlShadowMap::release() {
   fbo_ = texture_ = program_ = 0;
 }
 
-bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& build) {
+bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& build, bool storeNow) {
   release();
   attachLitProgram(litProgram);
   GLint units = 0, maxSize = 0;
@@ -46,7 +46,7 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
     warnUnusable("switched off for this context");
     return false;
   }
-  if (sampler_ < 0 || shadowed_ < 0) {
+  if (storeNow && (sampler_ < 0 || shadowed_ < 0)) {
     warnUnusable("the lit shader has no shadow lookup on this GPU");
     return false;
   }
@@ -72,7 +72,8 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
   glBindTexture(GL_TEXTURE_2D, texture_);
   // 16 bits: the light's box is a few hundred metres deep, so a step is a few millimetres,
   // far below the depth bias; half the memory of a 24-bit map (stored in 32).
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  const int side = storeNow ? size : 1;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering of a compared depth texture gives each tap a 2 x 2 blend for free.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -97,7 +98,7 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
     return false;
   }
   size_ = size;
-  stored_ = true;
+  stored_ = storeNow;
   return true;
 }
 

@@ -25,8 +25,10 @@ class GlShadowMap {
   // --- Making --------------------------------------------------------------------------------------
   // Finds the lit program's shadow uniforms (switched off until a depth pass), then makes a
   // map of size x size texels and its depth program. False, with one warning naming why, when
-  // the context cannot; `wanted` false makes nothing and says so.
-  bool init(unsigned litProgram, int size, bool wanted, const Build& build);
+  // the context cannot; `wanted` false makes nothing and says so. `storeNow` false (shadows off
+  // in the settings) makes the map one texel until setStored(true); its lit program was then
+  // built without the shadow taps, so their uniforms are found when a variant with them is.
+  bool init(unsigned litProgram, int size, bool wanted, const Build& build, bool storeNow = true);
   // Finds the shadow uniforms of a lit program built again (another variant); the map stays.
   void attachLitProgram(unsigned litProgram);
   bool usable() const { return fbo_ != 0; }

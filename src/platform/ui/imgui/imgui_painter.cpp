@@ -44,6 +44,8 @@ std::vector<std::string> defaultFontFolders() {
 
 UiFonts loadUiFonts(const std::vector<std::string>& folders) {
   ImGuiIO& io = ImGui::GetIO();
+  // The atlas as tall as its glyphs, not rounded up to a power of two: over a third of it was empty.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   UiFonts fonts;
   for (const std::string& folder : folders) {
     std::error_code ec;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/ad_overlay_art.h"
+#include "platform/ui/imgui/imgui_font_texture.h"
 #include "platform/ui/imgui/imgui_painter.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_draw.h"
@@ -65,11 +66,17 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
     return nullptr;
   }
   d->started_ = true;
+  d->fontTexture_ = useAlphaFontTexture();
+  // The GPU holds the atlas now: its CPU pixels (alpha and RGBA, 5 MB) and the font files it
+  // was baked from (1.4 MB) are not read again. The glyphs' places stay with the fonts.
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   return d;
 }
 
 ImGuiUiDrawer::~ImGuiUiDrawer() {
   if (!started_) return;
+  freeAlphaFontTexture(fontTexture_);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
 }
@@ -83,9 +90,6 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
                                       static_cast<float>(std::max(1, drawableHeight)) / h);
   io.DeltaTime = deltaSeconds > 0.0f && std::isfinite(deltaSeconds) ? deltaSeconds : 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
-  // The first frame uploads the font atlas; its CPU pixels (alpha and RGBA, 5 MB) are not read
-  // again, and ImGui bakes them anew should the backend ever rebuild its texture.
-  if (io.Fonts->IsBuilt() && io.Fonts->TexPixelsRGBA32) io.Fonts->ClearTexData();
   ImGui::NewFrame();
   ImGuiPainter ui(ImGui::GetBackgroundDrawList(), *fonts_, textureId_);
   fade_.advance(layout, io.DeltaTime);

@@ -48,6 +48,7 @@ class ImGuiUiDrawer {
   TextureIdFor textureId_;
   std::unique_ptr<UiFonts> fonts_;
   bool started_ = false;
+  unsigned fontTexture_ = 0;  // the one-channel atlas (imgui_font_texture.h); 0: the backend's
   UiFade fade_;  // panels fading in as they open
   int lastDrawCalls_ = 0, lastTriangles_ = 0;
 };

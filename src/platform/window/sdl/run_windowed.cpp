@@ -196,7 +196,10 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   // Before the window and GL are up: the driver's large buffers follow the same rule.
   keepLargeBlocksOffTheHeap();
   std::string error;
-  std::unique_ptr<WindowBackend> window = WindowBackend::open(options, error);
+  // The stored graphics settings (or the defaults a first start probes from) before the context:
+  // the renderer builds its programs once, for them.
+  const GraphicsQuality startQuality = readGraphicsQuality(*services.store);
+  std::unique_ptr<WindowBackend> window = WindowBackend::open(options, error, &startQuality);
   if (!window) {
     std::fprintf(stderr, "offroad: cannot start the window: %s\n", error.c_str());
     return 1;
@@ -231,7 +234,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
 
   // The graphics settings: stored ones now; a first start measures its first drawn frames.
   bool qualitySettled = !options.probeQuality || graphicsQualityStored(*services.store);
-  applyGraphicsQuality(readGraphicsQuality(*services.store), window->renderer());
+  applyGraphicsQuality(startQuality, window->renderer());
 
 #ifdef __EMSCRIPTEN__
   // The page shows its loading box until the first frame is presented: the probe's frames

@@ -60,12 +60,19 @@ struct WindowBackend::Impl {
     // The drawer, renderer and fence free GL objects, so they go while the context still exists.
     fence.reset();
     drawer.reset();
-    renderer.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    closeSurface();
     mapper.closeControllers();
     if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool openSurface(const WindowOptions& options, int depthBits, std::string& error);
+  // The renderer, the context and the window, in that order.
+  void closeSurface() {
+    renderer.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
   }
   void drawableSize(int& w, int& h) const {
     SDL_GL_GetDrawableSize(window, &w, &h);
@@ -76,7 +83,32 @@ struct WindowBackend::Impl {
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowBackend::~WindowBackend() = default;
 
-std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, std::string& error) {
+// The window and its current context, with `depthBits` of depth in the window's framebuffer.
+bool WindowBackend::Impl::openSurface(const WindowOptions& options, int depthBits, std::string& error) {
+  Impl& impl = *this;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                 options.height, flags);
+  if (!impl.window) {
+    error = std::string("the window cannot be opened: ") + SDL_GetError();
+    return false;
+  }
+  impl.context = SDL_GL_CreateContext(impl.window);
+  if (!impl.context) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(impl.window, impl.context);
+  impl.vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!impl.vsync) SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options, std::string& error,
+                                                   const GraphicsQuality* quality) {
   if (options.width < 1 || options.height < 1 || options.width > kMaxWindowSide || options.height > kMaxWindowSide) {
     error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
             " is outside 1x1.." + std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide);
@@ -105,27 +137,26 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 #endif
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, flags);
-  if (!impl->window) {
-    error = std::string("the window cannot be opened: ") + SDL_GetError();
-    return nullptr;
+  // The 3D view is drawn off screen with a depth buffer of its own, so the window first goes
+  // without one (3.7 MB at 1280 x 720); a context that cannot draw off screen gets the window
+  // again with depth. A browser's canvas is made once, with depth.
+#ifdef __EMSCRIPTEN__
+  const bool tryWithoutDepth = false;
+#else
+  const bool tryWithoutDepth = options.offScreenView;
+#endif
+  GlFeatureSwitches features;
+  features.sceneTarget = options.offScreenView;
+  for (const bool depth : {!tryWithoutDepth, true}) {
+    if (!impl->openSurface(options, depth ? 24 : 0, error)) return nullptr;
+    Impl* raw = impl.get();
+    impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error, features, quality);
+    if (!impl->renderer) return nullptr;
+    if (depth || !impl->renderer->needsWindowDepth()) break;
+    eng::debugLog("window: the 3D view cannot be drawn off screen; the window is made again with depth");
+    impl->closeSurface();
   }
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_GL_MakeCurrent(impl->window, impl->context);
-  impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!impl->vsync) SDL_GL_SetSwapInterval(0);
   Impl* raw = impl.get();
-  impl->renderer = GlRenderer::create([raw](int& w, int& h) { raw->drawableSize(w, h); }, error);
-  if (!impl->renderer) return nullptr;
   impl->fence = std::make_unique<GlFrameFence>();
   impl->pinnedScale = options.sceneScale;
   if (options.sceneScale > 0) impl->renderer->setSceneScale(options.sceneScale);

@@ -37,6 +37,7 @@ class Engine;
 namespace platform {
 
 class FramePacer;
+struct GraphicsQuality;
 class Input;
 class Renderer;
 
@@ -45,8 +46,10 @@ class WindowBackend {
  public:
   // --- Lifetime -------------------------------------------------------------------------------------
   // Opens the window and its context (SDL_VIDEODRIVER=offscreen works without a display).
-  // nullptr with a message when SDL, the window, GL 3.3 or the UI cannot start.
-  static std::unique_ptr<WindowBackend> open(const WindowOptions& options, std::string& error);
+  // nullptr with a message when SDL, the window, GL 3.3 or the UI cannot start. `quality`:
+  // the graphics settings the renderer starts with (its programs are built for them alone).
+  static std::unique_ptr<WindowBackend> open(const WindowOptions& options, std::string& error,
+                                             const GraphicsQuality* quality = nullptr);
   ~WindowBackend();
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;

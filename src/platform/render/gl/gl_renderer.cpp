@@ -352,7 +352,8 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
   if (features_.instancing) {
     uploadInstances(batch.instances);
     bindInstanceAttributes(0);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
+    if (mesh.indexed) glDrawElementsInstanced(GL_TRIANGLES, mesh.vertices, GL_UNSIGNED_INT, nullptr, count);
+    else glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
     ++stats_.drawCalls;
   } else {
     // Without instanced arrays the per-instance attributes are constants set before each draw.
@@ -361,7 +362,8 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
       for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(r.model[static_cast<int>(c)]));
       for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttribute + c, glm::value_ptr(r.normal[static_cast<int>(c)]));
       glVertexAttrib4f(kColorAttribute, r.color.r, r.color.g, r.color.b, r.color.a);
-      glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+      if (mesh.indexed) glDrawElements(GL_TRIANGLES, mesh.vertices, GL_UNSIGNED_INT, nullptr);
+      else glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
       ++stats_.drawCalls;
     }
   }

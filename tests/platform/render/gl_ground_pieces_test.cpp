@@ -133,8 +133,19 @@ TEST(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBackE
 // Ridges along z, 4 m up and down every 4 m cell: slopes of 45 degrees facing -x and +x, the
 // sun at 45 degrees from -x. Flat faces: one slope in full sun, the other edge-on to it, each
 // even across its width. Smooth (shared) normals would be straight up at every point and
-// light both slopes alike.
-TEST(GlGroundPieces, SharedVerticesKeepTheFlatFacesOfTheGround) {
+// light both slopes alike. The same picture an eighth the size, in 0.5 m cells, has a piece
+// of more vertices than two-byte indices reach.
+struct SawtoothCase {
+  const char* name;
+  uint32_t side;
+  float cell;
+  bool wideIndices;  // the nearest piece has more than 65535 vertices
+};
+class GlSawtooth : public ::testing::TestWithParam<SawtoothCase> {};
+
+TEST_P(GlSawtooth, SharedVerticesKeepTheFlatFacesOfTheGround) {
+  const SawtoothCase& k = GetParam();
+  const float s = k.cell / 4.0f;  // the scene's size against the 4 m one
   std::string why;
   auto window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
   SKIP_WITHOUT_WINDOW(window, why);
@@ -143,18 +154,22 @@ TEST(GlGroundPieces, SharedVerticesKeepTheFlatFacesOfTheGround) {
   platform::setWorldAtmosphere(sun);
   const fs::path file = fs::temp_directory_path() / ("ground-sawtooth-" + std::to_string(getpid()) + ".terrain");
   test_support::writeTerrainFile(
-      file, {.side = 65, .cell = 4.0f}, [](uint32_t, uint32_t c) { return static_cast<uint16_t>(c % 2 ? 400 : 0); },
+      file, {.side = k.side, .cell = k.cell},
+      [&](uint32_t, uint32_t c) { return static_cast<uint16_t>(c % 2 ? std::lround(k.cell * 100.0f) : 0); },
       [](uint32_t, uint32_t) { return uint8_t{1}; });
   {
     eng::Engine engine;
     auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
     t->heightmap = file.string();
     ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+    const auto chunks = platform::buildTerrainChunks(*t);
+    EXPECT_EQ(platform::terrainPieceIndexed(*chunks, 0).vertices.size() > 0xffff, k.wideIndices);
     auto r = platform::GlRenderer::create([](int& w, int& h) { w = kPiecesW, h = kPiecesH; }, why, {});
     ASSERT_NE(r, nullptr) << why;
     auto target = r->createRenderTarget(kPiecesW, kPiecesH, 24);
-    // Straight down over the middle from 30 m: a few ridges across the picture.
-    auto* cam = window_test::addCamera(engine, {128, 34, 128}, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    // Straight down from 30 m over the ridges: a few of them across the picture.
+    auto* cam = window_test::addCamera(engine, glm::vec3(64, 34, 64) * s,
+                                       glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     r->renderCamera(*cam, target.get());
     const auto& px = target->color;
     // Along the middle row: the brightest and darkest pixels, and how far each next pixel steps.
@@ -179,5 +194,10 @@ TEST(GlGroundPieces, SharedVerticesKeepTheFlatFacesOfTheGround) {
   platform::clearWorldAtmosphere();
   fs::remove(file);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cells, GlSawtooth,
+                         ::testing::Values(SawtoothCase{"FourMetres", 65, 4.0f, false},
+                                           SawtoothCase{"HalfMetre", 300, 0.5f, true}),
+                         [](const ::testing::TestParamInfo<SawtoothCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -352,7 +352,7 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
   if (features_.instancing) {
     uploadInstances(batch.instances);
     bindInstanceAttributes(0);
-    if (mesh.indexed) glDrawElementsInstanced(GL_TRIANGLES, mesh.vertices, GL_UNSIGNED_INT, nullptr, count);
+    if (mesh.indexed) glDrawElementsInstanced(GL_TRIANGLES, mesh.vertices, mesh.indexType, nullptr, count);
     else glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
     ++stats_.drawCalls;
   } else {
@@ -362,7 +362,7 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
       for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(r.model[static_cast<int>(c)]));
       for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttribute + c, glm::value_ptr(r.normal[static_cast<int>(c)]));
       glVertexAttrib4f(kColorAttribute, r.color.r, r.color.g, r.color.b, r.color.a);
-      if (mesh.indexed) glDrawElements(GL_TRIANGLES, mesh.vertices, GL_UNSIGNED_INT, nullptr);
+      if (mesh.indexed) glDrawElements(GL_TRIANGLES, mesh.vertices, mesh.indexType, nullptr);
       else glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
       ++stats_.drawCalls;
     }

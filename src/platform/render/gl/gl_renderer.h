@@ -121,6 +121,7 @@ class GlRenderer : public Renderer {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int vertices = 0;  // drawn: the index count where the mesh is indexed
     bool indexed = false;
+    unsigned indexType = 0;  // GL_UNSIGNED_SHORT where every vertex fits, else GL_UNSIGNED_INT
   };
   // The pieces of one ground (terrain_chunks.h), each uploaded when it is first drawn.
   struct GroundMesh {

@@ -50,8 +50,17 @@ void GlRenderer::fillIndexedMesh(Mesh& m, const IndexedGround& ground) {
   if (!m.ebo) glGenBuffers(1, &m.ebo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ground.indices.size() * sizeof(uint32_t)),
-               ground.indices.data(), GL_STATIC_DRAW);
+  // Most pieces have fewer than 65536 vertices: two bytes an index.
+  if (ground.vertices.size() <= 0xffff) {
+    const std::vector<uint16_t> shortIndices(ground.indices.begin(), ground.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+    m.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ground.indices.size() * sizeof(uint32_t)),
+                 ground.indices.data(), GL_STATIC_DRAW);
+    m.indexType = GL_UNSIGNED_INT;
+  }
   glBindVertexArray(0);
   m.vertices = static_cast<int>(ground.indices.size());
   m.indexed = true;

@@ -1,9 +1,10 @@
 // packed_vertex.h - the ground's compact vertex: a float position and a normal packed in 32
 // bits, half the size of a MeshVertex.
 //
-// The ground is the largest mesh a level uploads (every chunk at every level of detail, flat
-// shaded, so no vertex is shared), and it never carries texture coordinates: the shader maps
-// its textures on world positions. The normal is three signed 10-bit fractions in the layout
+// The ground is the largest mesh a level uploads (every chunk at every level of detail), and
+// it never carries texture coordinates: the shader maps its textures on world positions. Its
+// triangles share their vertices (IndexedGround); its flat faces are the lit shader's, from
+// the positions, so a vertex's normal only leans the shadow lookup off the surface. The normal is three signed 10-bit fractions in the layout
 // of GL_INT_2_10_10_10_REV (x in the low bits, then y, then z, two spare bits), read as a
 // normalised attribute by GL 3.3 and GL ES 3.0 / WebGL2 alike.
 #pragma once
@@ -29,5 +30,14 @@ glm::vec3 unpackNormal(uint32_t packed);
 
 // `vertices` with their normals packed; their texture coordinates are dropped.
 std::vector<PackedVertex> packVertices(const std::vector<MeshVertex>& vertices);
+
+// A triangle list's vertices shared where their positions are equal, each triangle three
+// indices: a software rasteriser shades a shared vertex once. The normals of a shared vertex
+// are averaged; the ground's shader takes its flat faces from the positions, not from them.
+struct IndexedGround {
+  std::vector<PackedVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+IndexedGround indexGround(const std::vector<MeshVertex>& triangles);
 
 }  // namespace platform

@@ -185,6 +185,13 @@ float contactLight(vec3 p) {
 }
 void main() {
   vec3 n = normalize(vNormal);
+  // The ground shares its vertices, so its flat faces come from the slope of the position
+  // across the pixel, turned up as the ground's normals are.
+  if (uGround != 0) {
+    vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
+    float area = length(face);
+    if (area > 0.0) n = face / (face.y < 0.0 ? -area : area);
+  }
   vec3 toEye = uEye - vWorld;
   if (dot(n, toEye) < 0.0) n = -n;
   vec4 base = uMaterialColor * vColor;

@@ -119,6 +119,63 @@ std::vector<MeshVertex> chunkVertices(const world::TerrainMap& map, const Terrai
   return out;
 }
 
+// The smooth normal at a grid point, from its neighbours `step` points away: what the lit
+// shader's shadow offset leans on; the faces' own come from the positions (packed_vertex.h).
+glm::vec3 gridNormal(const world::TerrainMap& map, int row, int column, int step) {
+  const int c0 = std::max(column - step, 0), c1 = std::min(column + step, map.columns - 1);
+  const int r0 = std::max(row - step, 0), r1 = std::min(row + step, map.rows - 1);
+  const glm::vec3 across = gridPoint(map, row, c1) - gridPoint(map, row, c0);
+  const glm::vec3 along = gridPoint(map, r1, column) - gridPoint(map, r0, column);
+  glm::vec3 n = glm::cross(along, across);
+  const float len = glm::length(n);
+  if (!(len > 1e-9f)) return kUp;
+  n /= len;
+  return n.y < 0.0f ? -n : n;
+}
+
+// chunkVertices' triangles, in the same order and winding, over one vertex a grid point (and
+// one a skirt's foot).
+IndexedGround chunkIndexed(const world::TerrainMap& map, const TerrainChunk& c, int level) {
+  IndexedGround out;
+  const int step = 1 << level;
+  const std::vector<int> cols = points(c.column, c.columns, step), rows = points(c.row, c.rows, step);
+  const auto nc = static_cast<uint32_t>(cols.size());
+  out.vertices.reserve(cols.size() * rows.size() + 2 * (cols.size() + rows.size()));
+  for (int r : rows)
+    for (int col : cols)
+      out.vertices.push_back({gridPoint(map, r, col), packNormal(gridNormal(map, r, col, step))});
+  out.indices.reserve((cols.size() - 1) * (rows.size() - 1) * 6 + (cols.size() + rows.size()) * 12);
+  auto face = [&](uint32_t a, uint32_t b, uint32_t d) {
+    const glm::vec3 pa = out.vertices[a].position;
+    if (glm::length(glm::cross(out.vertices[b].position - pa, out.vertices[d].position - pa)) < 1e-9f) return;
+    out.indices.insert(out.indices.end(), {a, b, d});
+  };
+  for (uint32_t j = 0; j + 1 < rows.size(); ++j)
+    for (uint32_t i = 0; i + 1 < nc; ++i) {
+      const uint32_t p00 = j * nc + i, p10 = p00 + nc, p11 = p10 + 1, p01 = p00 + 1;
+      face(p00, p10, p11);
+      face(p00, p11, p01);
+    }
+  // A skirt's quads hang from the edge's own vertices to feet of their own.
+  auto skirtAlong = [&](size_t count, auto gridIndex) {
+    const auto foot = static_cast<uint32_t>(out.vertices.size());
+    for (size_t k = 0; k < count; ++k) {
+      const glm::vec3 top = out.vertices[gridIndex(k)].position;
+      out.vertices.push_back({top - glm::vec3(0.0f, c.skirt, 0.0f), packNormal(kUp)});
+    }
+    for (uint32_t k = 0; k + 1 < count; ++k) {
+      const uint32_t a = gridIndex(k), b = gridIndex(k + 1);
+      out.indices.insert(out.indices.end(), {a, b, foot + k + 1, a, foot + k + 1, foot + k});
+    }
+  };
+  const auto nr = static_cast<uint32_t>(rows.size());
+  if (c.skirted[0]) skirtAlong(nr, [&](size_t k) { return static_cast<uint32_t>(k) * nc; });
+  if (c.skirted[1]) skirtAlong(nr, [&](size_t k) { return static_cast<uint32_t>(k) * nc + nc - 1; });
+  if (c.skirted[2]) skirtAlong(nc, [&](size_t k) { return static_cast<uint32_t>(k); });
+  if (c.skirted[3]) skirtAlong(nc, [&](size_t k) { return (nr - 1) * nc + static_cast<uint32_t>(k); });
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<const TerrainChunks> buildTerrainChunks(const world::GroundShape& shape) {
@@ -171,6 +228,12 @@ std::vector<MeshVertex> terrainPieceVertices(const TerrainChunks& chunks, int pi
   if (piece < 0 || piece >= terrainPieceCount(chunks)) return {};
   if (!chunks.map) return chunks.whole;
   return chunkVertices(*chunks.map, chunks.chunks[static_cast<size_t>(piece / chunks.levels)], piece % chunks.levels);
+}
+
+IndexedGround terrainPieceIndexed(const TerrainChunks& chunks, int piece) {
+  if (piece < 0 || piece >= terrainPieceCount(chunks)) return {};
+  if (!chunks.map) return indexGround(chunks.whole);
+  return chunkIndexed(*chunks.map, chunks.chunks[static_cast<size_t>(piece / chunks.levels)], piece % chunks.levels);
 }
 
 void addGroundFace(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c) {

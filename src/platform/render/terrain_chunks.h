@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/frustum.h"
+#include "platform/render/packed_vertex.h"
 #include "platform/render/unit_meshes.h"
 
 namespace world {
@@ -63,6 +64,10 @@ int terrainLod(float distance, float reach = 1.0f);
 int terrainPieceCount(const TerrainChunks& chunks);
 int terrainPiece(const TerrainChunks& chunks, int chunk, int level);
 std::vector<MeshVertex> terrainPieceVertices(const TerrainChunks& chunks, int piece);
+// The same triangles sharing their vertices (one a grid point, one a skirt's foot), in the
+// same order and winding, each vertex with the ground's smooth normal there: what the GPU
+// draws, a quarter of the memory and of the vertex work.
+IndexedGround terrainPieceIndexed(const TerrainChunks& chunks, int piece);
 
 // One flat-shaded ground triangle (a, b, c) appended to `out`, its normal turned up; a triangle
 // with no area adds nothing.

@@ -1,7 +1,8 @@
 // The GL backend uploads a ground piece (one chunk at one level) the first time a pass draws
 // it: a view over one corner of a wide map holds a few of its pieces, a second view adds what
 // it newly sees, and no piece is ever held twice. Low detail draws the same ground in fewer
-// triangles, and back at normal detail the very picture it drew before.
+// triangles, and back at normal detail the very picture it drew before. The pieces share their
+// vertices and keep the flat faces: a sawtooth's two slopes light apart, each evenly.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "platform/physics/terrain_collider.h"
 #include "platform/render/atmosphere.h"
@@ -127,5 +129,75 @@ TEST(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBackE
   platform::clearWorldAtmosphere();
   fs::remove(file);
 }
+
+// Ridges along z, 4 m up and down every 4 m cell: slopes of 45 degrees facing -x and +x, the
+// sun at 45 degrees from -x. Flat faces: one slope in full sun, the other edge-on to it, each
+// even across its width. Smooth (shared) normals would be straight up at every point and
+// light both slopes alike. The same picture an eighth the size, in 0.5 m cells, has a piece
+// of more vertices than two-byte indices reach.
+struct SawtoothCase {
+  const char* name;
+  uint32_t side;
+  float cell;
+  bool wideIndices;  // the nearest piece has more than 65535 vertices
+};
+class GlSawtooth : public ::testing::TestWithParam<SawtoothCase> {};
+
+TEST_P(GlSawtooth, SharedVerticesKeepTheFlatFacesOfTheGround) {
+  const SawtoothCase& k = GetParam();
+  const float s = k.cell / 4.0f;  // the scene's size against the 4 m one
+  std::string why;
+  auto window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
+  SKIP_WITHOUT_WINDOW(window, why);
+  platform::Atmosphere sun = platform::sunnyDayAtmosphere();
+  sun.sunDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
+  platform::setWorldAtmosphere(sun);
+  const fs::path file = fs::temp_directory_path() / ("ground-sawtooth-" + std::to_string(getpid()) + ".terrain");
+  test_support::writeTerrainFile(
+      file, {.side = k.side, .cell = k.cell},
+      [&](uint32_t, uint32_t c) { return static_cast<uint16_t>(c % 2 ? std::lround(k.cell * 100.0f) : 0); },
+      [](uint32_t, uint32_t) { return uint8_t{1}; });
+  {
+    eng::Engine engine;
+    auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
+    t->heightmap = file.string();
+    ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
+    const auto chunks = platform::buildTerrainChunks(*t);
+    EXPECT_EQ(platform::terrainPieceIndexed(*chunks, 0).vertices.size() > 0xffff, k.wideIndices);
+    auto r = platform::GlRenderer::create([](int& w, int& h) { w = kPiecesW, h = kPiecesH; }, why, {});
+    ASSERT_NE(r, nullptr) << why;
+    auto target = r->createRenderTarget(kPiecesW, kPiecesH, 24);
+    // Straight down from 30 m over the ridges: a few of them across the picture.
+    auto* cam = window_test::addCamera(engine, glm::vec3(64, 34, 64) * s,
+                                       glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    r->renderCamera(*cam, target.get());
+    const auto& px = target->color;
+    // Along the middle row: the brightest and darkest pixels, and how far each next pixel steps.
+    const size_t row = static_cast<size_t>(kPiecesH / 2) * kPiecesW * 3;
+    std::vector<double> light;
+    for (int x = 0; x < kPiecesW; ++x) {
+      const uint8_t* p = &px[row + static_cast<size_t>(x) * 3];
+      light.push_back(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]);
+    }
+    const auto [dark, bright] = std::minmax_element(light.begin(), light.end());
+    EXPECT_GT(*bright - *dark, 60) << "the two slopes light apart: " << *dark << " to " << *bright;
+    // Flat faces change at their edges alone: most steps between neighbours are small, a few large.
+    int large = 0, small = 0;
+    for (size_t i = 1; i < light.size(); ++i) {
+      const double step = std::abs(light[i] - light[i - 1]);
+      large += step > 0.4 * (*bright - *dark);
+      small += step < 0.1 * (*bright - *dark);
+    }
+    EXPECT_GE(large, 4) << "sharp edges between the slopes";
+    EXPECT_GT(small, kPiecesW * 6 / 10) << "each slope even across its width";
+  }
+  platform::clearWorldAtmosphere();
+  fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, GlSawtooth,
+                         ::testing::Values(SawtoothCase{"FourMetres", 65, 4.0f, false},
+                                           SawtoothCase{"HalfMetre", 300, 0.5f, true}),
+                         [](const ::testing::TestParamInfo<SawtoothCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -78,3 +78,27 @@ TEST(PackedVertex, APackedGroundPieceIsTheSameSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// A road's or a hand-written grid's triangle list shared by position: two squares meeting on
+// an edge (one corner written as -0) keep their six triangles over six distinct corners,
+// the normals of a shared corner averaged.
+TEST(PackedVertex, SharingByPositionKeepsEveryTriangle) {
+  using platform::MeshVertex;
+  const glm::vec3 up(0, 1, 0), tilted = glm::normalize(glm::vec3(1, 1, 0));
+  const std::vector<MeshVertex> triangles = {
+      {{0, 0, 0}, up},     {{0, 0, 1}, up},  {{1, 0, 1}, up},     {{-0.0f, 0, 0}, up}, {{1, 0, 1}, up},
+      {{1, 0, 0}, up},     {{1, 0, 0}, tilted}, {{1, 0, 1}, tilted}, {{2, 1, 1}, tilted}};
+  const platform::IndexedGround shared = platform::indexGround(triangles);
+  ASSERT_EQ(shared.indices.size(), triangles.size());
+  EXPECT_EQ(shared.vertices.size(), 5u) << "(0,0,0) and (-0,0,0) are one corner";
+  for (size_t i = 0; i < triangles.size(); ++i)
+    EXPECT_EQ(shared.vertices.at(shared.indices[i]).position, triangles[i].position) << "corner " << i;
+  const glm::vec3 corner = platform::unpackNormal(shared.vertices.at(shared.indices[5]).normal);
+  EXPECT_NEAR(glm::length(corner), 1.0f, 0.01f);
+  EXPECT_GT(corner.x, 0.1f) << "the shared corner leans between its faces";
+  EXPECT_TRUE(platform::indexGround({}).vertices.empty());
+}
+
+}  // namespace

@@ -1,12 +1,14 @@
 // The ground in chunks: the level each distance asks for, chunk layout on maps that do and do
 // not divide into whole chunks, and edges that show no crack where chunks of different levels
-// meet (the higher edge's skirt reaches down to the lower one).
+// meet (the higher edge's skirt reaches down to the lower one); the shared-vertex pieces the
+// GPU draws are those same triangles in a fraction of the memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "platform/render/terrain_chunks.h"
 #include "world/terrain_map.h"
@@ -151,6 +153,38 @@ TEST(TerrainChunks, ChunksOfDifferentLevelsMeetWithoutACrack) {
   const auto first = platform::terrainPieceVertices(*chunks, platform::terrainPiece(*chunks, 0, 2));
   EXPECT_FALSE(profileAt(first, 0.0f, 10.0f).bottom);
   EXPECT_TRUE(profileAt(first, 0.0f, 10.0f).top);
+}
+
+// Every piece of maps that do and do not divide into whole chunks (skirts on inner edges, a
+// short last chunk), and of one flat map (equal heights must not merge distinct points).
+TEST(TerrainChunks, SharedVertexPiecesAreTheSameTrianglesInLessMemory) {
+  auto flat = std::make_shared<world::TerrainMap>();
+  flat->columns = 70, flat->rows = 40, flat->cellSize = 2.0f;
+  flat->heights.assign(70 * 40, 3.0f);
+  flat->surfaces.assign(70 * 40, 0);
+  for (const auto& map : {bumpyMap(200, 150), bumpyMap(33, 33), std::shared_ptr<const world::TerrainMap>(flat)}) {
+    const auto chunks = platform::chunkTerrainMap(map);
+    ASSERT_GT(platform::terrainPieceCount(*chunks), 0);
+    for (int piece = 0; piece < platform::terrainPieceCount(*chunks); ++piece) {
+      SCOPED_TRACE("piece " + std::to_string(piece) + " of a " + std::to_string(map->columns) + "-column map");
+      const std::vector<MeshVertex> triangles = platform::terrainPieceVertices(*chunks, piece);
+      const platform::IndexedGround shared = platform::terrainPieceIndexed(*chunks, piece);
+      ASSERT_EQ(shared.indices.size(), triangles.size());
+      for (size_t i = 0; i < triangles.size(); ++i) {
+        ASSERT_LT(shared.indices[i], shared.vertices.size());
+        ASSERT_EQ(shared.vertices[shared.indices[i]].position, triangles[i].position) << "vertex " << i;
+      }
+      for (const platform::PackedVertex& v : shared.vertices)
+        EXPECT_GT(platform::unpackNormal(v.normal).y, 0.0f) << "normals lean up, as the faces'";
+      const size_t bytes = shared.vertices.size() * sizeof(platform::PackedVertex) + shared.indices.size() * 4;
+      const size_t packed = triangles.size() * sizeof(platform::PackedVertex);
+      EXPECT_LT(bytes, packed) << "never more than the packed triangles";
+      if (triangles.size() >= 600) {
+        EXPECT_LT(bytes, packed / 2) << "and at most half of a piece of some size";
+      }
+    }
+  }
+  EXPECT_TRUE(platform::terrainPieceIndexed(*platform::chunkTerrainMap(bumpyMap(33, 33)), -1).indices.empty());
 }
 
 TEST(TerrainChunks, PiecesOutOfRangeAreEmpty) {

@@ -391,7 +391,8 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
     const auto run = instanceRuns_.find(&batch);
     if (run == instanceRuns_.end()) return;  // not a batch of the list being drawn
     bindInstanceAttributes(run->second);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
+    if (mesh.indexed) glDrawElementsInstanced(GL_TRIANGLES, mesh.vertices, mesh.indexType, nullptr, count);
+    else glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, count);
     ++stats_.drawCalls;
   } else {
     // Without instanced arrays the per-instance attributes are constants set before each draw.
@@ -400,7 +401,8 @@ void GlRenderer::drawBatch(const Mesh& mesh, const RenderBatch& batch) {
       for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttribute + c, glm::value_ptr(r.model[static_cast<int>(c)]));
       for (GLuint c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttribute + c, glm::value_ptr(r.normal[static_cast<int>(c)]));
       glVertexAttrib4f(kColorAttribute, r.color.r, r.color.g, r.color.b, r.color.a);
-      glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+      if (mesh.indexed) glDrawElements(GL_TRIANGLES, mesh.vertices, mesh.indexType, nullptr);
+      else glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
       ++stats_.drawCalls;
     }
   }

@@ -44,6 +44,7 @@ namespace platform {
 
 struct GraphicsQuality;
 struct PackedVertex;
+struct IndexedGround;
 struct TerrainChunks;
 
 // Features a context may lack; tests and OFFROAD_GL_DISABLE (see sdl_window.h) turn them off
@@ -126,8 +127,10 @@ class GlRenderer : public Renderer {
 
  private:
   struct Mesh {
-    unsigned vao = 0, vbo = 0;
-    int vertices = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int vertices = 0;  // drawn: the index count where the mesh is indexed
+    bool indexed = false;
+    unsigned indexType = 0;  // GL_UNSIGNED_SHORT where every vertex fits, else GL_UNSIGNED_INT
   };
   // The pieces of one ground (terrain_chunks.h), each uploaded when it is first drawn.
   struct GroundMesh {
@@ -184,6 +187,8 @@ class GlRenderer : public Renderer {
   static void fillMesh(Mesh& m, const void* vertices, size_t count);
   // The ground's compact vertices (packed_vertex.h): 16 bytes a vertex instead of 32.
   static void fillPackedMesh(Mesh& m, const PackedVertex* vertices, size_t count);
+  // The same, each triangle three of `indices` into `vertices` (packed_vertex.h IndexedGround).
+  static void fillIndexedMesh(Mesh& m, const IndexedGround& ground);
   static void freeMesh(Mesh& m);
   const Mesh& meshFor(const MeshKey& key);
   void dropGoneGround();

@@ -45,7 +45,29 @@ void GlRenderer::fillPackedMesh(Mesh& m, const PackedVertex* vertices, size_t co
   m.vertices = static_cast<int>(count);
 }
 
+void GlRenderer::fillIndexedMesh(Mesh& m, const IndexedGround& ground) {
+  fillPackedMesh(m, ground.vertices.data(), ground.vertices.size());
+  if (!m.ebo) glGenBuffers(1, &m.ebo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  // Most pieces have fewer than 65536 vertices: two bytes an index.
+  if (ground.vertices.size() <= 0xffff) {
+    const std::vector<uint16_t> shortIndices(ground.indices.begin(), ground.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                 shortIndices.data(), GL_STATIC_DRAW);
+    m.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ground.indices.size() * sizeof(uint32_t)),
+                 ground.indices.data(), GL_STATIC_DRAW);
+    m.indexType = GL_UNSIGNED_INT;
+  }
+  glBindVertexArray(0);
+  m.vertices = static_cast<int>(ground.indices.size());
+  m.indexed = true;
+}
+
 void GlRenderer::freeMesh(Mesh& m) {
+  if (m.ebo) glDeleteBuffers(1, &m.ebo);
   if (m.vbo) glDeleteBuffers(1, &m.vbo);
   if (m.vao) glDeleteVertexArrays(1, &m.vao);
   m = Mesh{};
@@ -75,9 +97,7 @@ const GlRenderer::Mesh& GlRenderer::meshFor(const MeshKey& key) {
   // Each piece is made and uploaded, packed, the first time a pass draws it: far chunks never
   // need their finest level, nor a chunk the player never comes near any of its levels.
   if (!m.vao) {
-    const std::vector<PackedVertex> vertices =
-        g.chunks ? packVertices(terrainPieceVertices(*g.chunks, static_cast<int>(p))) : std::vector<PackedVertex>{};
-    fillPackedMesh(m, vertices.data(), vertices.size());
+    fillIndexedMesh(m, g.chunks ? terrainPieceIndexed(*g.chunks, static_cast<int>(p)) : IndexedGround{});
   }
   return m;
 }

@@ -47,8 +47,8 @@ struct PackedVertex;
 struct IndexedGround;
 struct TerrainChunks;
 
-// Features a context may lack; tests and OFFROAD_GL_DISABLE (see sdl_window.h) turn them off
-// to exercise the fallbacks on a context that has them.
+// Features a context may lack; tests turn them off to exercise the fallbacks on a context that
+// has them.
 struct GlFeatureSwitches {
   bool instancing = true;
   bool litShader = true;

@@ -28,6 +28,7 @@
 #include "autopilot/autopilot.h"
 #include "content/clip_table.h"
 #include "bench_window.h"
+#include "windowed_game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/store/pref_store.h"
@@ -40,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using bench::percentile;
+using bench::WindowedGame;
 
 // Level range(0) (0-based) driven by the autopilot; range(1) 0 lets the controller choose the
 // scale, 100 pins full resolution.
@@ -57,22 +59,11 @@ void BM_DriveLevel(benchmark::State& state) {
   std::vector<double> drawCalls, triangles;
   int status = 0;
   for (auto _ : state) {
-    runner::Options options;
-    options.prefs = ":memory:";
-    options.scenesDir = std::string(OFFROAD_SOURCE_DIR) + "/scenes";
-    std::ostringstream errors;
-    runner::RunServices services;
-    eng::Engine engine;
-    if (!services.setUpCommon(engine, options, errors)) return state.SkipWithError(errors.str().c_str());
-    const runner::RunWorld world = runner::installScenesAndPhysics(engine, options.scenesDir);
-    services.table().store->SetInt("SelectedLevel", level);
-    platform::WindowOptions window;
-    window.hidden = true;
-    window.startScene = "GamePlay";
+    WindowedGame game;
+    if (!game.setUp(level)) return state.SkipWithError(game.error.c_str());
+    platform::WindowOptions window = game.windowOptions("GamePlay");
     window.sceneScale = pinned ? 1.0f : 0.0f;
     window.fixedStep = 1.0 / 30.0;
-    window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
-    window.adNetwork = services.ads();
     int frame = 0;
     window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) {
       if (++frame <= kStartFrames) return;
@@ -86,11 +77,11 @@ void BM_DriveLevel(benchmark::State& state) {
       for (int i = 0; i < kStartFrames + measured; ++i) {
         if (!frames.step()) return 1;
         std::string why;
-        if (i == kStartFrames - 1 && !autopilot->engage(engine, why)) return 1;
+        if (i == kStartFrames - 1 && !autopilot->engage(game.engine, why)) return 1;
       }
       return 0;
     };
-    status = platform::runWindowed(engine, services.table(), window);
+    status = game.run(window);
   }
   if (status != 0 || ms.empty()) return state.SkipWithError("the windowed drive failed");
   state.counters["scale"] = percentile(scales, 0.5);

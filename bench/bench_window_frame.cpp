@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "windowed_game.h"
 #include "content/clip_table.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -111,6 +112,7 @@ BENCHMARK(BM_DrawGamePlayFrame)
     ->Unit(benchmark::kMillisecond);
 
 using bench::percentile;
+using bench::WindowedGame;
 
 // The real windowed run for `frames` frames of `scene`: its frame tick, pacing and presents.
 // Args: driving (the level with the autopilot engaged once it has started; 0 the idle main
@@ -131,31 +133,20 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
   std::vector<platform::WindowOptions::FrameFigures> figures;
   int status = 0;
   for (auto _ : state) {
-    runner::Options options;
-    options.prefs = ":memory:";
-    options.scenesDir = std::string(OFFROAD_SOURCE_DIR) + "/scenes";
-    std::ostringstream errors;
-    runner::RunServices services;
-    eng::Engine engine;
-    if (!services.setUpCommon(engine, options, errors)) return state.SkipWithError(errors.str().c_str());
-    const runner::RunWorld world = runner::installScenesAndPhysics(engine, options.scenesDir);
-    services.table().store->SetInt("SelectedLevel", level);
+    WindowedGame game;
+    if (!game.setUp(level)) return state.SkipWithError(game.error.c_str());
     if (full)
-      platform::writeGraphicsQuality(*services.table().store, platform::GraphicsQuality{true, 1.0f, 1000.0f, 0.5f, false});
-    platform::WindowOptions window;
-    window.hidden = true;
-    window.startScene = driving ? "GamePlay" : "MainMenu";
+      platform::writeGraphicsQuality(*game.services.table().store, platform::GraphicsQuality{true, 1.0f, 1000.0f, 0.5f, false});
+    platform::WindowOptions window = game.windowOptions(driving ? "GamePlay" : "MainMenu");
     window.maxFrames = kFrames;
-    window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
-    window.adNetwork = services.ads();
     window.frameIntervals = &intervals;
     window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) { figures.push_back(f); };
     std::unique_ptr<runner::Autopilot> autopilot = runner::makeAutopilot();
     window.afterStep = [&](uint64_t frame) {
       std::string why;
-      if (driving && frame == 60) autopilot->engage(engine, why);
+      if (driving && frame == 60) autopilot->engage(game.engine, why);
     };
-    status = platform::runWindowed(engine, services.table(), window);
+    status = game.run(window);
   }
   if (status != 0) return state.SkipWithError("the windowed run failed");
   // The first second settles the scene; its load frames are not the cadence.

@@ -36,16 +36,35 @@ fs::path writeRollingTerrainFile() {
   return file;
 }
 
-TEST(GlGroundPieces, EachPieceIsUploadedWhenFirstDrawnAndOnlyOnce) {
-  std::string why;
-  auto window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
-  SKIP_WITHOUT_WINDOW(window, why);
-  platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
-  const fs::path file = writeRollingTerrainFile();
-  {
-    eng::Engine engine;
+// A hidden window, the sunny day's light and the rolling terrain file, made for each test and
+// gone after it; `ground` puts that terrain in an engine.
+class GlGroundPieces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
+    SKIP_WITHOUT_WINDOW(window, why);
+    platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
+    file = writeRollingTerrainFile();
+  }
+  void TearDown() override {
+    platform::clearWorldAtmosphere();
+    if (!file.empty()) fs::remove(file);
+  }
+  platform::TerrainCollider* ground(eng::Engine& engine) const {
     auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
     t->heightmap = file.string();
+    return t;
+  }
+
+  std::string why;
+  std::unique_ptr<platform::WindowBackend> window;
+  fs::path file;
+};
+
+TEST_F(GlGroundPieces, EachPieceIsUploadedWhenFirstDrawnAndOnlyOnce) {
+  {
+    eng::Engine engine;
+    auto* t = ground(engine);
     ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
     const auto chunks = platform::buildTerrainChunks(*t);
     const int total = platform::terrainPieceCount(*chunks);
@@ -82,20 +101,12 @@ TEST(GlGroundPieces, EachPieceIsUploadedWhenFirstDrawnAndOnlyOnce) {
     EXPECT_EQ(r->uploadedGroundPieces(), both);
     EXPECT_EQ(target->color, first);
   }
-  platform::clearWorldAtmosphere();
-  fs::remove(file);
 }
 
-TEST(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBackExactly) {
-  std::string why;
-  auto window = window_test::openHiddenWindow(kPiecesW, kPiecesH, why);
-  SKIP_WITHOUT_WINDOW(window, why);
-  platform::setWorldAtmosphere(platform::sunnyDayAtmosphere());
-  const fs::path file = writeRollingTerrainFile();
+TEST_F(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBackExactly) {
   {
     eng::Engine engine;
-    auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
-    t->heightmap = file.string();
+    auto* t = ground(engine);
     ASSERT_EQ(t->form(), platform::TerrainCollider::Form::Grid);
     auto r = platform::GlRenderer::create([](int& w, int& h) { w = kPiecesW, h = kPiecesH; }, why, {});
     ASSERT_NE(r, nullptr) << why;
@@ -126,8 +137,6 @@ TEST(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBackE
     }
     EXPECT_GT(close, pixels * 8 / 10) << close << " of " << pixels << " pixels alike";
   }
-  platform::clearWorldAtmosphere();
-  fs::remove(file);
 }
 
 // Ridges along z, 4 m up and down every 4 m cell: slopes of 45 degrees facing -x and +x, the

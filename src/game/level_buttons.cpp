@@ -16,6 +16,9 @@ void unlockLevelButtons(const std::vector<eng::ObjRef>& buttons, const std::stri
   // The grid must hold a button for every value the key can take; a value past the end (a
   // tampered or foreign store) opens the whole grid instead of reaching past it.
   const int highest = frame::readIndexClamped(platform::prefs(), key, static_cast<int>(buttons.size()));
+  // A locked card shows its lock alone: the green marker belongs to the open ones.
+  for (size_t i = static_cast<size_t>(highest) + 1; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i].child(2).setActive(false);
   for (int i = 0; i <= highest; ++i) {
     const eng::ObjRef& b = buttons[static_cast<size_t>(i)];
     if (!b) {
@@ -28,6 +31,7 @@ void unlockLevelButtons(const std::vector<eng::ObjRef>& buttons, const std::stri
       eng::warn(owner + ": level button " + b.describe() + " has no Image to take touches");
     b.child(0).setActive(false);
     b.child(1).setActive(true);
+    b.child(2).setActive(true);
   }
 }
 

@@ -1,8 +1,8 @@
 // level_buttons.h - the level-button grids shared by the main menu and the overview scene.
 //
 // A level button is an object with an Image (what takes touches) and at least three children:
-// 0 the lock mark, 1 the open mark, 2 the "chosen" marker. Buttons are opened, never locked
-// again: a refresh only touches buttons 0..n.
+// 0 the lock mark, 1 the open mark, 2 the green marker of an open card. Buttons are opened,
+// never locked again: a refresh opens buttons 0..n and only hides the marker of the rest.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,11 +12,11 @@
 namespace menu {
 
 // Opens buttons 0..n, n being the stored `key` (0 when absent): the image takes touches, the
-// lock mark hides and the open mark shows. A stored value past the last button opens every
+// lock mark hides, the open mark and the marker show; the buttons past n show no marker. A stored value past the last button opens every
 // button and warns; a negative one opens button 0 only. `owner` names the caller in warnings.
 void unlockLevelButtons(const std::vector<eng::ObjRef>& buttons, const std::string& key, const std::string& owner);
 
-// Hides the "chosen" marker (child 2) of every button, in index order.
+// Hides the marker (child 2) of every button, in index order.
 void hideLevelMarkers(const std::vector<eng::ObjRef>& buttons);
 
 // A press on a level button: stores `level` as the selected level, hides the grid's "chosen"

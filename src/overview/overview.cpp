@@ -70,9 +70,13 @@ eng::Task OverViewScript::Wait() {
   endIntro();
 }
 
+// The intro ends once, by its clock or by a skip: a player who has chosen the weather has
+// moved on, and a second end would bring the weather panel back over the trail choice.
 // The intro's caption goes with the intro: left up, it ran across the weather and trail panels.
 void OverViewScript::endIntro() {
-  cutscene.setActive(false);  // the placeholder after a skip
+  if (introEnded_) return;
+  introEnded_ = true;
+  cutscene.setActive(false);
   startUp.setActive(false);
   weatherpanel.setActive(true);
   Cam.setActive(true);
@@ -89,14 +93,8 @@ void OverViewScript::ClickToSkipOverView() {
 
 void OverViewScript::DoSkip() {
   eng::debugLog("hu gaya skip?1");
-  cutscene.setActive(false);
+  endIntro();
   cutscene = nullObj;
-  startUp.setActive(false);
-  weatherpanel.setActive(true);
-  Cam.setActive(true);
-  if (auto* m = music.get()) m->Play();
-  if (auto* m = overviewMusic.get()) m->Stop();
-  modeSkipBTn.setActive(false);
   isSkipMode = false;
   eng::debugLog("hu gaya skip?");
 }

@@ -2,9 +2,9 @@
 // (skippable through a rewarded advert), the weather choice, the career level choice and the
 // advert-and-loading sequence that loads "GamePlay".
 //
-// A skip does not end the intro's own sequence: 92 s after the load it still runs its end,
-// which then touches the placeholder `nullObj` instead of the cut scene and shows the weather
-// panel and the music again.
+// The intro ends once: by its 92 s, or at once by a skip. Its sequence still runs to its 92 s
+// after a skip, and then does nothing; a skip paid out after the intro ended changes nothing
+// either, so the weather panel never comes back once the player is past it.
 // A stored "UnlockedLevels" past the last level button opens every button and warns; a
 // negative one opens button 0 only.
 #pragma once
@@ -66,7 +66,9 @@ class OverViewScript : public eng::Component {
   eng::Task RewardNotAvailablePanelOff();
 
  private:
-  void endIntro();
+  void endIntro();  // once; later calls do nothing
   void showWeather();
   void chooseWeather(const char* weather);
+
+  bool introEnded_ = false;
 };

@@ -1,4 +1,4 @@
-// OverViewScript: the 92 s intro, the skip through a rewarded advert and its late intro end,
+// OverViewScript: the 92 s intro, the skip through a rewarded advert (the intro ends once),
 // weather and level choice, the loading sequence and the way back.
 #include <gtest/gtest.h>
 
@@ -156,36 +156,43 @@ TEST_F(Overview, SkipEndsTheIntroAtOnceAndSwapsInThePlaceholder) {
   EXPECT_FALSE(active(ov->modeSkipBTn));
 }
 
-TEST_F(Overview, LateIntroEndAfterASkipShowsTheWeatherPanelAgain) {
-  load();
-  stepFor(10.0);
-  skip();
-  ov->Night();
-  EXPECT_FALSE(active(ov->weatherpanel));
-  EXPECT_TRUE(active(ov->LevelSelectionPanel));
-  trace.clear();
-  frames(kIntroFrames - 600 - 2);
-  EXPECT_FALSE(active(ov->weatherpanel));
-  frames(1);  // 92 s after the load
-  EXPECT_TRUE(active(ov->weatherpanel));
-  EXPECT_TRUE(active(ov->LevelSelectionPanel)) << "the level choice stays up";
-  EXPECT_FALSE(ov->nullObj->activeSelf()) << "the intro's end touches the placeholder";
-  EXPECT_FALSE(originalCutscene->activeSelf());
-  EXPECT_EQ(trace.audio("Music"), std::vector<std::string>{"play"});
-  ov->Day();
-  EXPECT_EQ(store.lookup("Weather"), StoredValue(std::string("Day")));
-}
-
-TEST_F(Overview, SkipPayoutAfterTheIntroStillRunsEveryStep) {
-  load();
-  frames(kIntroFrames);
-  ASSERT_TRUE(active(ov->weatherpanel));
-  ov->Rainy();
-  trace.clear();
-  skip();
-  EXPECT_TRUE(active(ov->weatherpanel));
-  EXPECT_EQ(trace.audio("Music"), std::vector<std::string>{"play"});
-  EXPECT_EQ(store.lookup("Weather"), StoredValue(std::string("Rainy")));
+// The intro ends once. Its own clock running out after a skip, or a skip paid out after its
+// clock ran out, finds a player who has chosen the weather and leaves the trail choice alone.
+TEST(OverviewIntroEnd, ASecondEndLeavesThePlayerOnTheTrailChoice) {
+  struct Case {
+    const char* name;
+    int framesBeforeSkip;  // the skip's payout comes a frame later
+  };
+  for (const Case& c : {Case{"skipped at 10 s, then the intro's clock runs out", 600},
+                        Case{"the intro ran out, then a late skip payout", kIntroFrames}}) {
+    SCOPED_TRACE(c.name);
+    OverviewWorld w;
+    w.load();
+    w.frames(c.framesBeforeSkip);
+    if (c.framesBeforeSkip >= kIntroFrames) {
+      ASSERT_TRUE(w.active(w.ov->weatherpanel)) << "the intro's own end";
+      w.ov->Night();
+      w.trace.clear();
+      w.skip();
+    } else {
+      w.skip();
+      ASSERT_TRUE(w.active(w.ov->weatherpanel)) << "the skip's end";
+      w.ov->Night();
+      w.trace.clear();
+    }
+    EXPECT_FALSE(w.active(w.ov->weatherpanel));
+    w.frames(2 * kIntroFrames);
+    EXPECT_FALSE(w.active(w.ov->weatherpanel)) << "the weather panel stays away";
+    EXPECT_TRUE(w.active(w.ov->LevelSelectionPanel)) << "the trail choice stays up";
+    EXPECT_FALSE(w.ov->isSkipMode) << "the request was paid out";
+    EXPECT_FALSE(w.originalCutscene->activeSelf());
+    EXPECT_FALSE(w.active(w.ov->startUp));
+    EXPECT_TRUE(w.active(w.ov->Cam));
+    EXPECT_TRUE(w.ov->music->isPlaying());
+    EXPECT_FALSE(w.ov->overviewMusic->isPlaying());
+    EXPECT_TRUE(w.trace.audio("Music").empty()) << "the menu music is not started again";
+    EXPECT_EQ(w.store.lookup("Weather"), StoredValue(std::string("Night")));
+  }
 }
 
 TEST(OverviewGate, SkipGateFailuresLeaveTheIntroRunning) {
@@ -249,7 +256,13 @@ TEST(OverviewLevels, WeatherOpensTheUnlockedLevels) {
     EXPECT_EQ(w.store.lookup("Weather"), StoredValue(std::string(c.weather)));
     EXPECT_FALSE(w.active(w.ov->weatherpanel));
     EXPECT_TRUE(w.active(w.ov->LevelSelectionPanel));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.isOpen(i), i <= c.openUpTo) << i;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(w.isOpen(i), i <= c.openUpTo) << i;
+      // A card looks as it is: a locked one its lock alone, an open one its mark and marker.
+      const eng::ObjRef& b = w.ov->button[static_cast<size_t>(i)];
+      EXPECT_EQ(b.child(0)->activeSelf(), i > c.openUpTo) << "lock of " << i;
+      EXPECT_EQ(b.child(2)->activeSelf(), i <= c.openUpTo) << "marker of " << i;
+    }
   }
 }
 

@@ -72,7 +72,7 @@ def build(out_dir):
             obj("OverviewMusic", [comp("MusicVolume"), comp("AudioSource", clip="overviewMusic", loop=True, volume=1.0)]),
         ]),
         obj("Canvas", [rect(0, 0, 1280, 720)], [
-            obj("StartUp", [rect(0, 560, 1280, 60), comp("Text", text="Explore the open hills", fontSize=34)],
+            obj("StartUp", [rect(0, 560, 1280, 60), comp("Text", text="Follow the trail into the forest", fontSize=34)],
                 active=False),
             icon_button("SkipBtn", 1000, 630, 264, 76, "Skip (video)", [call(OV + "ClickToSkipOverView")], "video",
                         color=ACCENT),

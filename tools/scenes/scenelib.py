@@ -198,8 +198,10 @@ def level_button(name, x, y, index, op, text):
                    icon("Picture", 62, -38, 36, 36, "lock", GREY)),
         with_child(label("Open", 0, 96, 160, 40, "open", 24, active=False, color=[0.5, 0.9, 0.55, 1]),
                    icon("Picture", 58, -40, 44, 40, "flag", [0.5, 0.9, 0.55, 1])),
-        # A small green light inside the corner, not a white patch over the button's edge.
-        obj("Marker", [rect(10, 10, 16, 16), comp("Image", color=[0.3, 0.85, 0.4, 1], raycastTarget=False)]),
+        # A small green light inside the corner, not a white patch over the button's edge; it
+        # shows once the level opens (level_buttons.h), so a locked card shows its lock alone.
+        obj("Marker", [rect(10, 10, 16, 16), comp("Image", color=[0.3, 0.85, 0.4, 1], raycastTarget=False)],
+            active=False),
     ])
     caption = b["children"].pop(0)
     b["children"].append(caption)

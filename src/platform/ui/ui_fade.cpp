@@ -9,13 +9,21 @@
 
 namespace platform {
 
+namespace {
+
+bool fadeRectsOverlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
 void UiFade::advance(const UiLayout& layout, float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
   const std::vector<UiBox>& boxes = layout.boxes();
-  std::map<PartKey, float> now;
   std::map<PartKey, KeptPart> shown;
   opacity_.assign(boxes.size(), 1.0f);
   std::vector<int> part(boxes.size(), -1);  // the box of the part each box belongs to
+  std::vector<size_t> roots;                // each part's own box
   for (size_t i = 0; i < boxes.size(); ++i) {
     const int parent = boxes[i].parent;
     if (parent < 0) continue;  // a Canvas root itself is no part
@@ -25,11 +33,40 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     KeptPart& kept = shown[{ph.index, ph.stamp}];
     kept.boxes.push_back({boxes[i].object->handle(), boxes[i].rect});
     kept.scale = layout.scale(), kept.windowWidth = layout.windowWidth(), kept.windowHeight = layout.windowHeight();
-    if (part[i] != static_cast<int>(i)) continue;
+    if (part[i] == static_cast<int>(i)) roots.push_back(i);
+  }
+  // Closing parts age; a part shown again stops closing; one that has just gone starts to,
+  // from as far as it had faded in. Another engine's parts are no longer on screen at all.
+  if (layout.engine() != engine_) closing_.clear();
+  for (auto it = closing_.begin(); it != closing_.end();) {
+    it->second.secondsLeft -= seconds;
+    it = it->second.secondsLeft <= 0.0f || shown.count(it->first) ? closing_.erase(it) : std::next(it);
+  }
+  if (layout.engine() == engine_ && started_)
+    for (auto& [key, kept] : shown_) {
+      if (shown.count(key)) continue;
+      const auto age = ages_.find(key);
+      kept.secondsLeft = age == ages_.end() ? 0.0f : age->second;
+      if (kept.secondsLeft > 0.0f) closing_[key] = std::move(kept);
+    }
+  // One panel at a time: a part that has not begun to fade in waits while one closing where it
+  // stands still fades out, so a panel handing over to the next never shows through it.
+  const eng::Engine* engine = layout.engine();
+  const auto waitsForClosing = [this, engine](const ScreenRect& r) {
+    for (const auto& [key, kept] : closing_)
+      if (!kept.boxes.empty() && engine && engine->get(kept.boxes.front().object) &&
+          fadeRectsOverlap(kept.boxes.front().rect, r))
+        return true;
+    return false;
+  };
+  std::map<PartKey, float> now;
+  for (size_t i : roots) {
+    const eng::Handle ph = boxes[i].object->handle();
     const auto key = std::make_pair(ph.index, ph.stamp);
     const auto was = ages_.find(key);
     // What the first frame shows is the screen as it opens, not a panel opening on it.
-    const float age = !started_ ? kFadeSeconds : was == ages_.end() ? 0.0f : was->second + seconds;
+    float age = !started_ ? kFadeSeconds : was == ages_.end() ? 0.0f : was->second + seconds;
+    if (started_ && (was == ages_.end() || was->second <= 0.0f) && waitsForClosing(boxes[i].rect)) age = 0.0f;
     now[key] = std::min(age, kFadeSeconds);
   }
   for (size_t i = 0; i < boxes.size(); ++i) {
@@ -37,20 +74,6 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     const eng::Handle h = boxes[static_cast<size_t>(part[i])].object->handle();
     opacity_[i] = std::clamp(now[{h.index, h.stamp}] / kFadeSeconds, 0.0f, 1.0f);
   }
-  // Closing parts age; a part shown again stops closing; one that has just gone starts to,
-  // from as far as it had faded in. Another engine's parts are no longer on screen at all.
-  if (layout.engine() != engine_) closing_.clear();
-  for (auto it = closing_.begin(); it != closing_.end();) {
-    it->second.secondsLeft -= seconds;
-    it = it->second.secondsLeft <= 0.0f || now.count(it->first) ? closing_.erase(it) : std::next(it);
-  }
-  if (layout.engine() == engine_ && started_)
-    for (auto& [key, kept] : shown_) {
-      if (now.count(key)) continue;
-      const auto age = ages_.find(key);
-      kept.secondsLeft = age == ages_.end() ? 0.0f : age->second;
-      if (kept.secondsLeft > 0.0f) closing_[key] = std::move(kept);
-    }
   ages_ = std::move(now);
   shown_ = std::move(shown);
   engine_ = layout.engine();

@@ -4,7 +4,9 @@
 // drawn at a share of its opacity that rises from 0 to 1 over kFadeSeconds after it first
 // shows; what the first drawn frame shows is drawn whole at once. A part that stops showing
 // keeps the boxes it was last drawn in for kFadeSeconds, drawn beneath what shows now with an
-// opacity falling to 0; those kept boxes are no layout's, so nothing touches them. Their objects
+// opacity falling to 0; those kept boxes are no layout's, so nothing touches them. A part that
+// opens where one is still closing waits, undrawn, until that one is gone: one panel at a time,
+// never two showing through each other as they swap. Their objects
 // are found again by handle each frame: one destroyed since (a scene change) is not drawn.
 // Layout, touches and every scene object stay as they are, so a script (and its trace) sees
 // exactly what it saw without the fades; only the drawn picture changes for those frames.

@@ -134,3 +134,58 @@ TEST(UiFade, AClosingPanelFadesOutWhereItLastStoodAndTakesNoTouches) {
 }
 
 }  // namespace
+
+// One panel at a time: a panel opening where another is closing waits, unseen, until that one
+// has faded out, then fades in; a part opening clear of it fades in at once.
+TEST(UiFade, APanelOpeningOverAClosingOneWaitsUntilItHasFadedOut) {
+  eng::setWarningsQuiet(true);
+  scenetest::GameSceneWorld w;
+  ASSERT_TRUE(w.load("MainMenu")) << w.error;
+  eng::GameObject* weather = w.engine.find("Canvas/WeatherPanel");
+  eng::GameObject* levels = w.engine.find("Canvas/LevelSelectionPanel");
+  eng::GameObject* coins = w.engine.find("Canvas/Coinsimg");
+  ASSERT_TRUE(weather && levels && coins);
+  for (eng::GameObject* o : {w.engine.find("Canvas/MenuPanel"), w.engine.find("Canvas/ProfilePanel"), coins})
+    if (o) o->setActive(false);
+  weather->setActive(true);
+  UiFade fade;
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), 0.0f);
+  const UiLayout shown = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(shown, 1.0f);
+  ASSERT_FLOAT_EQ(opacityOf(fade, shown, w.engine, "Canvas/WeatherPanel"), 1.0f);
+
+  weather->setActive(false);
+  levels->setActive(true);
+  coins->setActive(true);
+  const float step = UiFade::kFadeSeconds * 0.4f;
+  UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(layout, step);
+  ASSERT_EQ(fade.closingParts(layout).size(), 1u) << "the weather panel fades out";
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/LevelSelectionPanel"), 0.0f);
+  fade.advance(layout, step);
+  ASSERT_EQ(fade.closingParts(layout).size(), 1u);
+  EXPECT_NEAR(fade.closingParts(layout)[0].opacity, 0.6f, 1e-4f);
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/LevelSelectionPanel"), 0.0f)
+      << "not drawn while the weather panel still shows";
+  EXPECT_NEAR(opacityOf(fade, layout, w.engine, "Canvas/Coinsimg"), 0.4f, 1e-4f) << "clear of it: at once";
+  // Every frame shows one of the two at most.
+  for (int frame = 0; frame < 6; ++frame) {
+    fade.advance(layout, step);
+    const bool closingShows = !fade.closingParts(layout).empty();
+    const float opening = opacityOf(fade, layout, w.engine, "Canvas/LevelSelectionPanel");
+    EXPECT_FALSE(closingShows && opening > 0.0f) << "frame " << frame;
+  }
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/LevelSelectionPanel"), 1.0f) << "then it fades in";
+
+  // A panel already shown is not hidden again by one closing over it.
+  eng::GameObject* exitPanel = w.engine.find("Canvas/ExitPanel");
+  ASSERT_NE(exitPanel, nullptr);
+  exitPanel->setActive(true);
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), 0.0f);
+  fade.advance(UiLayout::compute(w.engine, 1280, 720), 1.0f);
+  exitPanel->setActive(false);
+  layout = UiLayout::compute(w.engine, 1280, 720);
+  fade.advance(layout, step);
+  EXPECT_EQ(fade.closingParts(layout).size(), 1u);
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/LevelSelectionPanel"), 1.0f);
+}

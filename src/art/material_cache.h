@@ -18,8 +18,9 @@
 
 namespace art {
 
-// Raised whenever a recipe changes what it makes, so caches of the old pictures are remade.
-constexpr uint32_t kMaterialRecipeVersion = 3;
+// Raised whenever a recipe changes what it makes, or the library what it holds (4: the ground
+// alone), so caches of the old pictures are remade without a warning.
+constexpr uint32_t kMaterialRecipeVersion = 4;
 
 struct MaterialBase {
   MaterialKind kind = MaterialKind::TrackDirt;

@@ -17,10 +17,10 @@ std::mutex gMutex;
 std::string gCachePath;
 std::shared_ptr<const MaterialLibrary> gLibrary;
 
-// Whether `bases` hold exactly the game's materials at their sizes.
+// Whether `bases` hold exactly the library's materials at their sizes.
 bool complete(const std::vector<MaterialBase>& bases) {
-  if (bases.size() != static_cast<size_t>(kMaterialKindCount)) return false;
-  for (int i = 0; i < kMaterialKindCount; ++i) {
+  if (bases.size() != static_cast<size_t>(kGroundMaterialCount)) return false;
+  for (int i = 0; i < kGroundMaterialCount; ++i) {
     const MaterialBase& b = bases[static_cast<size_t>(i)];
     const int side = materialSize(static_cast<MaterialKind>(i));
     if (static_cast<int>(b.kind) != i || b.colour.width != side || b.normal.width != side) return false;
@@ -29,7 +29,7 @@ bool complete(const std::vector<MaterialBase>& bases) {
 }
 
 std::vector<MaterialBase> generateBases() {
-  std::vector<MaterialBase> bases(kMaterialKindCount);
+  std::vector<MaterialBase> bases(kGroundMaterialCount);
   auto make = [&bases](int i) {
     MaterialBase& b = bases[static_cast<size_t>(i)];
     b.kind = static_cast<MaterialKind>(i);
@@ -37,14 +37,14 @@ std::vector<MaterialBase> generateBases() {
   };
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores < 2) {
-    for (int i = 0; i < kMaterialKindCount; ++i) make(i);
+    for (int i = 0; i < kGroundMaterialCount; ++i) make(i);
     return bases;
   }
   // Each material is independent: one worker a core, taking the next material in turn.
   std::vector<std::thread> workers;
   std::mutex next;
   int taken = 0;
-  for (unsigned w = 0; w < std::min<unsigned>(cores, kMaterialKindCount); ++w)
+  for (unsigned w = 0; w < std::min<unsigned>(cores, kGroundMaterialCount); ++w)
     workers.emplace_back([&] {
       while (true) {
         int i;
@@ -52,7 +52,7 @@ std::vector<MaterialBase> generateBases() {
           std::lock_guard<std::mutex> lock(next);
           i = taken++;
         }
-        if (i >= kMaterialKindCount) return;
+        if (i >= kGroundMaterialCount) return;
         make(i);
       }
     });

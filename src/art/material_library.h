@@ -1,5 +1,6 @@
-// material_library.h - every procedural material the game draws with, made once per process
-// on first use (the first level, not the menu, so the start stays quick).
+// material_library.h - the procedural materials the game draws with (the ground's, one a
+// terrain surface: all the renderer reads), made once per process on first use (the first
+// level, not the menu, so the start stays quick).
 //
 // With a cache file set, a whole cache of the current recipes is read instead of generating;
 // a missing or stale one is (re)written after generating. A damaged one (cut short, flipped
@@ -16,14 +17,14 @@
 namespace art {
 
 struct MaterialLibrary {
-  std::array<MaterialImages, kMaterialKindCount> materials;
+  std::array<MaterialImages, kGroundMaterialCount> materials;  // by MaterialKind, the ground's
   bool fromCache = false;
   std::string notice;  // what was wrong with the cache, if anything; "" otherwise
-  const MaterialImages& operator[](MaterialKind kind) const { return materials[static_cast<size_t>(kind)]; }
 };
 
 // --- Making ----------------------------------------------------------------------------------------
-// Generates every material (in parallel where there are cores; the same pictures either way).
+// Generates the ground materials (in parallel where there are cores; the same pictures either
+// way). The object recipes are not made: nothing draws with them.
 MaterialLibrary generateMaterialLibrary();
 // Reads `cachePath` when it is whole, else generates and (re)writes it; "" generates only.
 // A damaged or unwritable cache is described in `notice` (and in the result's notice).

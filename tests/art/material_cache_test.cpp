@@ -107,7 +107,7 @@ TEST(MaterialLibrary, ADamagedCacheIsReportedRegeneratedAndMended) {
 
   const art::MaterialLibrary second = art::loadMaterialLibrary(path);
   EXPECT_TRUE(second.fromCache);
-  for (int k = 0; k < art::kMaterialKindCount; ++k) {
+  for (int k = 0; k < art::kGroundMaterialCount; ++k) {
     EXPECT_EQ(second.materials[k].colour, first.materials[k].colour) << k;
     EXPECT_EQ(second.materials[k].normal, first.materials[k].normal) << k;
   }
@@ -124,6 +124,37 @@ TEST(MaterialLibrary, ADamagedCacheIsReportedRegeneratedAndMended) {
   fs::remove_all(dir);
 }
 
+// The library makes and keeps what the renderer reads, the ground's materials, and no object
+// material; a cache of the previous library (which held those too) is remade without a warning.
+TEST(MaterialLibrary, HoldsTheGroundAloneAndRemakesAnOlderCacheQuietly) {
+  const fs::path dir = fs::temp_directory_path() / ("offroad-art-ground-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string path = art::materialCacheIn(dir.string());
+  std::vector<art::MaterialBase> old = smallSet();
+  old.push_back({});
+  old.back().kind = art::MaterialKind::Bark;
+  art::generateMaterialBase(old.back().kind, 16, old.back().colour, old.back().normal);
+  std::string bytes = art::encodeMaterialCache(old);
+  bytes[4] = static_cast<char>(art::kMaterialRecipeVersion - 1);  // written by the previous version,
+  uint64_t sum = 14695981039346656037ull;                          // whole (its FNV-1a sealed again)
+  for (size_t i = 0; i + 8 < bytes.size(); ++i) sum = (sum ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+  const art::MaterialLibrary library = art::loadMaterialLibrary(path);
+  EXPECT_FALSE(library.fromCache);
+  EXPECT_EQ(library.notice, "") << "an older cache is stale, not damaged";
+  std::vector<art::MaterialBase> written;
+  std::string problem;
+  ASSERT_EQ(art::readMaterialCache(path, written, problem), art::CacheRead::Read) << problem;
+  ASSERT_EQ(written.size(), static_cast<size_t>(art::kGroundMaterialCount));
+  for (int k = 0; k < art::kGroundMaterialCount; ++k) {
+    EXPECT_EQ(static_cast<int>(written[static_cast<size_t>(k)].kind), k);
+    EXPECT_FALSE(library.materials[static_cast<size_t>(k)].colour.empty()) << art::materialName(written[k].kind);
+  }
+  fs::remove_all(dir);
+}
+
 TEST(MaterialLibrary, TheProcessLibraryLetGoComesBackTheSameAndItsHoldersKeepTheirs) {
   const std::shared_ptr<const art::MaterialLibrary> held = art::processMaterials();
   ASSERT_TRUE(art::processMaterialsKept());
@@ -133,7 +164,7 @@ TEST(MaterialLibrary, TheProcessLibraryLetGoComesBackTheSameAndItsHoldersKeepThe
   EXPECT_FALSE(held->materials[0].colour.empty()) << "a holder's pictures outlive the release";
   const std::shared_ptr<const art::MaterialLibrary> again = art::processMaterials();
   EXPECT_NE(again, held);
-  for (int k = 0; k < art::kMaterialKindCount; ++k) {
+  for (int k = 0; k < art::kGroundMaterialCount; ++k) {
     EXPECT_EQ(again->materials[k].colour, held->materials[k].colour) << k;
     EXPECT_EQ(again->materials[k].normal, held->materials[k].normal) << k;
   }

@@ -146,21 +146,4 @@ std::shared_ptr<SurfaceSplat> uniformSurfaceSplat(int surface) {
   return s;
 }
 
-std::shared_ptr<Texture> materialTexture(art::MaterialKind kind, bool normalMap) {
-  static std::mutex mutex;
-  static std::map<std::pair<int, bool>, std::shared_ptr<Texture>> kept;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::shared_ptr<Texture>& t = kept[{static_cast<int>(kind), normalMap}];
-  if (t) return t;
-  const std::shared_ptr<const art::MaterialLibrary> library = art::processMaterials();
-  const art::MaterialImages& m = (*library)[kind];
-  const std::vector<art::Image>& chain = normalMap ? m.normal : m.colour;
-  if (chain.empty()) return t = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
-  t = std::make_shared<Texture>(chain[0].width, chain[0].height, TextureFormat::RGBA32, true);
-  t->repeat = true;
-  t->pixels = chain[0].pixels;
-  for (size_t i = 1; i < chain.size(); ++i) t->mipLevels.push_back(chain[i].pixels);
-  return t;
-}
-
 }  // namespace platform

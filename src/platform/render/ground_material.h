@@ -43,8 +43,4 @@ SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map);
 // made once per surface; nullptr for a surface out of range.
 std::shared_ptr<SurfaceSplat> uniformSurfaceSplat(int surface);
 
-// --- Object materials ------------------------------------------------------------------------------
-// An object material's colour or normal picture as a repeating, mipmapped texture (shared).
-std::shared_ptr<Texture> materialTexture(art::MaterialKind kind, bool normalMap);
-
 }  // namespace platform

@@ -22,6 +22,7 @@ struct Texture {
   // CPU; empty: the backend makes them.
   std::vector<std::vector<uint8_t>> mipLevels;
   uint32_t gpuId = 0;           // set by a backend that uploads it
+  uint32_t gpuOwner = 0;        // and which of its uploaders (a context's) the id belongs to
   // Remakes `pixels` from where they came from. A texture that has one gives up its pixels once
   // uploaded (the GPU holds them) and is refilled only should another context need them.
   std::function<void(Texture&)> refill;
@@ -41,6 +42,7 @@ struct TextureArray {
   // next level half the one above down to 1x1).
   std::vector<std::vector<uint8_t>> levels;
   uint32_t gpuId = 0;     // set by a backend that uploads it
+  uint32_t gpuOwner = 0;  // and which of its uploaders (a context's) the id belongs to
   bool unusable = false;  // a backend could not upload it (told once); drawn without it
   // Remakes `levels` from where they came from. An array that has one gives up its pixels
   // once uploaded (the GPU holds them) and is refilled only should another context need them.

@@ -54,7 +54,7 @@ void GlGroundMaterial::disable(const std::string& why) {
 
 bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   if (a.unusable) return false;
-  if (a.gpuId && arrays_.count(a.gpuId)) return true;
+  if (ownsGpuId(a, owner_) && arrays_.count(a.gpuId)) return true;
   if (a.levels.empty() && a.refill) a.refill(a);
   if (a.width <= 0 || a.height <= 0 || a.layers <= 0 || a.levels.empty()) {
     a.unusable = true;
@@ -89,6 +89,7 @@ bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   }
   arrays_.insert(id);
   a.gpuId = id;
+  a.gpuOwner = owner_;
   if (a.refill) {
     a.levels.clear();
     a.levels.shrink_to_fit();

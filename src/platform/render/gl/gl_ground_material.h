@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/render/gl/gl_texture_owner.h"
 #include "platform/render/render_list.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ class GlGroundMaterial {
   bool enabled_ = false;
   int ground_ = -1, colour_ = -1, normal_ = -1, splat0_ = -1, splat1_ = -1, frame_ = -1, tiles_ = -1, shine_ = -1;
   std::set<unsigned> arrays_;  // array textures made in this context
+  const uint32_t owner_ = newGlTextureOwner();  // written beside the ids it makes
 };
 
 }  // namespace platform

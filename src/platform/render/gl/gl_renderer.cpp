@@ -328,15 +328,18 @@ void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
   (void)list;
   glUniform4f(lit_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform1f(lit_.emissive, m.emissive);
-  const bool textured = features_.textures && m.texture;
-  if (textured && m.texture->gpuId == 0) upload(*m.texture);
-  glUniform1i(lit_.textured, textured && m.texture->gpuId ? 1 : 0);
+  // A texture is bound only by an id of this renderer's: one another context (or a renderer
+  // gone since) uploaded names nothing here, or another texture.
+  bool textured = features_.textures && m.texture;
+  if (textured && !holdsTexture(*m.texture)) upload(*m.texture);
+  textured = textured && holdsTexture(*m.texture);
+  glUniform1i(lit_.textured, textured ? 1 : 0);
   glUniform1f(lit_.textureScale, m.textureScale);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textured ? m.texture->gpuId : 0);
   glUniform1i(lit_.texture, 0);
   groundMaterial_.bind(m, [this](Texture& t) {
-    if (!t.gpuId || !textures_.count(t.gpuId)) upload(t);
+    if (!holdsTexture(t)) upload(t);
   });
 }
 

@@ -30,6 +30,7 @@
 #include "platform/render/gl/gl_render_target.h"
 #include "platform/render/gl/gl_contact_shadows.h"
 #include "platform/render/gl/gl_shadow_map.h"
+#include "platform/render/gl/gl_texture_owner.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scenery_shapes.h"
@@ -119,7 +120,11 @@ class GlRenderer : public Renderer {
   void renderCamera(Camera& camera, RenderTarget* target) override;
   void setActiveTarget(RenderTarget* target) override { active_ = target; }
   void readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) override;
+  // Uploads `tex` (again, into the id it has when that id is this renderer's; else into a new
+  // one of its own: an id another context or renderer made is never written or bound).
   void upload(Texture& tex) override;
+  // Whether `tex`'s id is one this renderer made (and so names `tex` in its context).
+  bool holdsTexture(const Texture& tex) const { return ownsGpuId(tex, textureOwner_) && textures_.count(tex.gpuId); }
   // Each rebuilds the lit and sky programs in the variant asked (shader_source.h ShaderDetail;
   // shadows off: no shadow taps); one that does not build leaves them as they were, with one warning.
   void setLowDetail(bool on) override;
@@ -221,7 +226,8 @@ class GlRenderer : public Renderer {
   std::map<std::pair<uint32_t, uint32_t>, GroundMesh> ground_;  // by the ground component's handle
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;
-  std::set<unsigned> textures_;
+  std::set<unsigned> textures_;                       // made by this renderer, deleted with it
+  const uint32_t textureOwner_ = newGlTextureOwner();  // written beside the ids it makes
   RenderTarget* active_ = nullptr;
   int maxTargetSide_ = 4096;  // the GPU's limit, read at start-up
   FrameStats stats_;

@@ -81,10 +81,11 @@ void GlRenderer::upload(Texture& tex) {
     return;
   }
   GLuint id = tex.gpuId;
-  if (!textures_.count(id)) {
+  if (!holdsTexture(tex)) {
     glGenTextures(1, &id);
     textures_.insert(id);
     tex.gpuId = id;
+    tex.gpuOwner = textureOwner_;
   }
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -120,6 +120,9 @@ class GlRenderer : public Renderer {
   void setActiveTarget(RenderTarget* target) override { active_ = target; }
   void readPixels(int x, int y, int w, int h, Texture& tex, int dx, int dy) override;
   void upload(Texture& tex) override;
+  // Textures uploaded so far (a picture's pixels may have changed each time): the UI's still
+  // layer is drawn again when it moves.
+  uint64_t textureUploads() const { return textureUploads_; }
   // Each rebuilds the lit and sky programs in the variant asked (shader_source.h ShaderDetail;
   // shadows off: no shadow taps); one that does not build leaves them as they were, with one warning.
   void setLowDetail(bool on) override;
@@ -222,6 +225,7 @@ class GlRenderer : public Renderer {
   std::shared_ptr<Targets> targets_ = std::make_shared<Targets>();
   Framebuffer scratch_;
   std::set<unsigned> textures_;
+  uint64_t textureUploads_ = 0;
   RenderTarget* active_ = nullptr;
   int maxTargetSide_ = 4096;  // the GPU's limit, read at start-up
   FrameStats stats_;

@@ -80,6 +80,7 @@ void GlRenderer::upload(Texture& tex) {
               " has too few pixels to upload; left as it was");
     return;
   }
+  ++textureUploads_;
   GLuint id = tex.gpuId;
   if (!textures_.count(id)) {
     glGenTextures(1, &id);

@@ -203,7 +203,8 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
   state.ads = ads;
   state.focused = UiFocus::shared().focused();
   state.note = impl_->note;
-  impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds);
+  impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds,
+                      impl_->renderer->textureUploads());
   impl_->renderer->addUiStats(impl_->drawer->lastDrawCalls(), impl_->drawer->lastTriangles());
 }
 

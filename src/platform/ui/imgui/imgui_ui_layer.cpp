@@ -78,15 +78,13 @@ ImGuiUiLayer::~ImGuiUiLayer() {
 
 // --- The fingerprint --------------------------------------------------------------------------------
 
-// Every field that decides a pixel, one after another (never a struct's padding), and the box
-// the vertices cover, in drawable pixels from the bottom left.
+// Every field that decides a pixel, one after another (never a struct's padding).
 void ImGuiUiLayer::fingerprint(const ImDrawData& data, uint64_t picturesVersion) {
   current_.clear();
   appendBytes(current_, picturesVersion);
   appendBytes(current_, data.DisplayPos);
   appendBytes(current_, data.DisplaySize);
   appendBytes(current_, data.FramebufferScale);
-  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (int i = 0; i < data.CmdListsCount; ++i) {
     const ImDrawList& list = *data.CmdLists[i];
     appendBytes(current_, list.VtxBuffer.Size);
@@ -101,24 +99,76 @@ void ImGuiUiLayer::fingerprint(const ImDrawData& data, uint64_t picturesVersion)
       appendBytes(current_, c.ElemCount);
       appendBytes(current_, c.UserCallback);
     }
-    for (const ImDrawVert& v : list.VtxBuffer) {
-      x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
-      y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
-    }
   }
+}
+
+// The tiles each triangle's bounds reach (within its clip), then each row's runs of them, and
+// runs that repeat row after row as one rectangle.
+void ImGuiUiLayer::findBoxes(const ImDrawData& data) {
   const int w = static_cast<int>(std::lround(data.DisplaySize.x * data.FramebufferScale.x));
   const int h = static_cast<int>(std::lround(data.DisplaySize.y * data.FramebufferScale.y));
-  if (!(x1 >= x0) || !(y1 >= y0)) {
-    std::fill(std::begin(box_), std::end(box_), 0);
-    return;
-  }
-  // A pixel of margin round the vertices for the edges' antialiasing.
-  auto px = [&](float v, float origin, float scale) { return (v - origin) * scale; };
+  const int columns = std::max(0, (w + kTile - 1) / kTile), rows = std::max(0, (h + kTile - 1) / kTile);
+  tiles_.assign(static_cast<size_t>(columns) * rows, 0);
+  boxes_.clear();
+  if (columns == 0 || rows == 0) return;
   const float sx = data.FramebufferScale.x, sy = data.FramebufferScale.y;
-  box_[0] = std::clamp(static_cast<int>(std::floor(px(x0, data.DisplayPos.x, sx))) - 1, 0, w);
-  box_[2] = std::clamp(static_cast<int>(std::ceil(px(x1, data.DisplayPos.x, sx))) + 1, 0, w);
-  box_[1] = std::clamp(h - static_cast<int>(std::ceil(px(y1, data.DisplayPos.y, sy))) - 1, 0, h);
-  box_[3] = std::clamp(h - static_cast<int>(std::floor(px(y0, data.DisplayPos.y, sy))) + 1, 0, h);
+  const ImVec2 origin = data.DisplayPos;
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    const ImDrawList& list = *data.CmdLists[i];
+    for (const ImDrawCmd& c : list.CmdBuffer) {
+      if (c.UserCallback) continue;
+      for (unsigned e = 0; e + 2 < c.ElemCount; e += 3) {
+        const ImDrawVert* v[3];
+        bool seen = false;
+        for (int k = 0; k < 3; ++k) {
+          const unsigned index = c.VtxOffset + list.IdxBuffer[static_cast<int>(c.IdxOffset + e + k)];
+          v[k] = &list.VtxBuffer[static_cast<int>(index)];
+          seen = seen || (v[k]->col & IM_COL32_A_MASK) != 0;
+        }
+        if (!seen) continue;  // all three corners clear: nothing drawn
+        const float left = std::max(c.ClipRect.x, std::min({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}));
+        const float right = std::min(c.ClipRect.z, std::max({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}));
+        const float top = std::max(c.ClipRect.y, std::min({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}));
+        const float bottom = std::min(c.ClipRect.w, std::max({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}));
+        if (!(right >= left) || !(bottom >= top)) continue;
+        // A pixel of margin for the edges' antialiasing; rows counted from the bottom.
+        const int px0 = std::clamp(static_cast<int>(std::floor((left - origin.x) * sx)) - 1, 0, w - 1);
+        const int px1 = std::clamp(static_cast<int>(std::ceil((right - origin.x) * sx)) + 1, 0, w - 1);
+        const int py0 = std::clamp(h - 1 - static_cast<int>(std::ceil((bottom - origin.y) * sy)) - 1, 0, h - 1);
+        const int py1 = std::clamp(h - 1 - static_cast<int>(std::floor((top - origin.y) * sy)) + 1, 0, h - 1);
+        for (int ty = py0 / kTile; ty <= py1 / kTile; ++ty)
+          std::fill_n(&tiles_[static_cast<size_t>(ty) * columns + px0 / kTile], px1 / kTile - px0 / kTile + 1, 1);
+      }
+    }
+  }
+  bounds_ = Box{w, h, 0, 0};
+  for (int ty = 0; ty < rows; ++ty) {
+    const size_t first = boxes_.size();
+    for (int tx = 0; tx < columns;) {
+      if (!tiles_[static_cast<size_t>(ty) * columns + tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < columns && tiles_[static_cast<size_t>(ty) * columns + end]) ++end;
+      boxes_.push_back(Box{tx * kTile, ty * kTile, std::min(w, end * kTile), std::min(h, (ty + 1) * kTile)});
+      tx = end;
+    }
+    // A row whose runs are the row below's grows those rectangles instead.
+    const size_t count = boxes_.size() - first;
+    size_t below = first;
+    while (below > 0 && boxes_[below - 1].y1 == ty * kTile) --below;
+    if (count > 0 && first - below == count &&
+        std::equal(boxes_.begin() + static_cast<std::ptrdiff_t>(below), boxes_.begin() + static_cast<std::ptrdiff_t>(first),
+                   boxes_.begin() + static_cast<std::ptrdiff_t>(first),
+                   [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.x1 == b.x1; })) {
+      for (size_t k = 0; k < count; ++k) boxes_[below + k].y1 = boxes_[first + k].y1;
+      boxes_.resize(first);
+    }
+  }
+  for (const Box& b : boxes_)
+    bounds_ = Box{std::min(bounds_.x0, b.x0), std::min(bounds_.y0, b.y0), std::max(bounds_.x1, b.x1), std::max(bounds_.y1, b.y1)};
+  if (boxes_.empty()) bounds_ = Box{0, 0, 0, 0};
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------
@@ -129,6 +179,7 @@ ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesV
   const bool same = current_ == last_;
   std::swap(current_, last_);
   if (!same) {
+    findBoxes(data);
     // Changing: drawn straight, and the texture goes at once (3.7 MB at 1280 x 720).
     stillFrames_ = 0;
     release();
@@ -152,7 +203,7 @@ ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesV
   glViewport(0, 0, width_, height_);
   // Only the part the composite reads needs clearing.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(box_[0], box_[1], box_[2] - box_[0], box_[3] - box_[1]);
+  glScissor(bounds_.x0, bounds_.y0, bounds_.x1 - bounds_.x0, bounds_.y1 - bounds_.y0);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
@@ -164,7 +215,7 @@ ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesV
 }
 
 void ImGuiUiLayer::composite() {
-  if (box_[2] <= box_[0] || box_[3] <= box_[1]) return;  // nothing drawn
+  if (boxes_.empty()) return;  // nothing drawn
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -173,12 +224,15 @@ void ImGuiUiLayer::composite() {
   glBlendEquation(GL_FUNC_ADD);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-  glUniform4f(rectUniform_, box_[0] / w, box_[1] / h, box_[2] / w, box_[3] / h);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vertexArray_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  for (const Box& b : boxes_) {
+    glUniform4f(rectUniform_, static_cast<float>(b.x0) / w, static_cast<float>(b.y0) / h,
+                static_cast<float>(b.x1) / w, static_cast<float>(b.y1) / h);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);

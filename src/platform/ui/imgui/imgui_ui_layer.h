@@ -9,6 +9,7 @@
 // the first frame they change, so a HUD that changes every frame is drawn as before and holds
 // no texture. Drawn into a cleared layer with ImGui's blending, the layer holds premultiplied
 // colour, so blending it over the view gives the picture drawn straight (to a unit in 255).
+// Only the tiles its triangles reach are blended (the rasteriser's own 64-pixel tiles).
 // The GL context must be current for every call but the constructor.
 #pragma once
 #include <cstdint>
@@ -41,7 +42,9 @@ class ImGuiUiLayer {
   bool holding() const { return texture_ != 0; }
 
  private:
+  static constexpr int kTile = 64;
   void fingerprint(const ImDrawData& data, uint64_t picturesVersion);
+  void findBoxes(const ImDrawData& data);
   bool make(int width, int height);
   bool makeProgram();
   void composite();
@@ -54,7 +57,14 @@ class ImGuiUiLayer {
   unsigned texture_ = 0, framebuffer_ = 0, program_ = 0, vertexArray_ = 0;
   int rectUniform_ = -1;
   int width_ = 0, height_ = 0;
-  int box_[4] = {0, 0, 0, 0};  // what the picture covers, in pixels from the bottom left: x0 y0 x1 y1
+  // What the picture covers, in whole tiles merged into rectangles, in drawable pixels from the
+  // bottom left (x0 y0 x1 y1); only these are cleared and blended.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes_;
+  Box bounds_{0, 0, 0, 0};
+  std::vector<unsigned char> tiles_;
 };
 
 }  // namespace platform

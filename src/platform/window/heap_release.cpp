@@ -10,6 +10,9 @@ namespace platform {
 void keepLargeBlocksOffTheHeap(size_t bytes) {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes));
+  // A fixed threshold also fixes glibc's trim threshold at 128 KB: the heap's top would be
+  // given back and taken again for each such block a frame frees and makes.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptHeapTop));
   // The rasteriser's, the sound's and the material makers' threads share two arenas: each
   // arena keeps freed pages of its own, and one a thread held half a megabyte idle.
   mallopt(M_ARENA_MAX, 2);

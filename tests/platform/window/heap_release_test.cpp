@@ -1,8 +1,10 @@
 // Freed memory going back to the system: large blocks past the fixed threshold are the system's
-// again as soon as they are freed, however many came before, and a trim hands back the free
-// pages of a heap whose small blocks were let go; many threads share two arenas.
+// again as soon as they are freed, however many came before, a frame's mid-size blocks are
+// reused from the heap, and a trim hands back the free pages of a heap whose small blocks were
+// let go; many threads share two arenas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // the sanitizer has its own allocator
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <barrier>
@@ -41,6 +44,34 @@ TEST(HeapRelease, LargeBlocksStayOffTheHeapAfterOthersAreFreed) {
     EXPECT_GE(mallinfo2().hblkhd, before + kBlock) << "taken from the system";
     block.reset();
     EXPECT_LT(mallinfo2().hblkhd, before + kBlock) << "and given straight back";
+  }
+}
+
+// Pages this process has faulted in so far.
+long pageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A frame's own blocks (the GL driver makes and frees one of about 200 KB for each segment of
+// a large draw) are reused from the heap: neither mapped and unmapped, nor the heap's top given
+// back and taken again each time, which cost the main menu's frame a thousand page faults.
+TEST(HeapRelease, AFramesMidSizeBlocksAreReusedFromTheHeap) {
+  platform::keepLargeBlocksOffTheHeap();
+  for (const size_t bytes : {size_t{150} << 10, size_t{200} << 10, size_t{900} << 10}) {
+    SCOPED_TRACE(bytes);
+    const size_t mapped = mallinfo2().hblkhd;
+    auto draw = [&] {
+      auto block = std::make_unique<char[]>(bytes);
+      std::fill_n(block.get(), bytes, 'v');
+      EXPECT_EQ(mallinfo2().hblkhd, mapped) << "not a mapping of its own";
+    };
+    draw();
+    const long before = pageFaults();
+    for (int i = 0; i < 20; ++i) draw();
+    const long pages = static_cast<long>(bytes / static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+    EXPECT_LT(pageFaults() - before, pages) << "each block found its pages still there";
   }
 }
 

@@ -125,6 +125,9 @@ class GlRenderer : public Renderer {
   void upload(Texture& tex) override;
   // Whether `tex`'s id is one this renderer made (and so names `tex` in its context).
   bool holdsTexture(const Texture& tex) const { return ownsGpuId(tex, textureOwner_) && textures_.count(tex.gpuId); }
+  // Textures uploaded so far (a picture's pixels may have changed each time): the UI's still
+  // layer is drawn again when it moves.
+  uint64_t textureUploads() const { return textureUploads_; }
   // Each rebuilds the lit and sky programs in the variant asked (shader_source.h ShaderDetail;
   // shadows off: no shadow taps); one that does not build leaves them as they were, with one warning.
   void setLowDetail(bool on) override;
@@ -228,6 +231,7 @@ class GlRenderer : public Renderer {
   Framebuffer scratch_;
   std::set<unsigned> textures_;                       // made by this renderer, deleted with it
   const uint32_t textureOwner_ = newGlTextureOwner();  // written beside the ids it makes
+  uint64_t textureUploads_ = 0;
   RenderTarget* active_ = nullptr;
   int maxTargetSide_ = 4096;  // the GPU's limit, read at start-up
   FrameStats stats_;

@@ -80,6 +80,7 @@ void GlRenderer::upload(Texture& tex) {
               " has too few pixels to upload; left as it was");
     return;
   }
+  ++textureUploads_;
   GLuint id = tex.gpuId;
   if (!holdsTexture(tex)) {
     glGenTextures(1, &id);

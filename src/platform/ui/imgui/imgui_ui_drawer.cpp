@@ -66,6 +66,7 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
     return nullptr;
   }
   d->started_ = true;
+  d->layer_ = std::make_unique<ImGuiUiLayer>();
   d->fontTexture_ = useAlphaFontTexture();
   // The GPU holds the atlas now: its CPU pixels (alpha and RGBA, 5 MB) and the font files it
   // was baked from (1.4 MB) are not read again. The glyphs' places stay with the fonts.
@@ -76,13 +77,14 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
 
 ImGuiUiDrawer::~ImGuiUiDrawer() {
   if (!started_) return;
+  layer_.reset();
   freeAlphaFontTexture(fontTexture_);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
 }
 
 void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int windowWidth, int windowHeight,
-                         int drawableWidth, int drawableHeight, float deltaSeconds) {
+                         int drawableWidth, int drawableHeight, float deltaSeconds, uint64_t picturesVersion) {
   ImGuiIO& io = ImGui::GetIO();
   const float w = static_cast<float>(std::max(1, windowWidth)), h = static_cast<float>(std::max(1, windowHeight));
   io.DisplaySize = ImVec2(w, h);
@@ -104,7 +106,7 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
   lastDrawCalls_ = 0;
   for (int i = 0; i < data->CmdListsCount; ++i) lastDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   lastTriangles_ = data->TotalIdxCount / 3;
-  ImGui_ImplOpenGL3_RenderDrawData(data);
+  lastPath_ = layer_->draw(*data, picturesVersion, [data] { ImGui_ImplOpenGL3_RenderDrawData(data); });
 }
 
 }  // namespace platform

@@ -4,14 +4,18 @@
 // draw function its type registered (widget_table.h) through an ImGuiPainter; the drawer knows
 // no widget type itself. Over the UI: a ring round the focused element (ui_focus.h) and the
 // note, if any, in a dark strip at the bottom. Over everything: the test adverts (ad_overlay_art.h).
+// A UI that stays the same from frame to frame is blended from a picture of it kept in a
+// texture (imgui_ui_layer.h) rather than drawn again.
 // The drawer only draws: touches are the window backend's (ui_pointer.h). It needs the GL
 // context current, and it never writes ImGui's settings file.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/imgui/imgui_ui_layer.h"
 #include "platform/ui/ui_draw_state.h"
 #include "platform/ui/ui_fade.h"
 
@@ -36,9 +40,12 @@ class ImGuiUiDrawer {
 
   // --- Drawing --------------------------------------------------------------------------------------
   // Draws one frame of UI over whatever is in the window's framebuffer. Window sizes are in
-  // window units (as the layout), drawable sizes in pixels.
+  // window units (as the layout), drawable sizes in pixels. `picturesVersion` changes whenever
+  // a picture's texture may have been uploaded again (the still UI's layer is drawn again then).
   void draw(const UiLayout& layout, const UiDrawState& state, int windowWidth, int windowHeight, int drawableWidth,
-            int drawableHeight, float deltaSeconds);
+            int drawableHeight, float deltaSeconds, uint64_t picturesVersion = 0);
+  // How the last frame's UI reached the window: drawn, drawn into the layer, or from it.
+  ImGuiUiLayer::Path lastPath() const { return lastPath_; }
   // Draw calls and triangles of the last frame's UI.
   int lastDrawCalls() const { return lastDrawCalls_; }
   int lastTriangles() const { return lastTriangles_; }
@@ -50,6 +57,8 @@ class ImGuiUiDrawer {
   bool started_ = false;
   unsigned fontTexture_ = 0;  // the one-channel atlas (imgui_font_texture.h); 0: the backend's
   UiFade fade_;  // panels fading in as they open
+  std::unique_ptr<ImGuiUiLayer> layer_;
+  ImGuiUiLayer::Path lastPath_ = ImGuiUiLayer::Path::Direct;
   int lastDrawCalls_ = 0, lastTriangles_ = 0;
 };
 

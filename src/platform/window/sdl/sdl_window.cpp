@@ -162,7 +162,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
   if (options.sceneScale > 0) impl->renderer->setSceneScale(options.sceneScale);
   impl->drawer = ImGuiUiDrawer::create(
       [raw](Texture& tex) {
-        if (tex.gpuId == 0) raw->renderer->upload(tex);
+        if (!raw->renderer->holdsTexture(tex)) raw->renderer->upload(tex);  // an id of another context is not ours to bind
         return tex.gpuId;
       },
       error, uiFontFolders());
@@ -203,7 +203,8 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
   state.ads = ads;
   state.focused = UiFocus::shared().focused();
   state.note = impl_->note;
-  impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds);
+  impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds,
+                      impl_->renderer->textureUploads());
   impl_->renderer->addUiStats(impl_->drawer->lastDrawCalls(), impl_->drawer->lastTriangles());
 }
 

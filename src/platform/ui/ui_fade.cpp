@@ -9,6 +9,15 @@
 
 namespace platform {
 
+namespace {
+
+float fadeInOpacity(float age) {
+  const float share = std::clamp(age / UiFade::kFadeSeconds, 0.0f, 1.0f);
+  return UiFade::kFadeInFrom + (1.0f - UiFade::kFadeInFrom) * share;
+}
+
+}  // namespace
+
 void UiFade::advance(const UiLayout& layout, float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
   const std::vector<UiBox>& boxes = layout.boxes();
@@ -35,7 +44,7 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (part[i] < 0) continue;
     const eng::Handle h = boxes[static_cast<size_t>(part[i])].object->handle();
-    opacity_[i] = std::clamp(now[{h.index, h.stamp}] / kFadeSeconds, 0.0f, 1.0f);
+    opacity_[i] = fadeInOpacity(now[{h.index, h.stamp}]);
   }
   // Closing parts age; a part shown again stops closing; one that has just gone starts to,
   // from as far as it had faded in. Another engine's parts are no longer on screen at all.
@@ -48,7 +57,8 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     for (auto& [key, kept] : shown_) {
       if (now.count(key)) continue;
       const auto age = ages_.find(key);
-      kept.secondsLeft = age == ages_.end() ? 0.0f : age->second;
+      // It closes from the opacity it was last drawn at.
+      kept.secondsLeft = age == ages_.end() ? 0.0f : fadeInOpacity(age->second) * kFadeSeconds;
       if (kept.secondsLeft > 0.0f) closing_[key] = std::move(kept);
     }
   ages_ = std::move(now);

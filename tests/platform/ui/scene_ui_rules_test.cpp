@@ -340,4 +340,36 @@ TEST(SceneUiRules, TheGaragePriceStandsUnderTheBuyButtonWithItsCoin) {
   }
 }
 
+// Over the world, whatever its weather (pale wet ground in rain, the dark at night), every line
+// of text of a level or the overview stands on a backing of its own or of a box it is in: a
+// panel, a pill, a button, a cover; none is bare white on the scene.
+TEST(SceneUiRules, EveryTextOverTheWorldStandsOnABacking) {
+  eng::setWarningsQuiet(true);
+  constexpr float kBackingAlpha = 0.4f;  // the parking HUD's light backing is the faintest
+  for (const char* scene : {"GamePlay", "OverView"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    eng::GameObject* canvas = w.engine.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    showAllUnder(*canvas);
+    const UiLayout layout = UiLayout::compute(w.engine, 844, 390);
+    int texts = 0;
+    for (const platform::UiBox& box : layout.boxes()) {
+      if (!box.object->getComponent<platform::Text>()) continue;
+      ++texts;
+      bool backed = false;
+      for (int i = static_cast<int>(&box - layout.boxes().data()); i >= 0 && !backed;
+           i = layout.boxes()[static_cast<size_t>(i)].parent) {
+        const platform::UiBox& b = layout.boxes()[static_cast<size_t>(i)];
+        if (b.parent < 0) break;  // the Canvas itself is no backing
+        const auto* image = b.object->getComponent<platform::Image>();
+        backed = image && image->color.a >= kBackingAlpha;
+      }
+      EXPECT_TRUE(backed) << box.object->path() << " is drawn bare over the world";
+    }
+    EXPECT_GT(texts, 0);
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_rect.h"
 
 namespace {
 
@@ -23,6 +24,19 @@ constexpr float kFarDistance = 14.0f;
 constexpr float kFarHeight = 3.1f;
 constexpr float kProgressRate = 0.5f;  // of the scaled frame time: about 2 s for the move
 constexpr double kPhotoSeconds = 3.0;
+
+// The part of a width x height picture the frame shows: the centre cut to the frame's own shape
+// (its UiRect), so a phone wider than 16:9 gives no squeezed photo; the whole picture for a
+// frame without a shape of its own.
+platform::Rect photoCut(const eng::GameObject* frame, int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const platform::Rect whole{0.0f, 0.0f, w, h};
+  const auto* shape = frame ? frame->getComponent<platform::UiRect>() : nullptr;
+  if (!shape || !(shape->width > 0.0f) || !(shape->height > 0.0f) || w <= 0.0f || h <= 0.0f) return whole;
+  const float aspect = shape->width / shape->height;
+  if (w > h * aspect) return {(w - h * aspect) * 0.5f, 0.0f, h * aspect, h};
+  return {0.0f, (h - w / aspect) * 0.5f, w, w / aspect};
+}
 
 }  // namespace
 
@@ -81,7 +95,7 @@ eng::Task JeepCollisions::CaptureScreenshot() {
 
   auto sprite = std::make_shared<platform::Sprite>();
   sprite->texture = texture;
-  sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+  sprite->rect = photoCut(frameObject.get(), texture->width, texture->height);
   sprite->pivotX = 0.5f;
   sprite->pivotY = 0.5f;
   if (platform::Image* image = gp->frameImage.get())

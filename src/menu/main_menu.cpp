@@ -296,6 +296,7 @@ OFFROAD_COMPONENT(MainMenu) {
   t.field("Prices", &MainMenu::Prices);
   t.field("CoinText", &MainMenu::CoinText);
   t.field("PriceText", &MainMenu::PriceText);
+  t.field("PriceCoin", &MainMenu::PriceCoin);
   t.field("AgeText", &MainMenu::AgeText);
   t.field("AgeSlider", &MainMenu::AgeSlider);
   t.field("musicSlider", &MainMenu::musicSlider);

@@ -67,6 +67,7 @@ class MainMenu : public eng::Component {
   std::vector<int> Prices;
   eng::CompRef<platform::Text> CoinText;
   eng::CompRef<platform::Text> PriceText;
+  eng::ObjRef PriceCoin;  // the coin before PriceText: on while it shows a price, off for "Purchased"
   eng::CompRef<platform::Text> AgeText;
   eng::CompRef<platform::Slider> AgeSlider;
   eng::CompRef<platform::Slider> musicSlider;
@@ -172,6 +173,10 @@ class MainMenu : public eng::Component {
  private:
   void Prefs();
   void SpecsAnimation();
+  // PriceText shows the price of the vehicle at CarIndex, with the coin (warns, naming `step`,
+  // where Prices has none); showOwned shows "Purchased" without the coin.
+  void showPrice(const char* step);
+  void showOwned();
   void showStoredCoins();
   void applyStoredVolumes();  // sliders, menu music and click sound from "musicVol" / "sfxVol"
   void openLink(const char* key);

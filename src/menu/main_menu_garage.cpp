@@ -61,12 +61,7 @@ void MainMenu::NextBtn() {
     return;
   }
   CarIndex = CarIndex + 1 >= count ? 0 : CarIndex + 1;
-  if (auto* price = PriceText.get()) {
-    if (static_cast<size_t>(CarIndex) < Prices.size())
-      price->setText(std::to_string(Prices[static_cast<size_t>(CarIndex)]));
-    else
-      eng::warn("MainMenu.NextBtn: no price for vehicle " + std::to_string(CarIndex));
-  }
+  showPrice("NextBtn");
   SelectedIndex = CarIndex;
   SpecsAnimation();
   invoke("VehicleActive", kShowNewVehicle);
@@ -83,12 +78,7 @@ void MainMenu::PreviousBtn() {
     return;
   }
   CarIndex = CarIndex - 1 < 0 ? count - 1 : CarIndex - 1;
-  if (auto* price = PriceText.get()) {
-    if (static_cast<size_t>(CarIndex) < Prices.size())
-      price->setText(std::to_string(Prices[static_cast<size_t>(CarIndex)]));
-    else
-      eng::warn("MainMenu.PreviousBtn: no price for vehicle " + std::to_string(CarIndex));
-  }
+  showPrice("PreviousBtn");
   SelectedIndex = CarIndex;
   SpecsAnimation();
   // The same change as NextBtn, in the other direction: the vehicle being left is the one after
@@ -98,6 +88,22 @@ void MainMenu::PreviousBtn() {
   setArrowsInteractable(next, previous, false);
   invoke("ButtonActive", kArrowLock);
   invoke("SetoffPrevious", kRemoveOldVehicle);
+}
+
+void MainMenu::showPrice(const char* step) {
+  auto* price = PriceText.get();
+  if (!price) return;
+  if (static_cast<size_t>(CarIndex) >= Prices.size()) {
+    eng::warn(std::string("MainMenu.") + step + ": no price for vehicle " + std::to_string(CarIndex));
+    return;
+  }
+  price->setText(std::to_string(Prices[static_cast<size_t>(CarIndex)]));
+  if (eng::GameObject* coin = PriceCoin.get()) coin->setActive(true);
+}
+
+void MainMenu::showOwned() {
+  if (auto* price = PriceText.get()) price->setText("Purchased");
+  if (eng::GameObject* coin = PriceCoin.get(); coin && coin->activeSelf()) coin->setActive(false);
 }
 
 void MainMenu::SpecsAnimation() {
@@ -158,7 +164,7 @@ void MainMenu::Enable() {
   } else {
     if (select) select->setActive(true);
     if (buy) buy->setActive(false);
-    if (auto* price = PriceText.get()) price->setText("Purchased");
+    showOwned();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "level_world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "vehicle_parts.h"
 
@@ -137,6 +138,46 @@ TEST(Capture, RendersTheTargetCameraIntoAScreenSizedRgbPictureShownForThreeSecon
   EXPECT_TRUE(w.active("Canvas/Frame"));
   w.step();
   EXPECT_FALSE(w.active("Canvas/Frame")) << "3 s of game time";
+}
+
+// The frame is 16:9 on the canvas; a screen of another shape gives a picture cut to that shape
+// about its centre, never one squeezed into it.
+TEST(Capture, ThePictureIsCutToTheFramesShapeAboutItsCentre) {
+  struct Case {
+    int w, h;
+    float frameW, frameH;  // the frame's UiRect; 0: none
+    platform::Rect cut;
+  };
+  const Case cases[] = {
+      {844, 390, 320, 180, {(844.0f - 390.0f * 16 / 9) / 2, 0, 390.0f * 16 / 9, 390}},  // wider: sides cut
+      {1024, 768, 320, 180, {0, (768.0f - 576.0f) / 2, 1024, 576}},                     // squarer: top, foot
+      {1920, 1080, 320, 180, {0, 0, 1920, 1080}},                                        // the same shape
+      {844, 390, 0, 0, {0, 0, 844, 390}},                                                // no shape: whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " frame " + std::to_string(c.frameW));
+    LevelWorld w;
+    WatchingRenderer screen(c.w, c.h);
+    platform::Services s = platform::services();
+    s.renderer = &screen;
+    platform::ScopedServices use(s);
+    eng::GameObject* frameObject = &w.gp->frameImage->object();
+    if (c.frameW > 0) {
+      auto* shape = frameObject->addComponent<platform::UiRect>();
+      shape->width = c.frameW;
+      shape->height = c.frameH;
+    }
+    w.step();
+    JeepCollisions* jc = w.collisions(0);
+    jc->start(jc->CaptureScreenshot());
+    ASSERT_TRUE(w.gp->frameImage->sprite);
+    const platform::Rect& r = w.gp->frameImage->sprite->rect;
+    EXPECT_NEAR(r.x, c.cut.x, 1e-3f);
+    EXPECT_NEAR(r.y, c.cut.y, 1e-3f);
+    EXPECT_NEAR(r.width, c.cut.width, 1e-3f);
+    EXPECT_NEAR(r.height, c.cut.height, 1e-3f);
+    EXPECT_EQ(w.gp->frameImage->sprite->texture->width, c.w) << "the whole screen is still rendered";
+  }
 }
 
 TEST(Capture, ASecondCaptureReplacesThePictureAndIsCutShortByTheFirst) {

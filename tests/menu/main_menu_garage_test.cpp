@@ -97,6 +97,7 @@ TEST_F(Garage, EveryArrowChangeLeavesExactlyTheCurrentVehicleShowing) {
     stepFor(4.0);
     EXPECT_EQ(showing(), std::string(3, '0').replace(static_cast<size_t>(c.to), 1, "1"));
     EXPECT_EQ(priceText(), c.to == 0 ? "Purchased" : std::to_string(menu->Prices[static_cast<size_t>(c.to)]));
+    EXPECT_EQ(priceCoinShown(), c.to != 0) << "the coin goes with a price, not with \"Purchased\"";
   }
 }
 
@@ -132,6 +133,7 @@ TEST_F(Garage, BuyOrSelectFollowsTheOwnershipKey) {
     EXPECT_EQ(active(menu->SelectBtn.object()), c.owned);
     EXPECT_EQ(active(menu->BuyBtn.object()), !c.owned);
     EXPECT_EQ(priceText(), c.owned ? "Purchased" : std::to_string(menu->Prices[static_cast<size_t>(c.vehicle)]));
+    EXPECT_EQ(priceCoinShown(), !c.owned);
     store.SetInt(frame::unlockedTruckKey(c.vehicle), 0);
   }
 }

@@ -1,6 +1,8 @@
 // The typewriter text and the orbiting camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "menu/orbit_camera.h"
@@ -138,6 +140,50 @@ TEST_F(Typewriter, SurrogatePairsCountTwoUnits) {
   EXPECT_EQ(shown(), "\xF0\x9F\x98\x80!");
   frames(6);
   EXPECT_FALSE(sound->isPlaying());
+}
+
+// The privacy notice types at 0.03 s a unit: the text after a given time, and the moment the
+// sound stops, are the same at 20 and at 60 frames a second (a slow frame shows several letters).
+TEST(TypewriterRates, TypesByTimeNotByFramesAtAnyFrameRate) {
+  const std::string statement = "We keep your progress on this device only.";  // 42 units
+  struct Rate {
+    int fps;
+  };
+  for (const Rate rate : {Rate{20}, Rate{60}}) {
+    SCOPED_TRACE(std::to_string(rate.fps) + " fps");
+    TypingWorld world;
+    world.build(statement, 0.03f);
+    world.label->setActive(true);
+    const double dt = 1.0 / rate.fps;
+    auto stepTo = [&](double seconds) {
+      for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i) world.engine.step(dt);
+    };
+    stepTo(0.3);  // 10 units due
+    EXPECT_EQ(world.shown(), statement.substr(0, 10));
+    stepTo(0.6);  // 0.9 s: 30 units
+    EXPECT_EQ(world.shown(), statement.substr(0, 30));
+    EXPECT_TRUE(world.sound->isPlaying());
+    stepTo(0.35);  // 1.25 s: 41 units; the sound stops at 43 x 0.03 = 1.29 s
+    EXPECT_EQ(world.shown(), statement.substr(0, 41));
+    EXPECT_TRUE(world.sound->isPlaying());
+    stepTo(0.05);  // 1.3 s
+    EXPECT_FALSE(world.sound->isPlaying());
+    EXPECT_EQ(world.shown(), statement);
+  }
+}
+
+TEST(TypewriterRates, ADelayNotAboveZeroShowsTheWholeTextAtOnce) {
+  for (const float delay : {0.0f, -1.0f, std::nanf("")}) {
+    SCOPED_TRACE(delay);
+    TypingWorld world;
+    world.build("Hills", delay);
+    world.label->setActive(true);
+    EXPECT_EQ(world.shown(), "Hills");
+    EXPECT_TRUE(world.sound->isPlaying());
+    world.frames(1);
+    EXPECT_FALSE(world.sound->isPlaying()) << "a looping typing sound must not play on";
+    EXPECT_EQ(world.shown(), "Hills");
+  }
 }
 
 // --- Orbit camera ----------------------------------------------------------------------------------------

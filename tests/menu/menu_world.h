@@ -74,6 +74,7 @@ struct MenuWorld : ServiceWorld {
     m.previous = bindButton(make("PreviousBtn", vsp), menu, "MainMenu", "PreviousBtn");
     m.Prices = {0, 300, 700};
     m.PriceText = make("PriceText", vsp)->addComponent<platform::Text>();
+    m.PriceCoin = make("PriceCoin", vsp, false);
     m.AgeText = make("AgeText", m.ProfilePanel.get())->addComponent<platform::Text>();
     m.AgeSlider = slider("AgeSlider", m.ProfilePanel.get(), 5, 100, 18);
     m.musicSlider = slider("MusicSlider", m.SettingPanel.get(), 0, 1, 0.5f);
@@ -125,6 +126,7 @@ struct MenuWorld : ServiceWorld {
   bool active(const eng::ObjRef& o) const { return o.activeInHierarchy(); }
   std::string coinText() const { return menu->CoinText->text; }
   std::string priceText() const { return menu->PriceText->text; }
+  bool priceCoinShown() const { return menu->PriceCoin->activeSelf(); }
 };
 
 }  // namespace fixture

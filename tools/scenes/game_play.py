@@ -274,7 +274,11 @@ def canvas():
                     color=ACCENT),
         # Left of centre, clear of every control (Respawn and Pause on the right, the steering
         # below), and taking no touches: a photo never stands between the player and a button.
+        # A white edge round it makes it a photo held up, not a patch of another view on the world.
         obj("FrameImage", [rect(200, 250, 320, 180), comp("Image", color=[1, 1, 1, 1], raycastTarget=False)],
+            [obj(f"Edge{side}", [rect(*box), comp("Image", color=[0.96, 0.95, 0.92, 1], raycastTarget=False)])
+             for side, box in (("Top", (-8, -8, 336, 8)), ("Bottom", (-8, 180, 336, 8)), ("Left", (-8, 0, 8, 180)),
+                               ("Right", (320, 0, 8, 180)))],
             active=False),
         panel("LowFuel", 440, 90, 400, 70, [icon("Icon", 24, 13, 44, 44, "fuel", [1, 0.85, 0.6, 1]),
                                             label("Text", 60, 5, 320, 60, "Low fuel!", 32)],

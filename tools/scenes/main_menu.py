@@ -29,10 +29,12 @@ def garage_panel():
     garage = panel("VehicleSelectionPanel", 0, 470, 1280, 250, [
         button("PreviousBtn", 24, 30, 110, 110, "<", [call(MM + "PreviousBtn")], color=SECONDARY, size=44),
         button("NextBtn", 1146, 30, 110, 110, ">", [call(MM + "NextBtn")], color=SECONDARY, size=44),
-        # The card draws the vehicle on show: its name, its figures, its lock; the price is the
-        # controller's text below it.
+        # The card draws the vehicle on show: its name, its figures, its lock.
         obj("VehicleCard", [rect(150, 10, 520, 150), comp("GarageCard")]),
-        label("PriceText", 214, 168, 420, 56, "0", 34),
+        # The price stands under the buy button, where the player looks to buy: the purse's coin,
+        # then the controller's text ("Purchased", without the coin, under Select for one owned).
+        icon("PriceCoin", 712, 134, 36, 36, "coin", [1, 1, 1, 1], active=False),
+        label("PriceText", 690, 128, 200, 48, "0", 30),
         # The advert unlock sits on the buy button, so it shows only for a vehicle not yet owned.
         button("BuyBtn", 690, 40, 200, 84, "Buy", [call(MM + "Buy")], active=False, children=[
             icon_button("AdUnlockBtn", 214, 0, 230, 84, "Unlock", [call(MM + "ClickToBuyWithAd")], "video",
@@ -246,6 +248,7 @@ def build(out_dir):
         "SelectBtn": C + "VehicleSelectionPanel/SelectBtn", "BuyBtn": C + "VehicleSelectionPanel/BuyBtn",
         "next": C + "VehicleSelectionPanel/NextBtn", "previous": C + "VehicleSelectionPanel/PreviousBtn",
         "Prices": PRICES, "CoinText": C + "Coinsimg/CoinText", "PriceText": C + "VehicleSelectionPanel/PriceText",
+        "PriceCoin": C + "VehicleSelectionPanel/PriceCoin",
         "AgeText": C + "ProfilePanel/AgeText", "AgeSlider": C + "ProfilePanel/AgeSlider",
         "musicSlider": C + "SettingPanel/MusicSlider", "sfxSlider": C + "SettingPanel/SfxSlider",
         "music": "Audio/Music", "clicksound": "Audio/Click",

@@ -72,8 +72,10 @@ def build(out_dir):
             obj("OverviewMusic", [comp("MusicVolume"), comp("AudioSource", clip="overviewMusic", loop=True, volume=1.0)]),
         ]),
         obj("Canvas", [rect(0, 0, 1280, 720)], [
-            obj("StartUp", [rect(0, 560, 1280, 60), comp("Text", text="Follow the trail into the forest", fontSize=34)],
-                active=False),
+            # The intro's caption on a dark pill, as the level's name is: bare white text went pale
+            # over the wet track in rain.
+            obj("StartUp", [rect(330, 560, 620, 60), comp("Image", color=list(PANEL), raycastTarget=False)],
+                [label("Text", 0, 0, 620, 60, "Follow the trail into the forest", 34)], active=False),
             icon_button("SkipBtn", 1000, 630, 264, 76, "Skip (video)", [call(OV + "ClickToSkipOverView")], "video",
                         color=ACCENT),
             panel("ModePanel", 0, 0, 10, 10),

@@ -111,8 +111,8 @@ def card(name="Card", x=0, y=0, w=100, h=100):
     return obj(name, [rect(x, y, w, h), comp("Image", color=list(PANEL), raycastTarget=False)])
 
 
-def icon(name, x, y, w, h, shape, color=TEXT):
-    return obj(name, [rect(x, y, w, h), comp("UiIcon", icon=shape, color=list(color))])
+def icon(name, x, y, w, h, shape, color=TEXT, active=True):
+    return obj(name, [rect(x, y, w, h), comp("UiIcon", icon=shape, color=list(color))], active=active)
 
 
 def weather_panel(controller, extra=()):

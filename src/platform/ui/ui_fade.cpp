@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -13,6 +14,11 @@ namespace {
 
 bool fadeRectsOverlap(const ScreenRect& a, const ScreenRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+float fadeInOpacity(float age) {
+  const float share = std::clamp(age / UiFade::kFadeSeconds, 0.0f, 1.0f);
+  return UiFade::kFadeInFrom + (1.0f - UiFade::kFadeInFrom) * share;
 }
 
 }  // namespace
@@ -46,7 +52,8 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     for (auto& [key, kept] : shown_) {
       if (shown.count(key)) continue;
       const auto age = ages_.find(key);
-      kept.secondsLeft = age == ages_.end() ? 0.0f : age->second;
+      // It closes from the opacity it was last drawn at (none while it waited to open).
+      kept.secondsLeft = age == ages_.end() || waiting_.count(key) ? 0.0f : fadeInOpacity(age->second) * kFadeSeconds;
       if (kept.secondsLeft > 0.0f) closing_[key] = std::move(kept);
     }
   // One panel at a time: a part that has not begun to fade in waits while one closing where it
@@ -60,21 +67,27 @@ void UiFade::advance(const UiLayout& layout, float seconds) {
     return false;
   };
   std::map<PartKey, float> now;
+  std::set<PartKey> waiting;
   for (size_t i : roots) {
     const eng::Handle ph = boxes[i].object->handle();
     const auto key = std::make_pair(ph.index, ph.stamp);
     const auto was = ages_.find(key);
     // What the first frame shows is the screen as it opens, not a panel opening on it.
     float age = !started_ ? kFadeSeconds : was == ages_.end() ? 0.0f : was->second + seconds;
-    if (started_ && (was == ages_.end() || was->second <= 0.0f) && waitsForClosing(boxes[i].rect)) age = 0.0f;
+    if (started_ && (was == ages_.end() || was->second <= 0.0f) && waitsForClosing(boxes[i].rect)) {
+      age = 0.0f;
+      waiting.insert(key);
+    }
     now[key] = std::min(age, kFadeSeconds);
   }
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (part[i] < 0) continue;
     const eng::Handle h = boxes[static_cast<size_t>(part[i])].object->handle();
-    opacity_[i] = std::clamp(now[{h.index, h.stamp}] / kFadeSeconds, 0.0f, 1.0f);
+    const PartKey key{h.index, h.stamp};
+    opacity_[i] = waiting.count(key) ? 0.0f : fadeInOpacity(now[key]);
   }
   ages_ = std::move(now);
+  waiting_ = std::move(waiting);
   shown_ = std::move(shown);
   engine_ = layout.engine();
   started_ = true;

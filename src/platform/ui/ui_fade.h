@@ -1,8 +1,9 @@
 // ui_fade.h - panels fade in as they open and out as they close: drawing only.
 //
 // Each part of the screen under a Canvas root (a panel, the HUD, a button standing alone) is
-// drawn at a share of its opacity that rises from 0 to 1 over kFadeSeconds after it first
-// shows; what the first drawn frame shows is drawn whole at once. A part that stops showing
+// drawn at a share of its opacity that rises from kFadeInFrom to 1 over kFadeSeconds after it
+// first shows: it takes touches from that frame on, so it is seen on it too, even at a low frame
+// rate. What the first drawn frame shows is drawn whole at once. A part that stops showing
 // keeps the boxes it was last drawn in for kFadeSeconds, drawn beneath what shows now with an
 // opacity falling to 0; those kept boxes are no layout's, so nothing touches them. A part that
 // opens where one is still closing waits, undrawn, until that one is gone: one panel at a time,
@@ -13,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -25,12 +27,14 @@ namespace platform {
 class UiFade {
  public:
   static constexpr float kFadeSeconds = 0.15f;
+  static constexpr float kFadeInFrom = 0.5f;  // a part's opacity on the frame it first shows
 
   // --- Each drawn frame ------------------------------------------------------------------------------
   // Ages what showed in the last frame by `seconds` (not finite or negative: none) and notes
   // what shows now; a part that was not shown last frame starts again from 0.
   void advance(const UiLayout& layout, float seconds);
-  // 0..1: how far the part holding box `index` of the layout given to advance has faded in.
+  // kFadeInFrom..1: how far the part holding box `index` of the layout given to advance has
+  // faded in (1 for an index out of range).
   float opacityOf(int index) const;
 
   // The parts closing at the last advance, each as the boxes it was last drawn in (objects
@@ -54,6 +58,7 @@ class UiFade {
   using PartKey = std::pair<uint32_t, uint32_t>;
 
   std::map<PartKey, float> ages_;  // by the part's object handle
+  std::set<PartKey> waiting_;      // parts held undrawn while one closing where they stand fades out
   std::map<PartKey, KeptPart> shown_;    // each part as drawn at the last advance
   std::map<PartKey, KeptPart> closing_;  // parts that stopped showing, fading out
   const eng::Engine* engine_ = nullptr;  // the engine of the last advance's layout

@@ -284,4 +284,92 @@ TEST(SceneUiRules, TheParkingFailPanelLeavesTheParkingHudReadable) {
     EXPECT_FALSE(overlaps(hudBox->rect, failBox->rect)) << "the fail panel covers the HUD's lines";
   }
 }
+// The garage's price reads as the buy button's: the coin, then the number, just under the button
+// and within its width, clear of every other control and line of the bar, on a phone wider than
+// 16:9, the reference screen and a squarer tablet.
+TEST(SceneUiRules, TheGaragePriceStandsUnderTheBuyButtonWithItsCoin) {
+  eng::setWarningsQuiet(true);
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen screen : {Screen{844, 390}, Screen{2532, 1170}, Screen{1280, 720}, Screen{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load("MainMenu")) << w.error;
+    for (eng::GameObject* c : w.engine.find("Canvas")->children()) c->setActive(false);
+    for (const char* path : {"Canvas/VehicleSelectionPanel", "Canvas/VehicleSelectionPanel/BuyBtn",
+                             "Canvas/VehicleSelectionPanel/PriceCoin"}) {
+      eng::GameObject* o = w.engine.find(path);
+      ASSERT_NE(o, nullptr) << path;
+      o->setActive(true);
+    }
+    eng::GameObject* select = w.engine.find("Canvas/VehicleSelectionPanel/SelectBtn");
+    ASSERT_NE(select, nullptr);
+    select->setActive(false);  // the controller shows Buy or Select, never both
+    const UiLayout layout =
+        UiLayout::compute(w.engine, static_cast<float>(screen.w), static_cast<float>(screen.h));
+    auto boxOf = [&](const char* path) -> const platform::UiBox* {
+      const eng::GameObject* o = w.engine.find(path);
+      return o ? layout.find(o->handle()) : nullptr;
+    };
+    const platform::UiBox* buy = boxOf("Canvas/VehicleSelectionPanel/BuyBtn");
+    const platform::UiBox* price = boxOf("Canvas/VehicleSelectionPanel/PriceText");
+    const platform::UiBox* coin = boxOf("Canvas/VehicleSelectionPanel/PriceCoin");
+    ASSERT_TRUE(buy && price && coin);
+    for (const platform::UiBox* part : {price, coin}) {
+      EXPECT_GE(part->rect.y, buy->rect.y + buy->rect.height - 0.5f) << part->object->path() << " is under Buy";
+      EXPECT_LE(part->rect.y, buy->rect.y + buy->rect.height + 12.0f * layout.scale()) << part->object->path();
+      EXPECT_GE(part->rect.x, buy->rect.x - 0.5f) << part->object->path();
+      EXPECT_LE(part->rect.x + part->rect.width, buy->rect.x + buy->rect.width + 0.5f) << part->object->path();
+      EXPECT_LE(part->rect.y + part->rect.height, static_cast<float>(screen.h)) << part->object->path();
+    }
+    EXPECT_LT(coin->rect.centerX(), price->rect.centerX()) << "the coin comes before the number";
+    EXPECT_GT(coin->rect.y + coin->rect.height, price->rect.centerY()) << "on the number's line";
+    EXPECT_LT(coin->rect.y, price->rect.centerY()) << "on the number's line";
+    // Nothing else of the bar (its buttons and their labels, the card, the figures) meets them.
+    const eng::GameObject* bar = w.engine.find("Canvas/VehicleSelectionPanel");
+    for (const platform::UiBox& box : layout.boxes()) {
+      if (&box == price || &box == coin || box.object == bar || box.parent < 0) continue;
+      const bool control = platform::gestureWidgetOf(*box.object).component != nullptr;
+      const bool drawn = box.object->getComponent<platform::Text>() != nullptr ||
+                         box.object->getComponent<platform::UiRect>() != nullptr;
+      if (!control && !drawn) continue;
+      EXPECT_FALSE(overlaps(box.rect, price->rect)) << box.object->path() << " meets the price";
+      EXPECT_FALSE(overlaps(box.rect, coin->rect)) << box.object->path() << " meets the coin";
+    }
+  }
+}
+
+// Over the world, whatever its weather (pale wet ground in rain, the dark at night), every line
+// of text of a level or the overview stands on a backing of its own or of a box it is in: a
+// panel, a pill, a button, a cover; none is bare white on the scene.
+TEST(SceneUiRules, EveryTextOverTheWorldStandsOnABacking) {
+  eng::setWarningsQuiet(true);
+  constexpr float kBackingAlpha = 0.4f;  // the parking HUD's light backing is the faintest
+  for (const char* scene : {"GamePlay", "OverView"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    eng::GameObject* canvas = w.engine.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    showAllUnder(*canvas);
+    const UiLayout layout = UiLayout::compute(w.engine, 844, 390);
+    int texts = 0;
+    for (const platform::UiBox& box : layout.boxes()) {
+      if (!box.object->getComponent<platform::Text>()) continue;
+      ++texts;
+      bool backed = false;
+      for (int i = static_cast<int>(&box - layout.boxes().data()); i >= 0 && !backed;
+           i = layout.boxes()[static_cast<size_t>(i)].parent) {
+        const platform::UiBox& b = layout.boxes()[static_cast<size_t>(i)];
+        if (b.parent < 0) break;  // the Canvas itself is no backing
+        const auto* image = b.object->getComponent<platform::Image>();
+        backed = image && image->color.a >= kBackingAlpha;
+      }
+      EXPECT_TRUE(backed) << box.object->path() << " is drawn bare over the world";
+    }
+    EXPECT_GT(texts, 0);
+  }
+}
+
 }  // namespace

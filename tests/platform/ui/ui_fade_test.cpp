@@ -1,6 +1,6 @@
 // Panels fade in as they open, and only in the drawing: a part of the screen that just showed
-// starts transparent and reaches full opacity after the fade's time (what the first frame shows is
-// drawn whole); one that stays keeps it;
+// starts half seen (it takes touches from that frame) and reaches full opacity after the fade's
+// time (what the first frame shows is drawn whole); one that stays keeps it;
 // one hidden and shown again fades in again; a bad frame time ages nothing. A panel that closes
 // is drawn fading out where it last stood, touched by nothing, until the fade's time is up.
 #include <gtest/gtest.h>
@@ -47,13 +47,14 @@ TEST(UiFade, APanelFadesInWhenItShowsAndAgainWhenItShowsAgain) {
   panel->setActive(true);
   UiLayout layout = UiLayout::compute(w.engine, 1280, 720);
   fade.advance(layout, 0.5f);
-  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/ExitPanel"), 0.0f) << "just shown: not drawn yet";
-  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, button), 0.0f) << "its contents fade with it";
+  // Its buttons take touches on the frame it shows, however long that frame: they are seen on it.
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/ExitPanel"), 0.5f) << "just shown: already seen";
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, button), 0.5f) << "its contents fade with it";
   fade.advance(layout, UiFade::kFadeSeconds * 0.5f);
-  EXPECT_NEAR(opacityOf(fade, layout, w.engine, button), 0.5f, 1e-4f);
+  EXPECT_NEAR(opacityOf(fade, layout, w.engine, button), 0.75f, 1e-4f);
   fade.advance(layout, std::nanf(""));
   fade.advance(layout, -3.0f);
-  EXPECT_NEAR(opacityOf(fade, layout, w.engine, button), 0.5f, 1e-4f) << "a bad frame time ages nothing";
+  EXPECT_NEAR(opacityOf(fade, layout, w.engine, button), 0.75f, 1e-4f) << "a bad frame time ages nothing";
   fade.advance(layout, UiFade::kFadeSeconds);
   EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, button), 1.0f);
   fade.advance(layout, 10.0f);
@@ -66,7 +67,9 @@ TEST(UiFade, APanelFadesInWhenItShowsAndAgainWhenItShowsAgain) {
   panel->setActive(true);
   layout = UiLayout::compute(w.engine, 1280, 720);
   fade.advance(layout, 0.02f);
-  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, button), 0.0f) << "shown again: fades in again";
+  EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, button), 0.5f) << "shown again: fades in again";
+  fade.advance(layout, UiFade::kFadeSeconds * 0.2f);
+  EXPECT_NEAR(opacityOf(fade, layout, w.engine, button), 0.6f, 1e-4f);
 }
 
 TEST(UiFade, AClosingPanelFadesOutWhereItLastStoodAndTakesNoTouches) {
@@ -119,7 +122,7 @@ TEST(UiFade, AClosingPanelFadesOutWhereItLastStoodAndTakesNoTouches) {
   fade.advance(closed, 0.01f);
   EXPECT_TRUE(fade.closingParts(closed).empty());
 
-  // A panel that had only begun to fade in fades out from there.
+  // A panel that had only begun to fade in fades out from the opacity it was drawn at.
   eng::GameObject* settings = w.engine.find("Canvas/SettingPanel");
   ASSERT_NE(settings, nullptr);
   settings->setActive(true);
@@ -130,7 +133,7 @@ TEST(UiFade, AClosingPanelFadesOutWhereItLastStoodAndTakesNoTouches) {
   fade.advance(closed, 0.0f);
   closing = fade.closingParts(closed);
   ASSERT_EQ(closing.size(), 1u);
-  EXPECT_NEAR(closing[0].opacity, 0.25f, 1e-4f);
+  EXPECT_NEAR(closing[0].opacity, 0.625f, 1e-4f);
 }
 
 }  // namespace
@@ -167,7 +170,7 @@ TEST(UiFade, APanelOpeningOverAClosingOneWaitsUntilItHasFadedOut) {
   EXPECT_NEAR(fade.closingParts(layout)[0].opacity, 0.6f, 1e-4f);
   EXPECT_FLOAT_EQ(opacityOf(fade, layout, w.engine, "Canvas/LevelSelectionPanel"), 0.0f)
       << "not drawn while the weather panel still shows";
-  EXPECT_NEAR(opacityOf(fade, layout, w.engine, "Canvas/Coinsimg"), 0.4f, 1e-4f) << "clear of it: at once";
+  EXPECT_NEAR(opacityOf(fade, layout, w.engine, "Canvas/Coinsimg"), UiFade::kFadeInFrom + (1.0f - UiFade::kFadeInFrom) * 0.4f, 1e-4f) << "clear of it: at once";
   // Every frame shows one of the two at most.
   for (int frame = 0; frame < 6; ++frame) {
     fade.advance(layout, step);

@@ -251,4 +251,62 @@ TEST_F(RunWindowed, AFirstStartStoresTheProbedGraphicsSettingsAroundThePlayersCh
   EXPECT_TRUE(fresh.keys().empty()) << "nothing measured, nothing stored";
 }
 
+// The renderer's graphics settings as a frame drew with them.
+struct DrawnQuality {
+  bool stored;
+  bool shadows;
+  float sceneryDistance;
+  bool lowDetail;
+};
+
+// A first start shows its first frame before any frame is timed: the probe times frames the
+// player sees after it, then stores its choice and draws with it; a run that ends at its first
+// frame has chosen nothing, so the next start probes. A later start draws its first frame
+// with what is stored.
+TEST_F(RunWindowed, AFirstStartPresentsItsFirstFrameBeforeTheProbeAndDrawsWithItsChoiceAfter) {
+  options.startScene = "Demo";
+  std::vector<DrawnQuality> drawn;
+  options.afterPresent = [&](const platform::WindowOptions::FrameFigures&) {
+    const platform::Renderer& r = platform::renderer();
+    drawn.push_back({platform::graphicsQualityStored(store), r.shadowsEnabled(), r.sceneryDistance(), r.lowDetail()});
+  };
+  options.maxFrames = 1;
+  int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_FALSE(drawn[0].stored) << "the first frame is presented before the probe times anything";
+  EXPECT_FALSE(platform::graphicsQualityStored(store)) << "a run of one frame chose nothing";
+  EXPECT_EQ(drawn[0].lowDetail, platform::GraphicsQuality{}.lowDetail) << "the first frames draw with the defaults";
+
+  drawn.clear();
+  options.maxFrames = 6;
+  eng::Engine first;
+  first.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(first, services, options), 0);
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_FALSE(drawn[0].stored);
+  EXPECT_FALSE(drawn[1].stored) << "the probe's first timed frame is the second one";
+  ASSERT_TRUE(platform::graphicsQualityStored(store)) << "chosen within the run's six frames";
+  const platform::GraphicsQuality chosen = platform::readGraphicsQuality(store);
+  const DrawnQuality& last = drawn.back();
+  EXPECT_TRUE(last.stored);
+  EXPECT_EQ(last.shadows, chosen.shadows);
+  EXPECT_EQ(last.sceneryDistance, chosen.sceneryDistance);
+  EXPECT_EQ(last.lowDetail, chosen.lowDetail) << "the frames after the probe draw with its choice";
+
+  // A later start: its first frame already draws with the stored choice, which stays as it is.
+  store.SetInt(platform::kGraphicsDetail, chosen.lowDetail ? 1 : 0);  // the player's other choice
+  const auto storedBefore = store.keys();
+  drawn.clear();
+  options.maxFrames = 2;
+  eng::Engine later;
+  later.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(later, services, options), 0);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].lowDetail, !chosen.lowDetail);
+  EXPECT_EQ(store.lookup(platform::kGraphicsDetail), StoredValue(int32_t{chosen.lowDetail ? 1 : 0}));
+  EXPECT_EQ(store.keys(), storedBefore);
+}
+
 }  // namespace

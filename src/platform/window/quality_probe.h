@@ -1,0 +1,42 @@
+// quality_probe.h - when a first start times its frames for the graphics settings
+// (graphics_quality.h), and what the timings say. No clock and no GL: the window times each
+// frame's 3D view and hands the milliseconds in, so tests drive it.
+//
+// The probe waits until `framesFirst` frames have been presented: the first frame uploads the
+// scene's meshes and textures and compiles what it draws, which is not what a frame costs, and
+// the player sees the menu without waiting for the timing. Then up to `frames` frames the
+// player sees are timed (fewer once `budgetMs` is spent: a weak GPU is told by one), and the
+// median of them is the cost. A frame that drew nothing (no camera yet) is not counted.
+#pragma once
+#include <vector>
+
+namespace platform {
+
+class QualityProbe {
+ public:
+  QualityProbe(int framesFirst, int frames, double budgetMs);
+
+  // --- Each frame -------------------------------------------------------------------------------
+  // Before a frame is drawn: whether its 3D view is to be timed (drawn at full scale, its GPU
+  // work finished before the UI). False once done.
+  bool timesNextFrame() const;
+  // After that frame: its 3D view's milliseconds, and whether it drew anything. Frames not
+  // timed are counted with `timed` false. True once the probe is done: result() holds.
+  bool frameDrawn(bool timed, double ms, bool drewSomething);
+  bool done() const { return done_; }
+
+  // --- The answer ------------------------------------------------------------------------------
+  // The median timed frame in milliseconds; 0 when no timed frame drew anything.
+  double result() const;
+
+ private:
+  int waitFrames_;
+  int frames_;
+  double budgetMs_;
+  double spentMs_ = 0;
+  int timedFrames_ = 0;
+  std::vector<double> ms_;
+  bool done_ = false;
+};
+
+}  // namespace platform

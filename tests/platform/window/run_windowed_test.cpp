@@ -251,6 +251,32 @@ TEST_F(RunWindowed, AFirstStartStoresTheProbedGraphicsSettingsAroundThePlayersCh
   EXPECT_TRUE(fresh.keys().empty()) << "nothing measured, nothing stored";
 }
 
+// The first frame uploads and compiles what it draws: its 3D view is drawn at the lowest scale
+// the settings allow, the frames after it at the controller's (full scale until frame times
+// say otherwise); a pinned scale holds from the first frame.
+TEST_F(RunWindowed, TheFirstFrameDrawsItsViewAtTheLowestScaleAndTheNextOnesAtTheControllers) {
+  options.startScene = "Demo";
+  options.probeQuality = false;
+  options.maxFrames = 3;
+  store.SetFloat(platform::kGraphicsScaleLimit, 0.6f);
+  std::vector<float> scales;
+  options.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) { scales.push_back(f.sceneScale); };
+  const int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(scales.size(), 3u);
+  EXPECT_FLOAT_EQ(scales[0], 0.6f);
+  EXPECT_FLOAT_EQ(scales[1], 1.0f);
+  EXPECT_FLOAT_EQ(scales[2], 1.0f);
+
+  scales.clear();
+  options.sceneScale = 0.8f;
+  eng::Engine pinned;
+  pinned.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(pinned, services, options), 0);
+  EXPECT_EQ(scales, (std::vector<float>{0.8f, 0.8f, 0.8f}));
+}
+
 // The renderer's graphics settings as a frame drew with them.
 struct DrawnQuality {
   bool stored;

@@ -155,6 +155,9 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     impl->closeSurface();
   }
   Impl* raw = impl.get();
+  // The first frame uploads and compiles what it draws, so its 3D view is drawn at the lowest
+  // scale; the frames after it at the controller's (frameDone).
+  impl->renderer->setSceneScale(impl->renderer->minimumSceneScale());
   impl->fence = std::make_unique<GlFrameFence>();
   impl->pinnedScale = options.sceneScale;
   if (options.sceneScale > 0) impl->renderer->setSceneScale(options.sceneScale);

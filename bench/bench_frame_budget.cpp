@@ -3,7 +3,8 @@
 // with the view pinned at full resolution beside it. Each reports the scale the frames settled
 // at, frame time p50 / p99 (a frame's start to its present, the GPU finished by the frame
 // fence), draw calls and triangles. Then the program as a player starts it: the time from
-// launch to the first drawn main menu (first start, with the quality probe, and a later one),
+// launch to the first main-menu frame presented (first start, whose quality probe times the
+// frames after it, and a later one; the game prints its start-up steps with --start-times),
 // the peak resident memory of a windowed drive, and the install size (the stripped program,
 // its scenes, settings and fonts).
 // Goals: p99 <= 16.7 ms at a scale >= 0.5, <= 200 draw calls, cold start <= 0.6 s,

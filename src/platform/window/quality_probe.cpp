@@ -7,7 +7,15 @@
 namespace platform {
 
 QualityProbe::QualityProbe(int framesFirst, int frames, double budgetMs)
-    : waitFrames_(std::max(0, framesFirst)), frames_(std::max(1, frames)), budgetMs_(budgetMs) {}
+    : framesFirst_(std::max(0, framesFirst)), waitFrames_(framesFirst_), frames_(std::max(1, frames)), budgetMs_(budgetMs) {}
+
+void QualityProbe::sceneLoaded() {
+  if (done_) return;
+  waitFrames_ = framesFirst_;
+  spentMs_ = 0;
+  timedFrames_ = 0;
+  ms_.clear();
+}
 
 bool QualityProbe::timesNextFrame() const { return !done_ && waitFrames_ == 0; }
 

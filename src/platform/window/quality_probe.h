@@ -6,7 +6,8 @@
 // scene's meshes and textures and compiles what it draws, which is not what a frame costs, and
 // the player sees the menu without waiting for the timing. Then up to `frames` frames the
 // player sees are timed (fewer once `budgetMs` is spent: a weak GPU is told by one), and the
-// median of them is the cost. A frame that drew nothing (no camera yet) is not counted.
+// median of them is the cost. A frame that drew nothing (no camera yet) is not counted. A scene
+// loaded meanwhile starts it over: its first frames upload what they draw too.
 #pragma once
 #include <vector>
 
@@ -24,12 +25,16 @@ class QualityProbe {
   // timed are counted with `timed` false. True once the probe is done: result() holds.
   bool frameDrawn(bool timed, double ms, bool drewSomething);
   bool done() const { return done_; }
+  // A scene was loaded: the frames timed so far are forgotten, and `framesFirst` frames are
+  // waited for again. Nothing changes once done.
+  void sceneLoaded();
 
   // --- The answer ------------------------------------------------------------------------------
   // The median timed frame in milliseconds; 0 when no timed frame drew anything.
   double result() const;
 
  private:
+  int framesFirst_;
   int waitFrames_;
   int frames_;
   double budgetMs_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "platform/window/quality_probe.h"
@@ -18,6 +19,8 @@ struct ProbeCase {
   int framesTimed;            // how many of them the probe times before it is done
   double result;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
 
 // Drives the probe as the window does, one frame at a time; returns how many were timed.
 int driveQualityProbe(platform::QualityProbe& probe, const ProbeCase& c) {
@@ -69,6 +72,23 @@ TEST(QualityProbe, IsNotDoneUntilItsFramesAreTimed) {
   EXPECT_FALSE(probe.frameDrawn(true, std::numeric_limits<double>::quiet_NaN(), true)) << "a broken time is no cost";
   EXPECT_TRUE(probe.frameDrawn(true, 7, true));
   EXPECT_DOUBLE_EQ(probe.result(), 7) << "the median of 5 and 7 as the upper middle";
+}
+
+// A scene loaded in the middle uploads what it draws in its first frame too: that frame is
+// waited for again and what was timed before is forgotten.
+TEST(QualityProbe, ASceneLoadedMeanwhileStartsItOver) {
+  platform::QualityProbe probe(1, 2, 200);
+  probe.frameDrawn(false, 0, true);
+  EXPECT_FALSE(probe.frameDrawn(true, 150, true));
+  probe.sceneLoaded();
+  EXPECT_FALSE(probe.timesNextFrame()) << "the new scene's first frame is not timed";
+  EXPECT_FALSE(probe.frameDrawn(false, 0, true));
+  EXPECT_FALSE(probe.frameDrawn(true, 9, true)) << "the frame before the load counts no more";
+  EXPECT_TRUE(probe.frameDrawn(true, 11, true));
+  EXPECT_DOUBLE_EQ(probe.result(), 11);
+  probe.sceneLoaded();
+  EXPECT_TRUE(probe.done()) << "a probe that is done stays done";
+  EXPECT_DOUBLE_EQ(probe.result(), 11);
 }
 
 }  // namespace

@@ -268,6 +268,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
     audio.queuePreload(clipRecipes(currentClips ? currentClips() : nullptr));
     framesToTrim = kFramesBeforeTrim;
+    if (probe) probe->sceneLoaded();
   });
   if (TestAdNetwork* ads = options.adNetwork) window->setAdCloseHandler([ads] { ads->closeVideo(); });
   eng::debugLog("window: " + window->describe());

@@ -294,7 +294,8 @@ TEST_F(RunWindowed, AFirstStartPresentsItsFirstFrameBeforeTheProbeAndDrawsWithIt
   std::vector<DrawnQuality> drawn;
   options.afterPresent = [&](const platform::WindowOptions::FrameFigures&) {
     const platform::Renderer& r = platform::renderer();
-    drawn.push_back({platform::graphicsQualityStored(store), r.shadowsEnabled(), r.sceneryDistance(), r.lowDetail()});
+    drawn.push_back(
+        {platform::graphicsQualityStored(*services.store), r.shadowsEnabled(), r.sceneryDistance(), r.lowDetail()});
   };
   options.maxFrames = 1;
   int status = platform::runWindowed(engine, services, options);
@@ -320,6 +321,24 @@ TEST_F(RunWindowed, AFirstStartPresentsItsFirstFrameBeforeTheProbeAndDrawsWithIt
   EXPECT_EQ(last.shadows, chosen.shadows);
   EXPECT_EQ(last.sceneryDistance, chosen.sceneryDistance);
   EXPECT_EQ(last.lowDetail, chosen.lowDetail) << "the frames after the probe draw with its choice";
+
+  // A scene loaded while the probe times starts it over: the new scene's first frame uploads
+  // what it draws, so it is not timed, nor is anything before it counted.
+  platform::MemoryStore reloaded;
+  services.store = &reloaded;
+  drawn.clear();
+  options.maxFrames = 8;
+  eng::Engine loading;
+  loading.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  options.afterStep = [&loading](uint64_t frames) {
+    if (frames == 1) loading.loadScene("Demo");  // loaded at the end of frame 2, the first timed one
+  };
+  ASSERT_EQ(platform::runWindowed(loading, services, options), 0);
+  options.afterStep = nullptr;
+  services.store = &store;
+  ASSERT_EQ(drawn.size(), 8u);
+  EXPECT_FALSE(drawn[3].stored) << "frame 4 would have been the third timed frame without the load";
+  EXPECT_TRUE(platform::graphicsQualityStored(reloaded)) << "chosen after the load all the same";
 
   // A later start: its first frame already draws with the stored choice, which stays as it is.
   store.SetInt(platform::kGraphicsDetail, chosen.lowDetail ? 1 : 0);  // the player's other choice

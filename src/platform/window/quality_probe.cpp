@@ -9,9 +9,9 @@ namespace platform {
 QualityProbe::QualityProbe(int framesFirst, int frames, double budgetMs)
     : framesFirst_(std::max(0, framesFirst)), waitFrames_(framesFirst_), frames_(std::max(1, frames)), budgetMs_(budgetMs) {}
 
-void QualityProbe::sceneLoaded() {
+void QualityProbe::waitAgain(int frames) {
   if (done_) return;
-  waitFrames_ = framesFirst_;
+  waitFrames_ = std::max(0, frames);
   spentMs_ = 0;
   timedFrames_ = 0;
   ms_.clear();

@@ -7,7 +7,9 @@
 // the player sees the menu without waiting for the timing. Then up to `frames` frames the
 // player sees are timed (fewer once `budgetMs` is spent: a weak GPU is told by one), and the
 // median of them is the cost. A frame that drew nothing (no camera yet) is not counted. A scene
-// loaded meanwhile starts it over: its first frames upload what they draw too.
+// loaded meanwhile starts it over: its first frames upload what they draw too. The timed frames
+// are drawn with the default settings, as the tiers assume; a start drawn with others switches
+// to them one untimed frame before (waitAgain).
 #pragma once
 #include <vector>
 
@@ -27,7 +29,10 @@ class QualityProbe {
   bool done() const { return done_; }
   // A scene was loaded: the frames timed so far are forgotten, and `framesFirst` frames are
   // waited for again. Nothing changes once done.
-  void sceneLoaded();
+  void sceneLoaded() { waitAgain(framesFirst_); }
+  // The frames timed so far are forgotten and `frames` more are waited for (the settings the
+  // frames are drawn with changed: the next one compiles what they draw). Nothing once done.
+  void waitAgain(int frames);
 
   // --- The answer ------------------------------------------------------------------------------
   // The median timed frame in milliseconds; 0 when no timed frame drew anything.

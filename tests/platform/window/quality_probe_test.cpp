@@ -87,8 +87,28 @@ TEST(QualityProbe, ASceneLoadedMeanwhileStartsItOver) {
   EXPECT_TRUE(probe.frameDrawn(true, 11, true));
   EXPECT_DOUBLE_EQ(probe.result(), 11);
   probe.sceneLoaded();
+  probe.waitAgain(2);
   EXPECT_TRUE(probe.done()) << "a probe that is done stays done";
   EXPECT_DOUBLE_EQ(probe.result(), 11);
+}
+
+// Settings switched just before timing: the next frame compiles what they draw, so the probe
+// waits for it; the frames timed before are forgotten.
+TEST(QualityProbe, WaitsAgainForTheFramesItIsTold) {
+  platform::QualityProbe probe(1, 2, 200);
+  probe.frameDrawn(false, 0, true);
+  ASSERT_TRUE(probe.timesNextFrame());
+  EXPECT_FALSE(probe.frameDrawn(true, 190, true));
+  probe.waitAgain(1);
+  EXPECT_FALSE(probe.timesNextFrame());
+  EXPECT_FALSE(probe.frameDrawn(false, 0, true));
+  EXPECT_TRUE(probe.timesNextFrame());
+  EXPECT_FALSE(probe.frameDrawn(true, 20, true)) << "the budget spent before is forgotten too";
+  EXPECT_TRUE(probe.frameDrawn(true, 30, true));
+  EXPECT_DOUBLE_EQ(probe.result(), 30);
+  platform::QualityProbe now(1, 1, 200);
+  now.waitAgain(0);
+  EXPECT_TRUE(now.timesNextFrame()) << "waiting for no frames times the next";
 }
 
 }  // namespace

@@ -228,9 +228,21 @@ namespace {
 TEST_F(RunWindowed, AFirstStartStoresTheProbedGraphicsSettingsAroundThePlayersChoice) {
   options.startScene = "Demo";
   store.SetInt(platform::kGraphicsShadows, 0);  // the player's own choice
+  // The probe times frames of the default settings, as its tiers assume: a start drawn with
+  // others switches to them one untimed frame before, and back to the player's after.
+  std::vector<bool> shadowsDrawn;
+  options.maxFrames = 6;
+  options.afterPresent = [&](const platform::WindowOptions::FrameFigures&) {
+    shadowsDrawn.push_back(platform::renderer().shadowsEnabled());
+  };
   int status = platform::runWindowed(engine, services, options);
   if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
   ASSERT_EQ(status, 0);
+  options.afterPresent = nullptr;
+  ASSERT_EQ(shadowsDrawn.size(), 6u);
+  EXPECT_FALSE(shadowsDrawn[0]) << "the first frame draws with the player's choice";
+  EXPECT_TRUE(shadowsDrawn[1]) << "the frame before the timed ones draws with the defaults";
+  EXPECT_FALSE(shadowsDrawn.back()) << "the player's choice again once the probe has chosen";
   EXPECT_TRUE(platform::graphicsQualityStored(store));
   EXPECT_EQ(store.lookup(platform::kGraphicsShadows), StoredValue(int32_t{0}));
   const platform::GraphicsQuality probed = platform::readGraphicsQuality(store);

@@ -233,9 +233,10 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   mine.input = input;
   ScopedServices installed(mine);
 
-  // The graphics settings: stored ones now; a first start times frames the player sees, each
-  // with the settings it started with, and applies what they ask from then on.
+  // The graphics settings: stored ones now; a first start times frames the player sees, drawn
+  // with the default settings, and applies what they ask from then on.
   applyGraphicsQuality(startQuality, window->renderer());
+  bool drawsDefaults = startQuality == GraphicsQuality{};
 #ifdef __EMSCRIPTEN__
   // The page shows its loading box until the first frame is presented, and the browser draws
   // a frame after the tick that made it: the probe's frames come once the menu is on screen.
@@ -253,7 +254,16 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
     // Effects move only in drawn frames, by game time (still while paused).
     stepWorldEffects(frame.frameSeconds() * engine.timeScale());
-    const bool timed = probe && probe->timesNextFrame();
+    bool timed = probe && probe->timesNextFrame();
+    if (timed && !drawsDefaults) {
+      // The tiers are told apart by a frame of the default settings; a start drawn with others
+      // (a browser's first, a player's own choice) switches to them a frame before it times,
+      // as that frame compiles what they draw.
+      applyGraphicsQuality(GraphicsQuality{}, window->renderer());
+      drawsDefaults = true;
+      probe->waitAgain(1);
+      timed = false;
+    }
     const double sceneMs = window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds(), timed);
     if (probe && probe->frameDrawn(timed, sceneMs, sceneMs >= 0)) {
       settleGraphicsQuality(probe->result(), window->renderer(), *services.store);

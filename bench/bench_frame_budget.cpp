@@ -3,7 +3,8 @@
 // with the view pinned at full resolution beside it. Each reports the scale the frames settled
 // at, frame time p50 / p99 (a frame's start to its present, the GPU finished by the frame
 // fence), draw calls and triangles. Then the program as a player starts it: the time from
-// launch to the first drawn main menu (first start, with the quality probe, and a later one),
+// launch to the first main-menu frame presented (first start, whose quality probe times the
+// frames after it, and a later one; the game prints its start-up steps with --start-times),
 // the peak resident memory of a windowed drive, and the install size (the stripped program,
 // its scenes, settings and fonts).
 // Goals: p99 <= 16.7 ms at a scale >= 0.5, <= 200 draw calls, cold start <= 0.6 s,
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -105,23 +107,35 @@ struct ChildRun {
   double seconds = 0;
   long peakKb = 0;
   int status = -1;
+  // Seconds from the launch to the end of each start-up step the game printed (--start-times).
+  std::map<std::string, double> steps;
 };
 
-// Runs the game with `args`, its output discarded: wall time and peak resident memory.
+// Runs the game with `args`, its errors discarded: wall time to its exit, peak resident memory,
+// and the start-up steps it printed on the steady clock, which this process shares.
 ChildRun runGame(const std::vector<std::string>& args) {
   ChildRun r;
   const std::string program = programBeside("offroad");
+  int out[2];
+  if (pipe(out) != 0) return r;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
     freopen("/dev/null", "w", stderr);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  close(out[1]);
+  std::string printed;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
   int wstatus = 0;
   rusage usage{};
   if (pid > 0 && wait4(pid, &wstatus, 0, &usage) == pid) {
@@ -129,11 +143,19 @@ ChildRun runGame(const std::vector<std::string>& args) {
     r.peakKb = usage.ru_maxrss;
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   }
+  const double launched = std::chrono::duration<double>(start.time_since_epoch()).count();
+  std::istringstream lines(printed);
+  for (std::string word, step; lines >> word;) {
+    double at = 0;
+    if (word == "start-up" && lines >> step >> at) r.steps[step] = at - launched;
+  }
   return r;
 }
 
-// Launch to the first main-menu frame presented (the run stops after it): a first start, which
-// measures the GPU to choose the graphics settings, and a second one that reads them.
+// Launch to the first main-menu frame presented: a first start on a fresh store, run for a
+// few frames so its quality probe (which times frames after the first) stores the graphics
+// settings, and a later start that reads them and stops after its first frame. Also the later
+// start's launch to exit, and the first start's launch to its probe's choice.
 void BM_ColdStart(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -141,13 +163,19 @@ void BM_ColdStart(benchmark::State& state) {
   ChildRun first, later;
   for (auto _ : state) {
     fs::remove(prefs);
-    first = runGame({"--prefs", prefs.string(), "--frames", "1"});
-    later = runGame({"--prefs", prefs.string(), "--frames", "1"});
+    first = runGame({"--prefs", prefs.string(), "--frames", "8", "--start-times"});
+    later = runGame({"--prefs", prefs.string(), "--frames", "1", "--start-times"});
   }
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(prefs.string() + suffix);
   if (first.status != 0 || later.status != 0) return state.SkipWithError("the game did not start");
-  state.counters["first_start_s"] = first.seconds;
-  state.counters["later_start_s"] = later.seconds;
+  if (!first.steps.count("first-frame") || !later.steps.count("first-frame"))
+    return state.SkipWithError("the game printed no first-frame step");
+  if (!first.steps.count("probe") || later.steps.count("probe"))
+    return state.SkipWithError("the first start did not store the graphics settings the later one reads");
+  state.counters["first_start_s"] = first.steps["first-frame"];
+  state.counters["first_probe_s"] = first.steps["probe"];
+  state.counters["later_start_s"] = later.steps["first-frame"];
+  state.counters["later_exit_s"] = later.seconds;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kSecond);
 

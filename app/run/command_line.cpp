@@ -87,6 +87,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--screenshot-frame", screenshotFrame,
                  "the frame after which --screenshot is taken (default " + std::to_string(kDefaultScreenshotFrame) +
                      ")");
+  app.add_flag("--start-times", out.startTimes,
+               "windowed: print when each start-up step ends (window, scene, first-frame, probe) as \"start-up STEP "
+               "SECONDS\", on the steady clock");
   app.footer("Script commands (one a line, # starts a comment):\n" + scriptCommandHelp());
   app.set_version_flag("--version", std::string("offroad ") + OFFROAD_VERSION);
 

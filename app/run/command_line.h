@@ -2,7 +2,8 @@
 //
 //   offroad [--headless] [--scene NAME] [--scenes DIR] [--prefs FILE|:memory:] [--script FILE]
 //           [--trace FILE|-] [--dt S] [--screen WxH] [--scale S] [--frames N] [--offline] [--check]
-//           [--demo] [--autopilot-level N] [--screenshot FILE [--screenshot-frame N]] [--help] [--version]
+//           [--demo] [--autopilot-level N] [--screenshot FILE [--screenshot-frame N]] [--start-times]
+//           [--help] [--version]
 // Every value is checked before anything runs; a bad one is reported naming the option and
 // the program exits with status 2.
 #pragma once
@@ -40,6 +41,9 @@ struct Options {
   // there unless --frames runs it on.
   std::string screenshot;
   int64_t screenshotFrame = kDefaultScreenshotFrame;
+  // Windowed: each start-up step's end printed to standard output as "start-up STEP SECONDS",
+  // the seconds on the steady clock (CLOCK_MONOTONIC), which a launching program shares.
+  bool startTimes = false;
 };
 
 // Ten seconds of play at the default step: long enough to see a scene start and settle.

@@ -1,6 +1,8 @@
 // window_runner.cpp - setting up the windowed run and handing it to the window backend.
 #include "run/window_runner.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -69,6 +71,13 @@ int runWindowed(const Options& options, std::ostream& errors) {
     window.screenshotFrame = static_cast<uint64_t>(options.screenshotFrame);
     // Without --frames the run is for the picture: it ends once the picture is taken.
     if (options.frames < 0) window.maxFrames = window.screenshotFrame;
+  }
+  if (options.startTimes) {
+    window.startStep = [](const char* step) {
+      const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      std::printf("start-up %s %.6f\n", step, now);
+      std::fflush(stdout);
+    };
   }
   std::unique_ptr<Autopilot> autopilot;
   if (!options.script.empty()) {

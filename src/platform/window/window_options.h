@@ -72,6 +72,10 @@ struct WindowOptions {
     int64_t triangles = 0;
   };
   std::function<void(const FrameFigures&)> afterPresent;
+  // Called as each step of the start ends: "window" (context, renderer and UI up), "scene" (the
+  // start scene loaded), "first-frame" (the first frame presented), "probe" (a first start's
+  // graphics settings chosen).
+  std::function<void(const char* step)> startStep;
 
   // --- Runs that end by themselves (tests, screenshots) ---
   uint64_t maxFrames = 0;        // 0 = until quit or the window closes

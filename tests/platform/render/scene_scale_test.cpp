@@ -100,14 +100,23 @@ TEST_F(SceneScaleTest, HalfScaleIsStretchedOverTheWholeWindowUnderASharpUi) {
   }
 }
 
-TEST_F(SceneScaleTest, TheProbeTimesDrawnFramesAndReportsNothingForAnEmptyScene) {
+// The quality probe times frames the player sees: the 3D view at full scale whatever the
+// frames' scale, finished before the UI goes on top of it.
+TEST_F(SceneScaleTest, ATimedFrameDrawsTheViewAtFullScaleUnderTheUiAndReportsNothingForAnEmptyScene) {
   window->pinSceneScale(0.5f);
-  const double ms = window->measureFrameCost(engine, 3);
+  const double ms = window->drawFrame(engine, {}, 1.0f / 60, true);
   EXPECT_GT(ms, 0.0);
   EXPECT_LT(ms, 5000.0);
-  EXPECT_FLOAT_EQ(window->sceneScale(), 0.5f) << "the probe leaves the frames' scale as it was";
+  EXPECT_FLOAT_EQ(window->sceneScale(), 0.5f) << "the timed frame leaves the frames' scale as it was";
+  platform::Texture shot(kScaleShotW, kScaleShotH);
+  static_cast<platform::GlRenderer&>(window->renderer()).readScreen(shot);
+  const int row = kScaleShotH / 2;
+  EXPECT_TRUE(isRed(at(shot, kScaleShotW / 2, row)));
+  EXPECT_EQ(blendedPixels(shot, row, 60, kScaleShotW / 2, isSky, isRed), 0) << "drawn at full scale, not stretched";
+  EXPECT_TRUE(isGreen(at(shot, 39, 20))) << "the UI is drawn over the timed view";
+  EXPECT_EQ(window->drawFrame(engine, {}, 1.0f / 60), 0.0) << "an untimed frame reports no time";
   eng::Engine empty;
-  EXPECT_EQ(window->measureFrameCost(empty, 3), 0.0) << "no camera: nothing measured";
+  EXPECT_LT(window->drawFrame(empty, {}, 1.0f / 60, true), 0.0) << "no camera: nothing measured";
 }
 
 TEST_F(SceneScaleTest, AContextThatCannotScaleDrawsAtFullSizeWithOneWarning) {

@@ -228,9 +228,21 @@ namespace {
 TEST_F(RunWindowed, AFirstStartStoresTheProbedGraphicsSettingsAroundThePlayersChoice) {
   options.startScene = "Demo";
   store.SetInt(platform::kGraphicsShadows, 0);  // the player's own choice
+  // The probe times frames of the default settings, as its tiers assume: a start drawn with
+  // others switches to them one untimed frame before, and back to the player's after.
+  std::vector<bool> shadowsDrawn;
+  options.maxFrames = 6;
+  options.afterPresent = [&](const platform::WindowOptions::FrameFigures&) {
+    shadowsDrawn.push_back(platform::renderer().shadowsEnabled());
+  };
   int status = platform::runWindowed(engine, services, options);
   if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
   ASSERT_EQ(status, 0);
+  options.afterPresent = nullptr;
+  ASSERT_EQ(shadowsDrawn.size(), 6u);
+  EXPECT_FALSE(shadowsDrawn[0]) << "the first frame draws with the player's choice";
+  EXPECT_TRUE(shadowsDrawn[1]) << "the frame before the timed ones draws with the defaults";
+  EXPECT_FALSE(shadowsDrawn.back()) << "the player's choice again once the probe has chosen";
   EXPECT_TRUE(platform::graphicsQualityStored(store));
   EXPECT_EQ(store.lookup(platform::kGraphicsShadows), StoredValue(int32_t{0}));
   const platform::GraphicsQuality probed = platform::readGraphicsQuality(store);
@@ -249,6 +261,109 @@ TEST_F(RunWindowed, AFirstStartStoresTheProbedGraphicsSettingsAroundThePlayersCh
   unprobed.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
   ASSERT_EQ(platform::runWindowed(unprobed, services, options), 0);
   EXPECT_TRUE(fresh.keys().empty()) << "nothing measured, nothing stored";
+}
+
+// The first frame uploads and compiles what it draws: its 3D view is drawn at the lowest scale
+// the settings allow, the frames after it at the controller's (full scale until frame times
+// say otherwise); a pinned scale holds from the first frame.
+TEST_F(RunWindowed, TheFirstFrameDrawsItsViewAtTheLowestScaleAndTheNextOnesAtTheControllers) {
+  options.startScene = "Demo";
+  options.probeQuality = false;
+  options.maxFrames = 3;
+  store.SetFloat(platform::kGraphicsScaleLimit, 0.6f);
+  std::vector<float> scales;
+  options.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) { scales.push_back(f.sceneScale); };
+  const int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(scales.size(), 3u);
+  EXPECT_FLOAT_EQ(scales[0], 0.6f);
+  EXPECT_FLOAT_EQ(scales[1], 1.0f);
+  EXPECT_FLOAT_EQ(scales[2], 1.0f);
+
+  scales.clear();
+  options.sceneScale = 0.8f;
+  eng::Engine pinned;
+  pinned.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(pinned, services, options), 0);
+  EXPECT_EQ(scales, (std::vector<float>{0.8f, 0.8f, 0.8f}));
+}
+
+// The renderer's graphics settings as a frame drew with them.
+struct DrawnQuality {
+  bool stored;
+  bool shadows;
+  float sceneryDistance;
+  bool lowDetail;
+};
+
+// A first start shows its first frame before any frame is timed: the probe times frames the
+// player sees after it, then stores its choice and draws with it; a run that ends at its first
+// frame has chosen nothing, so the next start probes. A later start draws its first frame
+// with what is stored.
+TEST_F(RunWindowed, AFirstStartPresentsItsFirstFrameBeforeTheProbeAndDrawsWithItsChoiceAfter) {
+  options.startScene = "Demo";
+  std::vector<DrawnQuality> drawn;
+  options.afterPresent = [&](const platform::WindowOptions::FrameFigures&) {
+    const platform::Renderer& r = platform::renderer();
+    drawn.push_back(
+        {platform::graphicsQualityStored(*services.store), r.shadowsEnabled(), r.sceneryDistance(), r.lowDetail()});
+  };
+  options.maxFrames = 1;
+  int status = platform::runWindowed(engine, services, options);
+  if (status == 1) GL_UNAVAILABLE() << "runWindowed returned 1";
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_FALSE(drawn[0].stored) << "the first frame is presented before the probe times anything";
+  EXPECT_FALSE(platform::graphicsQualityStored(store)) << "a run of one frame chose nothing";
+  EXPECT_EQ(drawn[0].lowDetail, platform::GraphicsQuality{}.lowDetail) << "the first frames draw with the defaults";
+
+  drawn.clear();
+  options.maxFrames = 6;
+  eng::Engine first;
+  first.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(first, services, options), 0);
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_FALSE(drawn[0].stored);
+  EXPECT_FALSE(drawn[1].stored) << "the probe's first timed frame is the second one";
+  ASSERT_TRUE(platform::graphicsQualityStored(store)) << "chosen within the run's six frames";
+  const platform::GraphicsQuality chosen = platform::readGraphicsQuality(store);
+  const DrawnQuality& last = drawn.back();
+  EXPECT_TRUE(last.stored);
+  EXPECT_EQ(last.shadows, chosen.shadows);
+  EXPECT_EQ(last.sceneryDistance, chosen.sceneryDistance);
+  EXPECT_EQ(last.lowDetail, chosen.lowDetail) << "the frames after the probe draw with its choice";
+
+  // A scene loaded while the probe times starts it over: the new scene's first frame uploads
+  // what it draws, so it is not timed, nor is anything before it counted.
+  platform::MemoryStore reloaded;
+  services.store = &reloaded;
+  drawn.clear();
+  options.maxFrames = 8;
+  eng::Engine loading;
+  loading.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  options.afterStep = [&loading](uint64_t frames) {
+    if (frames == 1) loading.loadScene("Demo");  // loaded at the end of frame 2, the first timed one
+  };
+  ASSERT_EQ(platform::runWindowed(loading, services, options), 0);
+  options.afterStep = nullptr;
+  services.store = &store;
+  ASSERT_EQ(drawn.size(), 8u);
+  EXPECT_FALSE(drawn[3].stored) << "frame 4 would have been the third timed frame without the load";
+  EXPECT_TRUE(platform::graphicsQualityStored(reloaded)) << "chosen after the load all the same";
+
+  // A later start: its first frame already draws with the stored choice, which stays as it is.
+  store.SetInt(platform::kGraphicsDetail, chosen.lowDetail ? 1 : 0);  // the player's other choice
+  const auto storedBefore = store.keys();
+  drawn.clear();
+  options.maxFrames = 2;
+  eng::Engine later;
+  later.setSceneBuilder([this](eng::Engine& e, const std::string&, std::string&) { return buildDemo(e), true; });
+  ASSERT_EQ(platform::runWindowed(later, services, options), 0);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].lowDetail, !chosen.lowDetail);
+  EXPECT_EQ(store.lookup(platform::kGraphicsDetail), StoredValue(int32_t{chosen.lowDetail ? 1 : 0}));
+  EXPECT_EQ(store.keys(), storedBefore);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/window/screenshot_file.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/heap_release.h"
+#include "platform/window/quality_probe.h"
 #include "platform/window/sdl/clip_recipes.h"
 #include "platform/render/renderer.h"
 #include "platform/window/sdl/sdl_window.h"
@@ -126,6 +127,7 @@ class WindowedFrame {
     }
     const auto presenting = Clock::now();
     window_.present();
+    if (frames_ == 1 && options_.startStep) options_.startStep("first-frame");
     const double busy = std::chrono::duration<double>(Clock::now() - started).count();
     if (options_.afterPresent)
       options_.afterPresent({busy, window_.sceneScale(), window_.frameStats().drawCalls, window_.frameStats().triangles});
@@ -168,15 +170,13 @@ class WindowedFrame {
   int status_ = 0;
 };
 
-// The quality probe (graphics_quality.h): the first scene's frame cost picks the settings the
-// player has not chosen, stored for every later start.
-void settleGraphicsQuality(const eng::Engine& engine, WindowBackend& window, PrefStore& store) {
-  constexpr int kProbeFrames = 3;
-  const double ms = window.measureFrameCost(engine, kProbeFrames);
+// The quality probe's answer (graphics_quality.h): the first scene's frame cost picks the
+// settings the player has not chosen, stored for every later start.
+void settleGraphicsQuality(double ms, Renderer& renderer, PrefStore& store) {
   const GraphicsQuality chosen = chooseGraphicsQuality(ms);
   storeMissingGraphicsQuality(store, chosen);
   const GraphicsQuality q = readGraphicsQuality(store);
-  applyGraphicsQuality(q, window.renderer());
+  applyGraphicsQuality(q, renderer);
   char line[200];
   std::snprintf(line, sizeof line,
                 "graphics: a full frame costs %.1f ms; shadows %s, particles %.2f, scenery %.0f m, 3D scale down to %.2f, "
@@ -205,6 +205,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     return 1;
   }
   markPhase("window");
+  if (options.startStep) options.startStep("window");
   SdlDevice device(options.defaultFrameRate);
   device.setAlsoVibrate([&window] { window->rumble(kRumbleStrength, kRumbleMilliseconds); });
   device.setNetworkOverride(options.networkOverride);
@@ -232,29 +233,44 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   mine.input = input;
   ScopedServices installed(mine);
 
-  // The graphics settings: stored ones now; a first start measures its first drawn frames.
-  bool qualitySettled = !options.probeQuality || graphicsQualityStored(*services.store);
+  // The graphics settings: stored ones now; a first start times frames the player sees, drawn
+  // with the default settings, and applies what they ask from then on.
   applyGraphicsQuality(startQuality, window->renderer());
-
+  bool drawsDefaults = startQuality == GraphicsQuality{};
 #ifdef __EMSCRIPTEN__
-  // The page shows its loading box until the first frame is presented: the probe's frames
-  // (and the shader variants it picks) come once the menu is on screen.
+  // The page shows its loading box until the first frame is presented, and the browser draws
+  // a frame after the tick that made it: the probe's frames come once the menu is on screen.
   constexpr int kProbeAfterFrames = 2;
 #else
-  constexpr int kProbeAfterFrames = 0;
+  constexpr int kProbeAfterFrames = 1;
 #endif
-  int framesBeforeProbe = kProbeAfterFrames;
+  constexpr int kProbeFrames = 3;
+  constexpr double kLongestProbeMs = 200;
+  std::optional<QualityProbe> probe;
+  if (options.probeQuality && !graphicsQualityStored(*services.store))
+    probe.emplace(kProbeAfterFrames, kProbeFrames, kLongestProbeMs);
   WindowedFrame frame(engine, *window, *input, options);
   int framesToTrim = 0;
   hooks.systems.push_back(engine.addSystem(eng::Phase::Render, [&] {
-    if (!qualitySettled && framesBeforeProbe-- <= 0) {
-      qualitySettled = true;
-      settleGraphicsQuality(engine, *window, *services.store);
-      markPhase("probe");
-    }
     // Effects move only in drawn frames, by game time (still while paused).
     stepWorldEffects(frame.frameSeconds() * engine.timeScale());
-    window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds());
+    bool timed = probe && probe->timesNextFrame();
+    if (timed && !drawsDefaults) {
+      // The tiers are told apart by a frame of the default settings; a start drawn with others
+      // (a browser's first, a player's own choice) switches to them a frame before it times,
+      // as that frame compiles what they draw.
+      applyGraphicsQuality(GraphicsQuality{}, window->renderer());
+      drawsDefaults = true;
+      probe->waitAgain(1);
+      timed = false;
+    }
+    const double sceneMs = window->drawFrame(engine, overlayOf(options.adNetwork), frame.frameSeconds(), timed);
+    if (probe && probe->frameDrawn(timed, sceneMs, sceneMs >= 0)) {
+      settleGraphicsQuality(probe->result(), window->renderer(), *services.store);
+      probe.reset();
+      markPhase("probe");
+      if (options.startStep) options.startStep("probe");
+    }
     // A scene's first frames upload what it draws; what its load freed then goes back.
     if (framesToTrim > 0 && --framesToTrim == 0) returnFreedHeapToSystem();
     audio.preloadNext();  // the scene's sounds, one a frame
@@ -262,6 +278,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   hooks.subscription = engine.subscribeSceneLoaded([&](const std::string&, eng::LoadMode) {
     audio.queuePreload(clipRecipes(currentClips ? currentClips() : nullptr));
     framesToTrim = kFramesBeforeTrim;
+    if (probe) probe->sceneLoaded();
   });
   if (TestAdNetwork* ads = options.adNetwork) window->setAdCloseHandler([ads] { ads->closeVideo(); });
   eng::debugLog("window: " + window->describe());
@@ -271,6 +288,7 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     return 2;
   }
   markPhase("scene");
+  if (options.startStep) options.startStep("scene");
 
   if (options.scripted) {
     ScriptedFrames frames;

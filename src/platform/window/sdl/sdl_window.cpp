@@ -38,8 +38,6 @@ std::vector<std::string> uiFontFolders() {
   return folders;
 }
 
-constexpr double kLongestProbeMs = 200;
-
 }  // namespace
 
 struct WindowBackend::Impl {
@@ -157,6 +155,9 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
     impl->closeSurface();
   }
   Impl* raw = impl.get();
+  // The first frame uploads and compiles what it draws, so its 3D view is drawn at the lowest
+  // scale; the frames after it at the controller's (frameDone).
+  impl->renderer->setSceneScale(impl->renderer->minimumSceneScale());
   impl->fence = std::make_unique<GlFrameFence>();
   impl->pinnedScale = options.sceneScale;
   if (options.sceneScale > 0) impl->renderer->setSceneScale(options.sceneScale);
@@ -192,13 +193,26 @@ void WindowBackend::rumble(float strength, int milliseconds) { impl_->mapper.rum
 
 void WindowBackend::setNote(std::string note) { impl_->note = std::move(note); }
 
-void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds) {
+double WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds, bool timeScene) {
   int w = 0, h = 0, dw = 0, dh = 0;
   windowSize(w, h);
   impl_->drawableSize(dw, dh);
   // At most one frame in flight: the last one must be done before this one queues more.
   impl_->fence->waitForPrevious();
-  impl_->renderer->renderScreen(engine);
+  double sceneMs = 0;
+  if (timeScene) {
+    using Clock = std::chrono::steady_clock;
+    const float keep = impl_->renderer->sceneScale();
+    impl_->renderer->setSceneScale(1.0f);
+    const auto start = Clock::now();
+    impl_->renderer->renderScreen(engine);
+    impl_->fence->finishAll();
+    sceneMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (impl_->renderer->frameStats().drawCalls == 0) sceneMs = -1;
+    impl_->renderer->setSceneScale(keep);
+  } else {
+    impl_->renderer->renderScreen(engine);
+  }
   UiDrawState state = impl_->mapper.drawState();
   state.ads = ads;
   state.focused = UiFocus::shared().focused();
@@ -206,6 +220,7 @@ void WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads, f
   impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds,
                       impl_->renderer->textureUploads());
   impl_->renderer->addUiStats(impl_->drawer->lastDrawCalls(), impl_->drawer->lastTriangles());
+  return sceneMs;
 }
 
 const FrameStats& WindowBackend::frameStats() const { return impl_->renderer->frameStats(); }
@@ -237,31 +252,6 @@ void WindowBackend::pinSceneScale(float scale) {
 }
 
 float WindowBackend::sceneScale() const { return impl_->renderer->sceneScale(); }
-
-double WindowBackend::measureFrameCost(const eng::Engine& engine, int frames) {
-  using Clock = std::chrono::steady_clock;
-  const float keep = impl_->renderer->sceneScale();
-  // A first frame at a small size uploads the meshes and textures, which are not the frame's cost.
-  impl_->renderer->setSceneScale(0.25f);
-  impl_->renderer->renderScreen(engine);
-  impl_->fence->finishAll();
-  impl_->renderer->setSceneScale(1.0f);
-  std::vector<double> ms;
-  double spent = 0;
-  // A weak GPU is told by its first frame; the probe does not hold up its start any longer.
-  for (int i = 0; i < frames && (i == 0 || spent < kLongestProbeMs); ++i) {
-    const auto start = Clock::now();
-    impl_->renderer->renderScreen(engine);
-    impl_->fence->finishAll();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    spent += ms.back();
-  }
-  impl_->renderer->setSceneScale(keep);
-  // A scene with nothing to draw (no camera yet) tells nothing about the GPU.
-  if (ms.empty() || impl_->renderer->frameStats().drawCalls == 0) return 0;
-  std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-  return ms[ms.size() / 2];
-}
 
 bool WindowBackend::saveScreenshot(const std::string& path, std::string& error) {
   int dw = 0, dh = 0;

@@ -61,7 +61,10 @@ class WindowBackend {
   // Called when the player taps the full-screen advert's close button.
   void setAdCloseHandler(std::function<void()> onClose);
   // Draws the screen cameras and the UI into the back buffer (the engine's render phase).
-  void drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds);
+  // `timeScene` (the quality probe, quality_probe.h): the cameras are drawn at full scale and
+  // finished on the GPU before the UI, and their milliseconds returned (negative when they drew
+  // nothing); otherwise 0.
+  double drawFrame(const eng::Engine& engine, const AdOverlay& ads, float deltaSeconds, bool timeScene = false);
   // Shows the back buffer and marks the frame's end for the frame fence (gl_frame_fence.h):
   // the next drawFrame waits until the GPU has finished this one.
   void present();
@@ -73,10 +76,6 @@ class WindowBackend {
   void pinSceneScale(float scale);
   // The 3D scale frames are drawn at now (1 where the context cannot scale).
   float sceneScale() const;
-  // The quality probe: draws the screen cameras `frames` times at full resolution, each
-  // finished on the GPU (after one small frame that uploads meshes and textures; fewer frames
-  // once 200 ms are spent), and returns the median milliseconds of one: 0 when nothing drew.
-  double measureFrameCost(const eng::Engine& engine, int frames);
   // Writes the back buffer as drawn by the last drawFrame to a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
   // A short rumble on the driving game controller, where it has one.

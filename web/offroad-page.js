@@ -147,7 +147,21 @@
     return Math.min(device, Math.max(1, Math.min(MAX_PIXEL_RATIO, inBudget)));
   }
 
-  // --- The first touch unlocks audio ------------------------------------------------------------
+  // --- Audio ------------------------------------------------------------------------------------
+  // The game's audio (SDL's) plays through Module.SDL2.audioContext when there is one; making it
+  // costs tens of milliseconds, spent here while the files download rather than in main().
+  function openAudio() {
+    try {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      const sdl = Module.SDL2 = Module.SDL2 || {};
+      if (!sdl.audioContext) sdl.audioContext = new Context();
+    } catch (e) {
+      console.warn(`offroad: no audio context yet (${e}); the game makes its own`);
+    }
+  }
+
+  // The first touch unlocks audio.
   function unlockAudio() {
     const sdl = Module.SDL2;
     const ctx = sdl && sdl.audioContext;
@@ -205,23 +219,24 @@
     }),
   };
 
-  // Ready once a frame of the game has been presented: the frame after the first one drawn.
+  // Ready once a frame of the game has been presented: the browser's next animation frame after
+  // the game's tick that drew its first one (Module.postMainLoop follows each tick), which the
+  // browser starts only once that frame is on its way to the screen. Waiting for the frame
+  // counter in a frame callback of its own would also wait for the game's next frame, when
+  // that callback comes after the game's in the same animation frame.
   function watchFirstFrame() {
-    const check = () => {
-      if (failed) return;
-      if (window.offroad.frame() >= 1) {
-        mark('first-frame');
-        requestAnimationFrame(() => {
-          if (failed) return;
-          mark('ready');
-          loading.hidden = true;
-          resolveReady();
-        });
-        return;
-      }
-      requestAnimationFrame(check);
+    let seen = false;
+    Module.postMainLoop = () => {
+      if (seen || failed || window.offroad.frame() < 1) return;
+      seen = true;
+      mark('first-frame');
+      requestAnimationFrame(() => {
+        if (failed) return;
+        mark('ready');
+        loading.hidden = true;
+        resolveReady();
+      });
     };
-    requestAnimationFrame(check);
   }
 
   // --- What the page needs before the game can start ---------------------------------------------
@@ -312,15 +327,17 @@
   // The first WebGL context of a page costs a few hundred milliseconds (the GPU process starts
   // its rendering), so the probe runs once the game's script has asked for its files, while
   // they download and compile; the game's main() needs them all, so it comes later.
-  // The player's folder is loaded from IndexedDB meanwhile too: the game's file system is there
-  // once its script ran, and main() waits for the folder as for the files.
+  // The player's folder is asked of IndexedDB first, whose reads run on the browser's side
+  // while the context is made: the game's file system is there once its script ran, and main()
+  // waits for the folder as for the files. The audio context comes last, as costly to make.
   script.onload = () => {
     mark('script');
+    mountPlayerFolder();
     if (!hasWebGL2()) {
       noWebGL2();
       return;
     }
-    mountPlayerFolder();
+    openAudio();
   };
   document.body.appendChild(script);
 

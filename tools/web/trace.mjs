@@ -92,7 +92,6 @@ try {
     await sleep(1000);
   }
   await page.tracing.start({ categories: CATEGORIES });
-  const t0 = await page.evaluate(() => performance.timeOrigin + performance.now());
   if (opts.drive > 0) await sleep(opts.drive * 1000);
   else {
     await page.goto(`${server.url}index.html`);
@@ -105,13 +104,18 @@ try {
   if (opts.out) fs.writeFileSync(opts.out, JSON.stringify(trace));
   const marks = events.filter((e) => e.cat && e.cat.includes('blink.user_timing') && String(e.name).startsWith('offroad:'));
   const navStart = events.find((e) => e.name === 'navigationStart' || e.name === 'NavigationTiming');
-  const ts = events.filter((e) => e.ts > 0).map((e) => e.ts);
-  const from = opts.drive > 0 ? Math.min(...ts) : (navStart ? navStart.ts : Math.min(...ts));
-  const to = Math.max(...ts);
+  // A long trace has more events than a call takes arguments.
+  let first = Infinity;
+  let to = 0;
+  for (const e of events) {
+    if (!(e.ts > 0)) continue;
+    first = Math.min(first, e.ts);
+    to = Math.max(to, e.ts + (e.dur || 0));
+  }
+  const from = opts.drive > 0 || !navStart ? first : navStart.ts;
   for (const m of marks) console.log(`mark ${m.name} at ${((m.ts - from) / 1000).toFixed(0)} ms`);
   const ready = marks.find((m) => m.name === 'offroad:ready');
   report(events, from, ready && opts.drive <= 0 ? ready.ts : to, opts.drive > 0 ? `driving ${opts.drive} s` : 'open to ready');
-  void t0;
 } finally {
   await s.close();
   await server.close();

@@ -47,7 +47,7 @@ export const cases = [
   },
   {
     // The page's open is timed by this promise: it must not wait for a frame the player gains
-    // nothing from. The hook is watched from before the page's script, as the promise may
+    // nothing from, nor make the WebGL context while the files download. The hook is watched from before the page's script, as the promise may
     // settle before a test's first look.
     name: 'offroad.ready comes with the first frame presented, before the game draws another',
     async run(ctx) {
@@ -60,7 +60,11 @@ export const cases = [
             hook = v;
             v.ready.then(() => {
               const at = (n) => performance.getEntriesByName(`offroad:${n}`)[0]?.startTime ?? null;
-              window.readyWatch = { frame: v.frame(), firstFrame: at('first-frame'), ready: at('ready'), scene: v.scene() };
+              const data = performance.getEntriesByType('resource').find((e) => /offroad\.data$/.test(e.name));
+              window.readyWatch = {
+                frame: v.frame(), firstFrame: at('first-frame'), ready: at('ready'), scene: v.scene(),
+                context: at('context'), runtime: at('runtime'), dataArrived: data ? data.responseEnd : null,
+              };
             }, () => {});
           },
         });
@@ -74,6 +78,10 @@ export const cases = [
         assert.equal(w.frame, 1, 'offroad.ready came after the game drew more than its first frame');
         assert.ok(w.firstFrame !== null && w.ready !== null && w.firstFrame <= w.ready,
           `the marks are out of order: ${JSON.stringify(w)}`);
+        // The WebGL context holds the page's thread for a while: made before the files are in,
+        // it holds them up too.
+        assert.ok(w.context !== null && w.dataArrived !== null && w.context >= w.dataArrived && w.context <= w.runtime,
+          `the WebGL context was not made between the files' arrival and the game's start: ${JSON.stringify(w)}`);
       } finally {
         await s.close();
       }

@@ -173,6 +173,9 @@ class WindowedFrame {
 // player has not chosen, stored for every later start.
 void settleGraphicsQuality(const eng::Engine& engine, WindowBackend& window, PrefStore& store) {
   constexpr int kProbeFrames = 3;
+  // The tiers are told apart by the frame of the default settings; a start drawn with cheaper
+  // ones (a browser's first) would measure those and come out a tier too rich.
+  applyGraphicsQuality(GraphicsQuality{}, window.renderer());
   const double ms = window.measureFrameCost(engine, kProbeFrames);
   const GraphicsQuality chosen = chooseGraphicsQuality(ms);
   storeMissingGraphicsQuality(store, chosen);

@@ -147,7 +147,22 @@
     return Math.min(device, Math.max(1, Math.min(MAX_PIXEL_RATIO, inBudget)));
   }
 
-  // --- The first touch unlocks audio ------------------------------------------------------------
+  // --- Audio ------------------------------------------------------------------------------------
+  // The game's audio (SDL's) plays through Module.SDL2.audioContext when there is one; making it
+  // costs tens of milliseconds, spent while the files download (which it delays by less) rather
+  // than in main().
+  function openAudio() {
+    try {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      const sdl = Module.SDL2 = Module.SDL2 || {};
+      if (!sdl.audioContext) sdl.audioContext = new Context();
+    } catch (e) {
+      console.warn(`offroad: no audio context yet (${e}); the game makes its own`);
+    }
+  }
+
+  // The first touch unlocks audio.
   function unlockAudio() {
     const sdl = Module.SDL2;
     const ctx = sdl && sdl.audioContext;
@@ -205,23 +220,24 @@
     }),
   };
 
-  // Ready once a frame of the game has been presented: the frame after the first one drawn.
+  // Ready once a frame of the game has been presented: the browser's next animation frame after
+  // the game's tick that drew its first one (Module.postMainLoop follows each tick), which the
+  // browser starts only once that frame is on its way to the screen. Waiting for the frame
+  // counter in a frame callback of its own would also wait for the game's next frame, when
+  // that callback comes after the game's in the same animation frame.
   function watchFirstFrame() {
-    const check = () => {
-      if (failed) return;
-      if (window.offroad.frame() >= 1) {
-        mark('first-frame');
-        requestAnimationFrame(() => {
-          if (failed) return;
-          mark('ready');
-          loading.hidden = true;
-          resolveReady();
-        });
-        return;
-      }
-      requestAnimationFrame(check);
+    let seen = false;
+    Module.postMainLoop = () => {
+      if (seen || failed || window.offroad.frame() < 1) return;
+      seen = true;
+      mark('first-frame');
+      requestAnimationFrame(() => {
+        if (failed) return;
+        mark('ready');
+        loading.hidden = true;
+        resolveReady();
+      });
     };
-    requestAnimationFrame(check);
   }
 
   // --- What the page needs before the game can start ---------------------------------------------
@@ -250,8 +266,6 @@
   const Module = window.Module = {
     canvas,
     arguments: gameArguments(),
-    // Without WebGL 2 (found while the files download) the game is held before its main().
-    preRun: [() => { if (failed) Module.addRunDependency('webgl2'); }],
     offroadPixelRatio: pixelRatio,
     offroadKeepFiles: keepFiles,
     offroadStorageKept: false,
@@ -272,7 +286,7 @@
       if (m) progress(Number(m[1]) / Number(m[2]), 'Loading the game…');
       else if (status === '') progress(1, 'Starting…');
     },
-    monitorRunDependencies: () => {},
+    monitorRunDependencies: (left) => { if (left === 1 && probe.held && !probe.done) setTimeout(probeWebGL2, 0); },
     onRuntimeInitialized: () => { started = true; mark('runtime'); progress(1, 'Starting…'); watchFirstFrame(); },
     onAbort: (what) => {
       if (!started && /wasm|fetch|NetworkError/i.test(String(what)))
@@ -310,17 +324,28 @@
   script.async = true;
   script.onerror = () => fail('A part of the game (offroad.js) did not download. Check the connection and reload the page.');
   // The first WebGL context of a page costs a few hundred milliseconds (the GPU process starts
-  // its rendering), so the probe runs once the game's script has asked for its files, while
-  // they download and compile; the game's main() needs them all, so it comes later.
-  // The player's folder is loaded from IndexedDB meanwhile too: the game's file system is there
-  // once its script ran, and main() waits for the folder as for the files.
-  script.onload = () => {
-    mark('script');
+  // its rendering) and holds this thread all along, which also takes in the game's files and
+  // the player's folder from IndexedDB: made while they arrive, it makes them later by as much.
+  // So the game's main() is held (a run dependency of its own) until everything else it waits
+  // for is in, and the context is made then, on the game's canvas, just before main(). (A
+  // browser without WebGL 2 at all is told at once, above; one whose context fails, then.)
+  const probe = { held: false, done: false };
+  function probeWebGL2() {
+    if (probe.done || failed) return;
+    probe.done = true;
     if (!hasWebGL2()) {
-      noWebGL2();
+      noWebGL2();  // main() stays held
       return;
     }
+    mark('context');
+    Module.removeRunDependency('webgl2-probe');
+  }
+  script.onload = () => {
+    mark('script');
     mountPlayerFolder();
+    openAudio();
+    probe.held = true;
+    Module.addRunDependency('webgl2-probe');
   };
   document.body.appendChild(script);
 

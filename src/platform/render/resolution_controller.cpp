@@ -18,6 +18,11 @@ void ResolutionController::setMinimumScale(float minimum) {
   scale_ = std::clamp(scale_, minimum_, 1.0f);
 }
 
+void ResolutionController::restartAt(float scale) {
+  scale_ = std::isfinite(scale) ? std::clamp(onGrid(scale, kStep), minimum_, 1.0f) : minimum_;
+  filled_ = 0;
+}
+
 bool ResolutionController::addFrame(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return false;
   window_[filled_++] = seconds;

@@ -38,6 +38,9 @@ class ResolutionController {
   // times are ignored. True when this frame changed the scale.
   bool addFrame(double seconds);
   float scale() const { return scale_; }
+  // Starts over from `scale` (on the grid, inside the limits; not finite: the minimum), the
+  // frames gathered so far forgotten: a view known to be dear at first begins low and climbs.
+  void restartAt(float scale);
 
  private:
   float minimum_;

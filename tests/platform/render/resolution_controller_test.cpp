@@ -123,4 +123,26 @@ TEST(ResolutionController, MinimumIsClampedAndPullsTheScaleUp) {
   EXPECT_FLOAT_EQ(c.scale(), 1.0f);
 }
 
+TEST(ResolutionController, RestartsLowAndClimbsOnlyWhileFramesAllow) {
+  ResolutionController c(0.5f, kBudget);
+  for (int i = 0; i < kFramesPerWindow - 1; ++i) c.addFrame(0.5);  // dear frames, a window not yet full
+  c.restartAt(0.0f);
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f) << "below the minimum starts at the minimum";
+  c.addFrame(0.5);
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f) << "the frames before the restart are forgotten, so one more fills no window";
+  c.restartAt(0.52f);
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f) << "on the grid";
+  c.restartAt(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f);
+  c.restartAt(3.0f);
+  EXPECT_FLOAT_EQ(c.scale(), 1.0f);
+  c.restartAt(0.5f);
+  // Cheap frames raise it a step a window; a GPU bound by its fill stops where the budget is.
+  EXPECT_NEAR(settleOnGpu(c, 5.0, 3), 0.65f, 1e-4f);
+  c.restartAt(0.5f);
+  const float settled = settleOnGpu(c, 45.0, 30);
+  EXPECT_GT(settled, 0.5f);
+  EXPECT_LE(45.0 * settled * settled, kBudget * 1e3 * ResolutionController::kOverBudget);
+}
+
 }  // namespace

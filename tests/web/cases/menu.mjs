@@ -1,8 +1,9 @@
 // menu.mjs - the page loads on a fresh profile and draws the first menu: the screenshot is not
-// blank, and the profile panel's create button is drawn where the game says it is.
+// blank, and the profile panel's create button is drawn where the game says it is; the page's
+// ready promise settles with that first frame.
 import assert from 'node:assert/strict';
 import { openGame, saveShot } from '../lib/session.mjs';
-import { waitReady, rect, pixelStats, scene } from '../lib/game.mjs';
+import { waitReady, waitFor, rect, pixelStats, scene } from '../lib/game.mjs';
 
 export const cases = [
   {
@@ -39,6 +40,48 @@ export const cases = [
         // A button is its fill and its label: several colours, not the flat panel behind it.
         assert.ok(stats.button.colours >= 6 && stats.button.std > 4, 'nothing is drawn where the create button is');
         assert.deepEqual(s.page.log.filter((l) => l.startsWith('pageerror')), []);
+      } finally {
+        await s.close();
+      }
+    },
+  },
+  {
+    // The page's open is timed by this promise: it must not wait for a frame the player gains
+    // nothing from, nor make the WebGL context while the files download. The hook is watched from before the page's script, as the promise may
+    // settle before a test's first look.
+    name: 'offroad.ready comes with the first frame presented, before the game draws another',
+    async run(ctx) {
+      const watch = () => {
+        let hook;
+        Object.defineProperty(window, 'offroad', {
+          configurable: true,
+          get: () => hook,
+          set: (v) => {
+            hook = v;
+            v.ready.then(() => {
+              const at = (n) => performance.getEntriesByName(`offroad:${n}`)[0]?.startTime ?? null;
+              const data = performance.getEntriesByType('resource').find((e) => /offroad\.data$/.test(e.name));
+              window.readyWatch = {
+                frame: v.frame(), firstFrame: at('first-frame'), ready: at('ready'), scene: v.scene(),
+                context: at('context'), runtime: at('runtime'), dataArrived: data ? data.responseEnd : null,
+              };
+            }, () => {});
+          },
+        });
+      };
+      const s = await openGame(ctx.url, { initScript: watch });
+      try {
+        await waitReady(s.page);
+        const w = await waitFor(s.page, 'the watch on offroad.ready', () => window.readyWatch, null, 10000);
+        ctx.log(`ready at frame ${w.frame}: first frame drawn ${w.firstFrame?.toFixed(0)} ms, ready ${w.ready?.toFixed(0)} ms`);
+        assert.equal(w.scene, 'MainMenu');
+        assert.equal(w.frame, 1, 'offroad.ready came after the game drew more than its first frame');
+        assert.ok(w.firstFrame !== null && w.ready !== null && w.firstFrame <= w.ready,
+          `the marks are out of order: ${JSON.stringify(w)}`);
+        // The WebGL context holds the page's thread for a while: made before the files are in,
+        // it holds them up too.
+        assert.ok(w.context !== null && w.dataArrived !== null && w.context >= w.dataArrived && w.context <= w.runtime,
+          `the WebGL context was not made between the files' arrival and the game's start: ${JSON.stringify(w)}`);
       } finally {
         await s.close();
       }

@@ -6,48 +6,51 @@
 namespace platform {
 namespace {
 
-GLuint compileStage(GLenum kind, const std::string& source, std::string& error) {
+GLuint compileStage(GLenum kind, const std::string& source) {
   const GLuint s = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
   return s;
+}
+
+// Why a stage did not compile, or empty when it did.
+std::string compileProblem(GLuint shader) {
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return {};
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return std::string("shader does not compile: ") + log;
 }
 
 }  // namespace
 
+// Only the link status is asked for: each query waits for the driver (in a browser, a round trip
+// to its GPU process), and a program whose stage did not compile does not link either; the
+// stages are asked why only then.
 unsigned buildGlProgram(GlslDialect dialect, const char* vertexBody, const char* fragmentBody, std::string& error) {
-  const GLuint vs = compileStage(GL_VERTEX_SHADER, composeShader(dialect, ShaderStage::Vertex, vertexBody), error);
-  if (!vs) return 0;
-  const GLuint fs = compileStage(GL_FRAGMENT_SHADER, composeShader(dialect, ShaderStage::Fragment, fragmentBody), error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
+  const GLuint vs = compileStage(GL_VERTEX_SHADER, composeShader(dialect, ShaderStage::Vertex, vertexBody));
+  const GLuint fs = compileStage(GL_FRAGMENT_SHADER, composeShader(dialect, ShaderStage::Fragment, fragmentBody));
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   GLint linked = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (!linked) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("shader program does not link: ") + log;
+    error = compileProblem(vs);
+    if (error.empty()) error = compileProblem(fs);
+    if (error.empty()) {
+      char log[1024] = {};
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      error = std::string("shader program does not link: ") + log;
+    }
     glDeleteProgram(program);
-    return 0;
+    program = 0;
   }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
   return program;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <cstdio>
 #include <optional>
 
@@ -198,7 +199,16 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
   std::string error;
   // The stored graphics settings (or the defaults a first start probes from) before the context:
   // the renderer builds its programs once, for them.
-  const GraphicsQuality startQuality = readGraphicsQuality(*services.store);
+#ifdef __EMSCRIPTEN__
+  // A browser's first start draws its first frames with the cheapest programs: the GPU process
+  // compiles each program's pipelines when first drawn (a software one takes a few hundred
+  // milliseconds for the dearest), and most browsers the game meets are phones the probe would
+  // send there anyway. A faster device gets its richer programs from the probe, on screen.
+  const GraphicsQuality firstStart = chooseGraphicsQuality(std::numeric_limits<double>::max());
+#else
+  const GraphicsQuality firstStart{};
+#endif
+  const GraphicsQuality startQuality = readGraphicsQuality(*services.store, firstStart);
   std::unique_ptr<WindowBackend> window = WindowBackend::open(options, error, &startQuality);
   if (!window) {
     std::fprintf(stderr, "offroad: cannot start the window: %s\n", error.c_str());

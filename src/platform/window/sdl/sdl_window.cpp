@@ -76,6 +76,18 @@ struct WindowBackend::Impl {
     SDL_GL_GetDrawableSize(window, &w, &h);
     w = std::max(1, w), h = std::max(1, h);
   }
+  // Drawing-buffer pixels a window pixel (the browser's pixel ratio); 1 on the desktop, whose
+  // lowest scale is a share of the drawable itself.
+  float density() const {
+#ifdef __EMSCRIPTEN__
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    drawableSize(dw, dh);
+    return std::max(1.0f, static_cast<float>(dw) / static_cast<float>(std::max(1, w)));
+#else
+    return 1.0f;
+#endif
+  }
 };
 
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -161,6 +173,16 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
   impl->fence = std::make_unique<GlFrameFence>();
   impl->pinnedScale = options.sceneScale;
   if (options.sceneScale > 0) impl->renderer->setSceneScale(options.sceneScale);
+#ifdef __EMSCRIPTEN__
+  // The browser's first frames are its dearest (its GPU process compiles what they draw first)
+  // and a phone's fill is slow: the 3D view starts at its lowest scale and climbs as the frame
+  // times allow.
+  if (options.sceneScale <= 0) {
+    impl->resolution.setMinimumScale(impl->renderer->minimumSceneScale() / impl->density());
+    impl->resolution.restartAt(0.0f);
+    impl->renderer->setSceneScale(impl->resolution.scale());
+  }
+#endif
   impl->drawer = ImGuiUiDrawer::create(
       [raw](Texture& tex) {
         if (!raw->renderer->holdsTexture(tex)) raw->renderer->upload(tex);  // an id of another context is not ours to bind
@@ -232,16 +254,9 @@ void WindowBackend::present() {
 
 void WindowBackend::frameDone(double seconds) {
   if (impl_->pinnedScale > 0) return;
-  float density = 1.0f;
-#ifdef __EMSCRIPTEN__
   // In the browser the lowest scale is a share of the page's CSS size: a dense screen's extra
   // drawing-buffer pixels are the first the 3D view gives up; the UI keeps them.
-  int w = 0, h = 0, dw = 0, dh = 0;
-  windowSize(w, h);
-  impl_->drawableSize(dw, dh);
-  density = std::max(1.0f, static_cast<float>(dw) / static_cast<float>(w));
-#endif
-  impl_->resolution.setMinimumScale(impl_->renderer->minimumSceneScale() / density);
+  impl_->resolution.setMinimumScale(impl_->renderer->minimumSceneScale() / impl_->density());
   impl_->resolution.addFrame(seconds);
   impl_->renderer->setSceneScale(impl_->resolution.scale());
 }

@@ -81,14 +81,17 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body) {
   return detail == ShaderDetail::Low ? "#define OFFROAD_LOW_DETAIL 1\n" + body : body;
 }
 
-std::string litFragmentSource(ShaderDetail detail, bool shadows) {
-  const std::string body = std::string(kGroundMaterialGlsl) + kLitFragmentBody;
+std::string litFragmentSource(ShaderDetail detail, bool shadows, LitSurface surface) {
+  std::string body = kLitFragmentBody;
+  if (surface == LitSurface::Ground) body = "#define OFFROAD_GROUND 1\n" + std::string(kGroundMaterialGlsl) + body;
+  if (surface == LitSurface::Textured) body = "#define OFFROAD_TEXTURED 1\n" + body;
   return shaderVariant(detail, shadows ? body : "#define OFFROAD_NO_SHADOWS 1\n" + body);
 }
 
-// A face seen from behind (a plane from below) is lit as if it faced the viewer. Textures are
-// mapped by the mesh's uv, or on the world's ground plane where a mesh has none; the ground
-// blends its surfaces (kGroundMaterialGlsl) and brings its own shine.
+// A face seen from behind (a plane from below) is lit as if it faced the viewer. In the textured
+// program (OFFROAD_TEXTURED) textures are mapped by the mesh's uv, or on the world's ground
+// plane where a mesh has none; in the ground's (OFFROAD_GROUND) the ground blends its surfaces
+// (kGroundMaterialGlsl) and brings its own shine; the plain program has neither.
 // With uToneMap set, colours are lit in linear light (sun plus sky fill, wet surfaces darker and
 // glossy), tone mapped, brought back to display gamma and then fogged into the sky's horizon
 // colour (with the sun's glow), which is a display colour, so far land meets the sky exactly.
@@ -185,6 +188,7 @@ float contactLight(vec3 p) {
 }
 void main() {
   vec3 n = normalize(vNormal);
+#ifdef OFFROAD_GROUND
   // The ground shares its vertices, so its flat faces come from the slope of the position
   // across the pixel, turned up as the ground's normals are.
   if (uGround != 0) {
@@ -192,16 +196,20 @@ void main() {
     float area = length(face);
     if (area > 0.0) n = face / (face.y < 0.0 ? -area : area);
   }
+#endif
   vec3 toEye = uEye - vWorld;
   if (dot(n, toEye) < 0.0) n = -n;
   vec4 base = uMaterialColor * vColor;
   float shine = 0.04;
-  if (uGround != 0) {
-    base = uMaterialColor * groundSurface(vWorld, vLocal, n, shine);
-  } else if (uTextured != 0) {
+#ifdef OFFROAD_GROUND
+  if (uGround != 0) base = uMaterialColor * groundSurface(vWorld, vLocal, n, shine);
+#endif
+#ifdef OFFROAD_TEXTURED
+  if (uTextured != 0) {
     vec2 uv = (vUv == vec2(0.0)) ? vWorld.xz * uTextureScale : vUv;
     base *= texture(uTexture, uv);
   }
+#endif
   float dist = length(toEye);
   float contact = contactLight(vWorld);
   float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist) * contact;

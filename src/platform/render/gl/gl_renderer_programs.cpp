@@ -196,6 +196,8 @@ void GlRenderer::refreshVariants() {
   LitProgram& plain = lits_[static_cast<int>(LitSurface::Plain)];
   if (!plain.id) return;  // not made yet: init builds what is asked
   const ShaderDetail detail = lowDetail() ? ShaderDetail::Low : ShaderDetail::Normal;
+  // Low detail reads one mip level of the ground's pictures, not a blend of two.
+  groundMaterial_.setMipBlend(detail == ShaderDetail::Normal);
   if (detail != skyDetail_) {
     buildSkyProgram(detail);
     skyDetail_ = detail;

@@ -116,6 +116,7 @@ uniform int uToneMap;
 uniform vec3 uSunColor;
 uniform vec3 uFillColor;
 uniform vec3 uFogColor;
+uniform vec3 uFogLinear;  // uFogColor in linear light
 uniform float uFogDensity;
 uniform float uWetness;
 uniform float uExposure;
@@ -234,12 +235,20 @@ void main() {
   float gloss = mix(16.0, 80.0, uWetness);
   vec3 h = normalize(v - uLightDirection);
   color += uSunColor * pow(max(dot(n, h), 0.0), gloss) * (shine + 0.5 * uWetness) * diffuse;
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-  color += pow(uFogColor, vec3(2.2)) * fresnel * 0.5 * uWetness * upward;
+  // Small whole powers as products and the fog's linear colour from the CPU: a software
+  // rasteriser pays a logarithm and an exponential for every pow of every pixel.
+  float grazing = 1.0 - max(dot(n, v), 0.0);
+  float grazing2 = grazing * grazing;
+  float fresnel = grazing2 * grazing2 * grazing;
+  color += uFogLinear * fresnel * 0.5 * uWetness * upward;
   vec3 display = pow(toneMap(color * uExposure), vec3(1.0 / 2.2));
   float fog = 1.0 - exp(-uFogDensity * dist);
   // The sky's glow round the sun (kSkyFragmentBody) is in the fog too, so far land meets the sky there.
-  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * pow(max(dot(-v, -uLightDirection), 0.0), 24.0) * 0.35;
+  float toSun = max(dot(-v, -uLightDirection), 0.0);
+  float toSun8 = toSun * toSun;
+  toSun8 *= toSun8;
+  toSun8 *= toSun8;
+  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * (toSun8 * toSun8 * toSun8) * 0.35;
   fragColor = vec4(mix(display, fogColor, fog), base.a);
 }
 )";

@@ -148,7 +148,7 @@ class GlRenderer : public Renderer {
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
         textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
         fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
-        spotColor = -1, emissive = -1, sunGlow = -1;
+        spotColor = -1, emissive = -1, sunGlow = -1, fogLinear = -1;
     GlContactShadows contacts;       // the patches under the vehicles
     GlShadowMap::LitLookup shadow;   // the sun's map
   };

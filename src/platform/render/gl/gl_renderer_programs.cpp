@@ -75,7 +75,7 @@ void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures) {
                       {p.exposure, "uExposure"},             {p.spotCount, "uSpotCount"},
                       {p.spotPosition, "uSpotPosition"},     {p.spotDirection, "uSpotDirection"},
                       {p.spotColor, "uSpotColor"},           {p.emissive, "uEmissive"},
-                      {p.sunGlow, "uSunGlow"}});
+                      {p.sunGlow, "uSunGlow"},               {p.fogLinear, "uFogLinear"}});
   p.contacts.attachLitProgram(p.id);
   p.shadow = GlShadowMap::attachLitProgram(p.id);
   if (surface == LitSurface::Ground) groundMaterial_.init(p.id, groundTextures);
@@ -120,6 +120,8 @@ void GlRenderer::useLit(const RenderList& list, LitSurface surface) {
     glUniform3fv(lit.sunColor, 1, glm::value_ptr(a.sunColor));
     glUniform3fv(lit.fillColor, 1, glm::value_ptr(a.fillColor));
     glUniform3fv(lit.fogColor, 1, glm::value_ptr(a.skyHorizon));
+    const glm::vec3 fogLinear = glm::pow(glm::max(a.skyHorizon, glm::vec3(0.0f)), glm::vec3(2.2f));
+    glUniform3fv(lit.fogLinear, 1, glm::value_ptr(fogLinear));
     glUniform1f(lit.fogDensity, a.fogDensity);
     glUniform1f(lit.wetness, a.wetness);
     glUniform1f(lit.exposure, a.exposure);

@@ -206,7 +206,10 @@ TEST_P(GlSawtooth, SharedVerticesKeepTheFlatFacesOfTheGround) {
   platform::Atmosphere sun = platform::sunnyDayAtmosphere();
   sun.sunDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
   platform::setWorldAtmosphere(sun);
-  const fs::path file = fs::temp_directory_path() / ("ground-sawtooth-" + std::to_string(getpid()) + ".terrain");
+  // A file of each case's own: a process reads a terrain file once, so the cases of one run
+  // must not share a name.
+  const fs::path file =
+      fs::temp_directory_path() / ("ground-sawtooth-" + std::string(k.name) + "-" + std::to_string(getpid()) + ".terrain");
   test_support::writeTerrainFile(
       file, {.side = k.side, .cell = k.cell},
       [&](uint32_t, uint32_t c) { return static_cast<uint16_t>(c % 2 ? std::lround(k.cell * 100.0f) : 0); },

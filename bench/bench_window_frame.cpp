@@ -96,7 +96,9 @@ void BM_DrawGamePlayFrame(benchmark::State& state) {
 // Args: the level; the scenery distance in metres; 1 for the camera high above the map's corner;
 // the 3D view's scale in percent (stretched over the window, the UI full size); 1 with the sun's
 // shadow map, 0 without (the difference is the shadow pass and the lit shaders' lookups); 1 for
-// the low detail shaders (renderer.h setLowDetail). The last rows are the weakest tier as the
+// the low detail shaders (renderer.h setLowDetail). The CPU column is the whole process's, the
+// software rasteriser's threads included: on a busy machine a steadier figure of the work a
+// frame takes than its time. The last rows are the weakest tier as the
 // probe picks it on a software rasteriser: half scale, 150 m of scenery, no shadows, low detail.
 BENCHMARK(BM_DrawGamePlayFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1000}, {0, 1}, {100}, {1}, {0}})
@@ -109,6 +111,7 @@ BENCHMARK(BM_DrawGamePlayFrame)
     ->Args({0, 1000, 0, 50, 0, 1})
     ->ArgsProduct({{0, 1, 2, 3, 4}, {150}, {0}, {50}, {0}, {1}})
     ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows", "low"})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 using bench::percentile;

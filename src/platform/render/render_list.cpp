@@ -15,6 +15,7 @@
 #include "platform/render/scene_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/shadow_casters.h"
+#include "platform/render/terrain_chunks.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/render/world_effects.h"
 #include "world/ground_shape.h"
@@ -115,6 +116,8 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
   // A terrain file's ground shares one blended material over all its chunks.
   const std::vector<TerrainInstance> terrains = collectTerrains(engine);
   const std::vector<SceneryField> sceneryFields = collectScenery(engine);
+  // The ground's levels by the size of its cells in this view (half the distances at half size).
+  const float viewReach = groundReach * groundViewReach(height, list.view.projection[1][1]);
   auto addGround = [&](const Frustum& volume, std::vector<RenderBatch>& into) {
     for (const TerrainInstance& t : terrains) {
       int material = opaqueMaterial;
@@ -137,7 +140,7 @@ RenderList gatherRenderList(const eng::Engine& engine, const Camera& camera, int
         b.mesh.signature = t.signature;
         b.mesh.chunks = chunks;
         b.viewDepth = distanceToBox(list.view.eye, box);
-        b.mesh.piece = terrainPiece(*chunks, static_cast<int>(i), terrainLod(b.viewDepth, groundReach));
+        b.mesh.piece = terrainPiece(*chunks, static_cast<int>(i), terrainLod(b.viewDepth, viewReach));
         b.material = material;
         const eng::Color color = chunk.surface >= 0 ? surfaceColor(chunk.surface) : t.color;
         b.instances.push_back({t.objectToWorld, normal, color, t.component});

@@ -42,8 +42,9 @@ class Renderer {
   // clamped to kMinSceneScale..1 (not finite: 1, always full resolution).
   virtual void setMinimumSceneScale(float scale);
   float minimumSceneScale() const { return minimumSceneScale_; }
-  // The weak GPU's shading: the cheaper shader variants (shader_source.h ShaderDetail::Low), and
-  // the ground's coarser levels of detail nearer (terrain_chunks.h kLowDetailGroundReach).
+  // The weak GPU's shading: the cheaper shader variants (shader_source.h ShaderDetail::Low), the
+  // ground's pictures read from one mip level, and its coarser levels of detail nearer
+  // (terrain_chunks.h kLowDetailGroundReach).
   virtual void setLowDetail(bool on) { lowDetail_ = on; }
   bool lowDetail() const { return lowDetail_; }
 

@@ -32,13 +32,14 @@ glm::vec3 rim(int i, float y, float radius) {
   return {radius * std::sin(a), y, radius * std::cos(a)};
 }
 
-std::vector<MeshVertex> prism() {
+std::vector<MeshVertex> prism(bool caps) {
   std::vector<MeshVertex> out;
   for (int i = 0; i < kSides; ++i) {
     const glm::vec3 a0 = rim(i, -0.5f, 0.5f), a1 = rim(i + 1, -0.5f, 0.5f);
     const glm::vec3 b0 = rim(i, 0.5f, 0.5f), b1 = rim(i + 1, 0.5f, 0.5f);
     face(out, a0, a1, b1);
     face(out, a0, b1, b0);
+    if (!caps) continue;
     face(out, {0, 0.5f, 0}, b0, b1);
     face(out, {0, -0.5f, 0}, a1, a0);
   }
@@ -86,15 +87,15 @@ std::vector<Part> partsOf(world::SceneryKind kind) {
   using M = SceneryMesh;
   switch (kind) {
     case K::Pine:
-      return {{M::Prism, {0, 1.5f, 0}, {0.4f, 3.0f, 0.4f}, kBark},
+      return {{M::Trunk, {0, 1.5f, 0}, {0.4f, 3.0f, 0.4f}, kBark},
               {M::Cone, {0, 3.9f, 0}, {3.4f, 3.6f, 3.4f}, kPineGreen},
               {M::Cone, {0, 5.9f, 0}, {2.3f, 3.0f, 2.3f}, kPineGreen * 1.1f}};
     case K::SavannaTree:
-      return {{M::Prism, {0, 1.8f, 0}, {0.45f, 3.6f, 0.45f}, kBark},
+      return {{M::Trunk, {0, 1.8f, 0}, {0.45f, 3.6f, 0.45f}, kBark},
               {M::Prism, {0, 3.7f, 0}, {6.5f, 0.6f, 6.0f}, kOlive},
               {M::Prism, {0, 4.3f, 0}, {4.2f, 0.55f, 4.0f}, kOlive * 1.1f}};
     case K::BroadTree:
-      return {{M::Prism, {0, 1.5f, 0}, {0.5f, 3.0f, 0.5f}, kBark},
+      return {{M::Trunk, {0, 1.5f, 0}, {0.5f, 3.0f, 0.5f}, kBark},
               {M::Lump, {0, 4.0f, 0}, {4.2f, 3.0f, 4.0f}, kLeaf},
               {M::Lump, {0.3f, 5.7f, 0.2f}, {2.8f, 2.2f, 2.8f}, kLeaf * 1.12f}};
     case K::Bush: return {{M::Lump, {0, 0.45f, 0}, {1.7f, 1.2f, 1.6f}, kBush}};
@@ -125,7 +126,8 @@ std::vector<SceneryField> collectScenery(const eng::Engine& engine) {
 
 std::vector<MeshVertex> sceneryMesh(SceneryMesh mesh) {
   switch (mesh) {
-    case SceneryMesh::Prism: return prism();
+    case SceneryMesh::Prism: return prism(true);
+    case SceneryMesh::Trunk: return prism(false);
     case SceneryMesh::Cone: return cone();
     case SceneryMesh::Lump: return lump();
     case SceneryMesh::Box: return unitMesh(ShapeKind::Box);

@@ -28,8 +28,10 @@ struct SceneryItem;
 
 namespace platform {
 
-enum class SceneryMesh { Prism, Cone, Lump, Box };
-constexpr int kSceneryMeshCount = 4;
+// A trunk is a prism without its end caps: one end stands in the ground, the other inside
+// the leaves, so neither is ever seen, and half its triangles are saved on every tree.
+enum class SceneryMesh { Prism, Cone, Lump, Box, Trunk };
+constexpr int kSceneryMeshCount = 5;
 
 struct SceneryField {
   eng::Handle component;

@@ -81,14 +81,17 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body) {
   return detail == ShaderDetail::Low ? "#define OFFROAD_LOW_DETAIL 1\n" + body : body;
 }
 
-std::string litFragmentSource(ShaderDetail detail, bool shadows) {
-  const std::string body = std::string(kGroundMaterialGlsl) + kLitFragmentBody;
+std::string litFragmentSource(ShaderDetail detail, bool shadows, LitSurface surface) {
+  std::string body = kLitFragmentBody;
+  if (surface == LitSurface::Ground) body = "#define OFFROAD_GROUND 1\n" + std::string(kGroundMaterialGlsl) + body;
+  if (surface == LitSurface::Textured) body = "#define OFFROAD_TEXTURED 1\n" + body;
   return shaderVariant(detail, shadows ? body : "#define OFFROAD_NO_SHADOWS 1\n" + body);
 }
 
-// A face seen from behind (a plane from below) is lit as if it faced the viewer. Textures are
-// mapped by the mesh's uv, or on the world's ground plane where a mesh has none; the ground
-// blends its surfaces (kGroundMaterialGlsl) and brings its own shine.
+// A face seen from behind (a plane from below) is lit as if it faced the viewer. In the textured
+// program (OFFROAD_TEXTURED) textures are mapped by the mesh's uv, or on the world's ground
+// plane where a mesh has none; in the ground's (OFFROAD_GROUND) the ground blends its surfaces
+// (kGroundMaterialGlsl) and brings its own shine; the plain program has neither.
 // With uToneMap set, colours are lit in linear light (sun plus sky fill, wet surfaces darker and
 // glossy), tone mapped, brought back to display gamma and then fogged into the sky's horizon
 // colour (with the sun's glow), which is a display colour, so far land meets the sky exactly.
@@ -113,6 +116,7 @@ uniform int uToneMap;
 uniform vec3 uSunColor;
 uniform vec3 uFillColor;
 uniform vec3 uFogColor;
+uniform vec3 uFogLinear;  // uFogColor in linear light
 uniform float uFogDensity;
 uniform float uWetness;
 uniform float uExposure;
@@ -185,6 +189,7 @@ float contactLight(vec3 p) {
 }
 void main() {
   vec3 n = normalize(vNormal);
+#ifdef OFFROAD_GROUND
   // The ground shares its vertices, so its flat faces come from the slope of the position
   // across the pixel, turned up as the ground's normals are.
   if (uGround != 0) {
@@ -192,16 +197,20 @@ void main() {
     float area = length(face);
     if (area > 0.0) n = face / (face.y < 0.0 ? -area : area);
   }
+#endif
   vec3 toEye = uEye - vWorld;
   if (dot(n, toEye) < 0.0) n = -n;
   vec4 base = uMaterialColor * vColor;
   float shine = 0.04;
-  if (uGround != 0) {
-    base = uMaterialColor * groundSurface(vWorld, vLocal, n, shine);
-  } else if (uTextured != 0) {
+#ifdef OFFROAD_GROUND
+  if (uGround != 0) base = uMaterialColor * groundSurface(vWorld, vLocal, n, shine);
+#endif
+#ifdef OFFROAD_TEXTURED
+  if (uTextured != 0) {
     vec2 uv = (vUv == vec2(0.0)) ? vWorld.xz * uTextureScale : vUv;
     base *= texture(uTexture, uv);
   }
+#endif
   float dist = length(toEye);
   float contact = contactLight(vWorld);
   float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist) * contact;
@@ -226,12 +235,20 @@ void main() {
   float gloss = mix(16.0, 80.0, uWetness);
   vec3 h = normalize(v - uLightDirection);
   color += uSunColor * pow(max(dot(n, h), 0.0), gloss) * (shine + 0.5 * uWetness) * diffuse;
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-  color += pow(uFogColor, vec3(2.2)) * fresnel * 0.5 * uWetness * upward;
+  // Small whole powers as products and the fog's linear colour from the CPU: a software
+  // rasteriser pays a logarithm and an exponential for every pow of every pixel.
+  float grazing = 1.0 - max(dot(n, v), 0.0);
+  float grazing2 = grazing * grazing;
+  float fresnel = grazing2 * grazing2 * grazing;
+  color += uFogLinear * fresnel * 0.5 * uWetness * upward;
   vec3 display = pow(toneMap(color * uExposure), vec3(1.0 / 2.2));
   float fog = 1.0 - exp(-uFogDensity * dist);
   // The sky's glow round the sun (kSkyFragmentBody) is in the fog too, so far land meets the sky there.
-  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * pow(max(dot(-v, -uLightDirection), 0.0), 24.0) * 0.35;
+  float toSun = max(dot(-v, -uLightDirection), 0.0);
+  float toSun8 = toSun * toSun;
+  toSun8 *= toSun8;
+  toSun8 *= toSun8;
+  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * (toSun8 * toSun8 * toSun8) * 0.35;
   fragColor = vec4(mix(display, fogColor, fog), base.a);
 }
 )";

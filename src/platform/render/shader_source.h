@@ -37,7 +37,13 @@ enum class ShaderDetail { Normal, Low };
 std::string shaderVariant(ShaderDetail detail, const std::string& body);
 // `shadows` false defines OFFROAD_NO_SHADOWS: a program for frames that never bind the sun's
 // map, without its taps (taken even where uShadowed is 0 by GPUs that pay for both sides).
-std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true);
+// The lit program comes in one build for each kind of surface, for the same reason: plain
+// colours (every object the game draws), textured (OFFROAD_TEXTURED: uTexture, uTextured) and the
+// ground (OFFROAD_GROUND: kGroundMaterialGlsl joined, uGround and the faces' own normals).
+enum class LitSurface { Plain, Textured, Ground };
+inline constexpr int kLitSurfaceCount = 3;
+std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
+                              LitSurface surface = LitSurface::Ground);
 // Sprites of the particles pass (particles.h): attributes 0 the quad's corner, 1..4 per sprite
 // position and size, colour, mark axis and look, ground normal and spin.
 extern const char* const kParticleVertexBody;

@@ -218,6 +218,14 @@ int terrainLod(float distance, float reach) {
   return level;
 }
 
+float groundViewReach(int pixelsTall, float focal) {
+  // Pixels a unit of height at unit distance spans: half the view's height times the focal length.
+  static const float reference = 0.5f * kReferenceViewPixels / std::tan(0.5f * kReferenceViewFov * 3.14159265f / 180.0f);
+  const float pixels = 0.5f * static_cast<float>(pixelsTall) * focal;
+  if (pixelsTall <= 0 || !std::isfinite(pixels) || !(pixels > 0.0f)) return 1.0f;
+  return std::clamp(pixels / reference, kMinGroundViewReach, 1.0f);
+}
+
 int terrainPieceCount(const TerrainChunks& chunks) { return static_cast<int>(chunks.chunks.size()) * chunks.levels; }
 
 int terrainPiece(const TerrainChunks& chunks, int chunk, int level) {

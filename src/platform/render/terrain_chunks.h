@@ -56,6 +56,18 @@ std::shared_ptr<const TerrainChunks> chunkTerrainMap(std::shared_ptr<const world
 // positive: 1.
 inline constexpr float kLowDetailGroundReach = 0.5f;
 int terrainLod(float distance, float reach = 1.0f);
+// The share of those distances a view keeps, by how large a metre at a given distance shows
+// in it: a cell is as many pixels tall at 48 m in a 360-pixel view as at 96 m in the
+// reference view (kReferenceViewPixels tall, a kReferenceViewFov degree field of view), so
+// a 3D view drawn at half size takes each coarser level at half the distance for the same
+// look. `pixelsTall` the view's height, `focal` its projection's [1][1] (1 / tan(fov / 2)).
+// Within kMinGroundViewReach..1: a bigger or narrower view keeps the reference's levels, and
+// a small picture (a level button's) keeps the near ground's shape; a view that is empty or
+// not finite: 1.
+inline constexpr float kReferenceViewPixels = 720.0f;
+inline constexpr float kReferenceViewFov = 60.0f;
+inline constexpr float kMinGroundViewReach = 0.5f;
+float groundViewReach(int pixelsTall, float focal);
 
 // --- Pieces ----------------------------------------------------------------------------------------
 // A piece is one chunk at one level: chunk * levels + level. Its triangles are flat-shaded in

@@ -68,13 +68,16 @@ TEST_F(GlDetail, EveryVariantBuildsInThisContextsDialect) {
   ASSERT_TRUE(r);
   using platform::ShaderDetail;
   for (ShaderDetail detail : {ShaderDetail::Normal, ShaderDetail::Low}) {
-    for (bool shadows : {true, false}) {
-      std::string error;
-      const unsigned lit = platform::buildGlProgram(r->dialect(), platform::kLitVertexBody,
-                                                    platform::litFragmentSource(detail, shadows).c_str(), error);
-      EXPECT_NE(lit, 0u) << "lit, detail " << static_cast<int>(detail) << ", shadows " << shadows << ": " << error;
-      if (lit) glDeleteProgram(lit);
-    }
+    for (bool shadows : {true, false})
+      for (platform::LitSurface surface :
+           {platform::LitSurface::Plain, platform::LitSurface::Textured, platform::LitSurface::Ground}) {
+        std::string error;
+        const unsigned lit = platform::buildGlProgram(
+            r->dialect(), platform::kLitVertexBody, platform::litFragmentSource(detail, shadows, surface).c_str(), error);
+        EXPECT_NE(lit, 0u) << "lit, detail " << static_cast<int>(detail) << ", shadows " << shadows << ", surface "
+                           << static_cast<int>(surface) << ": " << error;
+        if (lit) glDeleteProgram(lit);
+      }
     std::string error;
     const unsigned sky = platform::buildGlProgram(
         r->dialect(), platform::kSkyVertexBody, platform::shaderVariant(detail, platform::kSkyFragmentBody).c_str(), error);

@@ -139,6 +139,51 @@ TEST_F(GlGroundPieces, LowDetailDrawsTheSameGroundInFewerTrianglesAndSwitchesBac
   }
 }
 
+// The ground and the objects are drawn by programs of their own (the plain one has none of the
+// ground's blend): in one frame, objects before the ground and see-through ones after it, each
+// program gets the frame's view and light. A box in front of the ground lights exactly as it
+// does with no ground drawn, the ground around it is lit, and a see-through box drawn after the
+// ground (the plain program again) tints it.
+TEST_F(GlGroundPieces, ObjectsAndTheGroundEachTakeTheirOwnProgramInOneFrame) {
+  const auto pixel = [](const std::vector<uint8_t>& px, int x, int y) {
+    const uint8_t* p = &px[(static_cast<size_t>(kPiecesH - 1 - y) * kPiecesW + x) * 3];  // rows bottom-up
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  auto r = platform::GlRenderer::create([](int& w, int& h) { w = kPiecesW, h = kPiecesH; }, why, {});
+  ASSERT_NE(r, nullptr) << why;
+  auto target = r->createRenderTarget(kPiecesW, kPiecesH, 24);
+  const glm::quat down = glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0));
+  // The same box, 20 m ahead of the eye in the picture's middle, with no ground and then over it.
+  std::vector<uint8_t> alone;
+  {
+    eng::Engine engine;
+    auto* cam = window_test::addCamera(engine, {320, 60, 40}, down);
+    window_test::addShape(engine, "Box", "box", {320, 55.75f, 60}, {0.7f, 0.3f, 0.2f, 1})->size = glm::vec3(3.0f);
+    r->renderCamera(*cam, target.get());
+    alone = target->color;
+  }
+  eng::Engine engine;
+  ASSERT_EQ(ground(engine)->form(), platform::TerrainCollider::Form::Grid) << "the terrain file, read";
+  auto* cam = window_test::addCamera(engine, {320, 60, 40}, down);
+  window_test::addShape(engine, "Box", "box", {320, 55.75f, 60}, {0.7f, 0.3f, 0.2f, 1})->size = glm::vec3(3.0f);
+  r->renderCamera(*cam, target.get());
+  const std::vector<uint8_t> withGround = target->color;
+  const glm::ivec3 box = pixel(withGround, kPiecesW / 2, kPiecesH / 2);
+  EXPECT_EQ(box, pixel(alone, kPiecesW / 2, kPiecesH / 2)) << "the box lights as it does alone";
+  EXPECT_GT(box.r, box.g + 20) << "and is the box's colour";
+  // Low in the picture: the ground, lit (not the background the picture without it shows there).
+  const glm::ivec3 land = pixel(withGround, kPiecesW / 4, kPiecesH - 4), sky = pixel(alone, kPiecesW / 4, kPiecesH - 4);
+  EXPECT_NE(land, sky) << "the ground drawn";
+  EXPECT_GT(land.r + land.g + land.b, 90) << "and lit: " << land.r << "," << land.g << "," << land.b;
+
+  auto* glass = window_test::addShape(engine, "Glass", "box", {312, 50, 60}, {0.1f, 0.2f, 1.0f, 0.5f});
+  glass->size = glm::vec3(6.0f, 12.0f, 1.0f);
+  r->renderCamera(*cam, target.get());
+  const glm::ivec3 before = pixel(withGround, kPiecesW / 4, kPiecesH * 3 / 4),
+                   tinted = pixel(target->color, kPiecesW / 4, kPiecesH * 3 / 4);
+  EXPECT_GT(tinted.b - tinted.r, before.b - before.r + 20) << "the see-through box tints the ground behind it";
+}
+
 // Ridges along z, 4 m up and down every 4 m cell: slopes of 45 degrees facing -x and +x, the
 // sun at 45 degrees from -x. Flat faces: one slope in full sun, the other edge-on to it, each
 // even across its width. Smooth (shared) normals would be straight up at every point and
@@ -161,7 +206,10 @@ TEST_P(GlSawtooth, SharedVerticesKeepTheFlatFacesOfTheGround) {
   platform::Atmosphere sun = platform::sunnyDayAtmosphere();
   sun.sunDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
   platform::setWorldAtmosphere(sun);
-  const fs::path file = fs::temp_directory_path() / ("ground-sawtooth-" + std::to_string(getpid()) + ".terrain");
+  // A file of each case's own: a process reads a terrain file once, so the cases of one run
+  // must not share a name.
+  const fs::path file =
+      fs::temp_directory_path() / ("ground-sawtooth-" + std::string(k.name) + "-" + std::to_string(getpid()) + ".terrain");
   test_support::writeTerrainFile(
       file, {.side = k.side, .cell = k.cell},
       [&](uint32_t, uint32_t c) { return static_cast<uint16_t>(c % 2 ? std::lround(k.cell * 100.0f) : 0); },

@@ -191,6 +191,21 @@ TEST(RenderList, TheGroundEndsTheOpaquePassNearestFirstAndAShorterReachCoarsensI
     }
     EXPECT_EQ(finer, 0) << "no chunk finer at the shorter reach";
     EXPECT_GT(fewer, 0) << "some chunk coarser";
+
+    // The levels follow the view's size in pixels: a 3D view drawn at half size picks what the
+    // full-size one picks at half the reach; a view larger than the reference adds no detail.
+    const auto levels = [&](int w, int h, float reach) {
+      std::vector<int> out;
+      const platform::RenderList l = platform::gatherRenderList(e, cam, w, h, platform::kAllScenery, reach);
+      for (const auto& b : l.pass(RenderPass::Opaque))
+        if (b.mesh.kind == platform::MeshKey::Kind::Ground) out.push_back(b.mesh.piece);
+      return out;
+    };
+    const std::vector<int> full = levels(1280, 720, 1.0f);
+    EXPECT_EQ(levels(640, 360, 1.0f), levels(1280, 720, 0.5f)) << "half the size: half the reach";
+    EXPECT_NE(levels(640, 360, 1.0f), full) << "and so coarser somewhere";
+    EXPECT_EQ(levels(2560, 1440, 1.0f), full) << "twice the size: the reference's levels";
+    EXPECT_EQ(levels(64, 36, 1.0f), levels(1280, 720, platform::kMinGroundViewReach)) << "a tiny picture: the floor";
   }
   std::filesystem::remove(file);
 }
@@ -220,17 +235,23 @@ TEST(ShaderSource, VersionAndPrecisionFollowTheContext) {
                            platform::kShadowDepthFragmentBody})
     EXPECT_EQ(std::string(body).find("#version"), std::string::npos);
   // A variant's define comes after the dialect's lines, which must stay first in both dialects.
+  using platform::LitSurface;
   using platform::ShaderDetail;
   for (GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300})
     for (ShaderDetail detail : {ShaderDetail::Normal, ShaderDetail::Low})
-      for (bool shadows : {true, false}) {
-        const std::string lit =
-            platform::composeShader(dialect, ShaderStage::Fragment, platform::litFragmentSource(detail, shadows));
-        EXPECT_EQ(lit.rfind("#version ", 0), 0u);
-        EXPECT_EQ(lit.find("#define OFFROAD_LOW_DETAIL") != std::string::npos, detail == ShaderDetail::Low);
-        EXPECT_EQ(lit.find("#define OFFROAD_NO_SHADOWS") != std::string::npos, !shadows);
-        EXPECT_GT(lit.find("#define"), lit.find("precision") == std::string::npos ? 0 : lit.rfind("precision"));
-      }
+      for (bool shadows : {true, false})
+        for (LitSurface surface : {LitSurface::Plain, LitSurface::Textured, LitSurface::Ground}) {
+          const std::string lit = platform::composeShader(dialect, ShaderStage::Fragment,
+                                                          platform::litFragmentSource(detail, shadows, surface));
+          EXPECT_EQ(lit.rfind("#version ", 0), 0u);
+          EXPECT_EQ(lit.find("#define OFFROAD_LOW_DETAIL") != std::string::npos, detail == ShaderDetail::Low);
+          EXPECT_EQ(lit.find("#define OFFROAD_NO_SHADOWS") != std::string::npos, !shadows);
+          EXPECT_GT(lit.find("#define"), lit.find("precision") == std::string::npos ? 0 : lit.rfind("precision"));
+          // Each surface's program carries only its own work: the ground's blend in the ground's
+          // alone, the texture tap in the textured one alone.
+          EXPECT_EQ(lit.find("vec4 groundSurface(") != std::string::npos, surface == LitSurface::Ground);
+          EXPECT_EQ(lit.find("#define OFFROAD_TEXTURED") != std::string::npos, surface == LitSurface::Textured);
+        }
 }
 
 }  // namespace

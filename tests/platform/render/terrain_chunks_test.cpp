@@ -64,6 +64,29 @@ TEST(TerrainChunks, AShorterReachBringsEachLevelNearerAndABadOneIsIgnored) {
     EXPECT_GE(platform::terrainLod(d, low), platform::terrainLod(d)) << "never finer than the full reach at " << d;
 }
 
+// A view's share of the level distances: by how many pixels a metre spans in it against the
+// reference view (720 pixels tall, 60 degrees), held within the floor and 1.
+TEST(TerrainChunks, AViewsReachFollowsItsPixelsPerMetre) {
+  const auto focal = [](float degrees) { return 1.0f / std::tan(0.5f * degrees * 3.14159265f / 180.0f); };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    int pixels;
+    float focal, reach;
+  };
+  const Case cases[] = {{720, focal(60), 1.0f},  {1440, focal(60), 1.0f},  {540, focal(60), 0.75f},
+                        {360, focal(60), 0.5f},  {180, focal(60), platform::kMinGroundViewReach},
+                        {360, focal(30), 1.0f},  {400, focal(50), 400.0f / 720.0f * focal(50) / focal(60)},
+                        {0, focal(60), 1.0f},    {-5, focal(60), 1.0f}, {360, nan, 1.0f}, {360, inf, 1.0f},
+                        {360, -1.0f, 1.0f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(platform::groundViewReach(c.pixels, c.focal), c.reach, 1e-4f) << c.pixels << " px, focal " << c.focal;
+  // The look it keeps: a half-size view takes level 1 where the cell is as small on its screen
+  // as at the full view's first change.
+  const float half = platform::groundViewReach(360, focal(60));
+  EXPECT_EQ(platform::terrainLod(47.9f, half), 0);
+  EXPECT_EQ(platform::terrainLod(48.0f, half), 1);
+}
+
 TEST(TerrainChunks, ChunksTileTheMapAndCoarserLevelsCostLess) {
   struct Case {
     const char* name;

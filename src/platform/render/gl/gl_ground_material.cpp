@@ -15,7 +15,7 @@ constexpr int kColourUnit = 1, kNormalUnit = 2, kSplat0Unit = 3, kSplat1Unit = 4
 }  // namespace
 
 GlGroundMaterial::~GlGroundMaterial() {
-  for (unsigned id : arrays_) glDeleteTextures(1, &id);
+  for (const auto& [id, blend] : arrays_) glDeleteTextures(1, &id);
 }
 
 void GlGroundMaterial::init(unsigned program, bool enabled) {
@@ -54,7 +54,17 @@ void GlGroundMaterial::disable(const std::string& why) {
 
 bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   if (a.unusable) return false;
-  if (ownsGpuId(a, owner_) && arrays_.count(a.gpuId)) return true;
+  if (ownsGpuId(a, owner_) && arrays_.count(a.gpuId)) {
+    bool& blend = arrays_[a.gpuId];
+    if (blend != mipBlend_) {
+      glBindTexture(GL_TEXTURE_2D_ARRAY, a.gpuId);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
+                      mipBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+      blend = mipBlend_;
+    }
+    return true;
+  }
   if (a.levels.empty() && a.refill) a.refill(a);
   if (a.width <= 0 || a.height <= 0 || a.layers <= 0 || a.levels.empty()) {
     a.unusable = true;
@@ -76,7 +86,7 @@ bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
     h = h > 1 ? h / 2 : 1;
   }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(a.levels.size()) - 1);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, mipBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -87,7 +97,7 @@ bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
     disable("uploading a texture array failed with GL error " + std::to_string(e));
     return false;
   }
-  arrays_.insert(id);
+  arrays_[id] = mipBlend_;
   a.gpuId = id;
   a.gpuOwner = owner_;
   if (a.refill) {

@@ -6,7 +6,7 @@
 // ground in its plain surface colours from then on. Runs on the GL context's thread.
 #pragma once
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 
 #include "platform/render/gl/gl_texture_owner.h"
@@ -31,6 +31,10 @@ class GlGroundMaterial {
   // context cannot draw it. The lit program must be in use.
   void bind(const Material& m, const Upload& upload);
   bool usable() const { return enabled_; }
+  // Whether the arrays blend their two nearest mip levels (trilinear) or read the nearer one
+  // alone: the weak GPU's low detail, where a software rasteriser's every ground pixel reads
+  // half the texels. Applied to each array when it is next bound.
+  void setMipBlend(bool blend) { mipBlend_ = blend; }
 
  private:
   bool ensureUploaded(TextureArray& array);
@@ -38,7 +42,8 @@ class GlGroundMaterial {
 
   bool enabled_ = false;
   int ground_ = -1, colour_ = -1, normal_ = -1, splat0_ = -1, splat1_ = -1, frame_ = -1, tiles_ = -1, shine_ = -1;
-  std::set<unsigned> arrays_;  // array textures made in this context
+  bool mipBlend_ = true;
+  std::map<unsigned, bool> arrays_;  // array textures made in this context: whether each blends its levels
   const uint32_t owner_ = newGlTextureOwner();  // written beside the ids it makes
 };
 

@@ -81,14 +81,13 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   // made again with depth where that cannot be done (needsWindowDepth).
   sceneTarget_.setWindowDepth(windowHasDepth());
   if (!sceneTarget_.windowDepth()) sceneTarget_.check();
-  groundMaterial_.init(lit_.id, features_.litShader && features_.textures);
-  contacts_.attachLitProgram(lit_.id);
   const int shadowSize =
       features_.shadowMapSize > 0 ? features_.shadowMapSize : (dialect_ == GlslDialect::Es300 ? 1024 : 2048);
   const auto build = [this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); };
   // The plain fallback has no lighting to shade.
   features_.shadows =
-      features_.litShader && shadowMap_.init(lit_.id, shadowSize, features_.shadows, build, shadowTaps);
+      features_.litShader && shadowMap_.init(lits_[static_cast<int>(LitSurface::Plain)].shadow, shadowSize,
+                                             features_.shadows, build, shadowTaps);
   if (!particles_.init(build, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
   buildSkyProgram(detail);
@@ -132,7 +131,8 @@ GlRenderer::~GlRenderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
-  if (lit_.id) glDeleteProgram(lit_.id);
+  for (LitProgram& p : lits_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
 bool GlRenderer::windowHasDepth() {
@@ -270,77 +270,24 @@ void GlRenderer::particlePass(const RenderList& list) {
 
 void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches) {
   if (batches.empty()) return;
-  glUseProgram(lit_.id);
-  const glm::mat4 viewProjection = list.view.projection * list.view.view;
-  glUniformMatrix4fv(lit_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(lit_.eye, 1, glm::value_ptr(list.view.eye));
-  const RenderLight* sun = nullptr;
-  for (const RenderLight& l : list.lights)
-    if (l.kind == RenderLight::Kind::Directional) {
-      sun = &l;
-      break;
-    }
-  const glm::vec3 sunDirection = sun ? sun->direction : glm::vec3(0, -1, 0);
-  glUniform3fv(lit_.light, 1, glm::value_ptr(sunDirection));
-  glUniform1f(lit_.ambient, sun ? sun->ambient : 1.0f);
-  const Atmosphere& a = list.atmosphere;
-  glUniform1i(lit_.toneMap, a.active ? 1 : 0);
-  shadowMap_.bindForLighting(shadowDrawn_ ? &list.shadow : nullptr, shadowFit_);
-  contacts_.bind(list);
-  if (a.active) {
-    glUniform1f(lit_.sunGlow, a.sunDisc);
-    glUniform3fv(lit_.sunColor, 1, glm::value_ptr(a.sunColor));
-    glUniform3fv(lit_.fillColor, 1, glm::value_ptr(a.fillColor));
-    glUniform3fv(lit_.fogColor, 1, glm::value_ptr(a.skyHorizon));
-    glUniform1f(lit_.fogDensity, a.fogDensity);
-    glUniform1f(lit_.wetness, a.wetness);
-    glUniform1f(lit_.exposure, a.exposure);
-    glm::vec3 position[2], direction[2], color[2];
-    int spots = 0;
-    for (const RenderLight& l : list.lights)
-      if (l.kind == RenderLight::Kind::Spot && spots < 2) {
-        position[spots] = l.position;
-        direction[spots] = l.direction;
-        color[spots] = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
-        ++spots;
-      }
-    glUniform1i(lit_.spotCount, spots);
-    if (spots > 0) {
-      glUniform3fv(lit_.spotPosition, spots, glm::value_ptr(position[0]));
-      glUniform3fv(lit_.spotDirection, spots, glm::value_ptr(direction[0]));
-      glUniform3fv(lit_.spotColor, spots, glm::value_ptr(color[0]));
-    }
-  }
   int current = -1;
+  int program = -1;
   for (const RenderBatch& b : batches) {
     if (b.instances.empty()) continue;
     const Mesh& mesh = meshFor(b.mesh);
     if (mesh.vertices == 0) continue;
     if (b.material != current) {
-      useMaterial(list, list.materials.at(static_cast<size_t>(b.material)));
+      const Material& m = list.materials.at(static_cast<size_t>(b.material));
+      const LitSurface surface = litFor(m);
+      if (static_cast<int>(surface) != program) {
+        useLit(list, surface);
+        program = static_cast<int>(surface);
+      }
+      useMaterial(m, lits_[program]);
       current = b.material;
     }
     drawBatch(mesh, b);
   }
-}
-
-void GlRenderer::useMaterial(const RenderList& list, const Material& m) {
-  (void)list;
-  glUniform4f(lit_.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1f(lit_.emissive, m.emissive);
-  // A texture is bound only by an id of this renderer's: one another context (or a renderer
-  // gone since) uploaded names nothing here, or another texture.
-  bool textured = features_.textures && m.texture;
-  if (textured && !holdsTexture(*m.texture)) upload(*m.texture);
-  textured = textured && holdsTexture(*m.texture);
-  glUniform1i(lit_.textured, textured ? 1 : 0);
-  glUniform1f(lit_.textureScale, m.textureScale);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textured ? m.texture->gpuId : 0);
-  glUniform1i(lit_.texture, 0);
-  groundMaterial_.bind(m, [this](Texture& t) {
-    if (!holdsTexture(t)) upload(t);
-  });
 }
 
 void GlRenderer::uploadListInstances(const RenderList& list) {

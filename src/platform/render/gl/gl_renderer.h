@@ -156,7 +156,9 @@ class GlRenderer : public Renderer {
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
         textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
         fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
-        spotColor = -1, emissive = -1, sunGlow = -1;
+        spotColor = -1, emissive = -1, sunGlow = -1, fogLinear = -1;
+    GlContactShadows contacts;       // the patches under the vehicles
+    GlShadowMap::LitLookup shadow;   // the sun's map
   };
   struct SkyUniforms {
     int color = -1, mode = -1, inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1,
@@ -166,9 +168,20 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(SizeQuery screenSize);
   bool init(GlFeatureSwitches wanted, std::string& error);
   unsigned buildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) const;
-  // The lit program (or its plain fallback) and its uniforms; false with `error` when neither builds.
+  // The lit programs for plain surfaces and the ground (or the unlit fallback for both) and
+  // their uniforms; false with `error` when none builds. The textured one is made when first
+  // needed (litFor).
   bool buildLitProgram(ShaderDetail detail, bool shadows, std::string& error);
-  void findLitUniforms();
+  // One lit program in the variant built now, its uniforms found; 0 with `why` when it does not build.
+  unsigned buildLitVariant(LitSurface surface, std::string& why);
+  // `groundTextures`: whether the ground's program may texture the ground (its first build: what
+  // the context offers; a rebuild: what it did before).
+  void findLitUniforms(LitSurface surface, bool groundTextures);
+  // The program that draws `m`: the ground's for a ground material the context can texture, the
+  // textured one (built now if it is not yet) for a texture, else the plain one.
+  LitSurface litFor(const Material& m);
+  // Puts `surface`'s program in use with the list's view, lights, atmosphere and shadows.
+  void useLit(const RenderList& list, LitSurface surface);
   void buildSkyProgram(ShaderDetail detail);
   // Builds again what the quality settings now ask for, if it is not what is built.
   void refreshVariants();
@@ -185,7 +198,7 @@ class GlRenderer : public Renderer {
   void transparentPass(const RenderList& list);
   void particlePass(const RenderList& list);
   void drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches);
-  void useMaterial(const RenderList& list, const Material& m);
+  void useMaterial(const Material& m, const LitProgram& lit);
   // Every batch's instances of the list in one upload, each batch's run remembered by where it
   // starts: one buffer orphaned a list instead of one a batch (a browser's GL pays for each).
   void uploadListInstances(const RenderList& list);
@@ -208,14 +221,16 @@ class GlRenderer : public Renderer {
   SizeQuery screenSize_;
   GlslDialect dialect_ = GlslDialect::Desktop330;
   GlFeatureSwitches features_;
-  LitProgram lit_;
+  // By LitSurface: the plain one always holds a program (the unlit fallback where the lit shader
+  // does not build); the others 0 until built, or where they cannot be.
+  LitProgram lits_[kLitSurfaceCount];
+  bool texturedTried_ = false;  // the textured program was asked for in the variant built now
   ShaderDetail litDetail_ = ShaderDetail::Normal, skyDetail_ = ShaderDetail::Normal;
-  bool litShadows_ = true;  // the lit program has the shadow taps
-  GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the lit program
+  bool litShadows_ = true;  // the lit programs have the shadow taps
+  GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the ground's program
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture
   GlShadowMap shadowMap_;            // the sun's shadow map
-  GlContactShadows contacts_;        // the patches under the vehicles, in the lit program
   bool shadowDrawn_ = false;         // the map holds this list's casters
   ShadowFit shadowFit_;              // and where it lies
   unsigned skyProgram_ = 0, skyVao_ = 0;

@@ -1,6 +1,8 @@
 // gl_renderer_programs.cpp - the GL renderer's lit and sky programs: built in the variant the
-// quality settings ask (shader_source.h: the detail, and the lit program without shadow taps
-// while shadows are off), their uniforms found, rebuilt when a setting changes.
+// quality settings ask (shader_source.h: the detail, and the lit programs without shadow taps
+// while shadows are off), their uniforms found, rebuilt when a setting changes; which lit
+// program a material takes, and its frame's and material's uniforms.
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 
 #include "engine/log.h"
@@ -25,19 +27,24 @@ void main() { fragColor = uMaterialColor * vColor; }
 }  // namespace
 
 bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string& error) {
+  litDetail_ = detail;
+  litShadows_ = shadows;
+  texturedTried_ = false;
   std::string why;
   if (features_.litShader) {
-    lit_.id = buildProgram(kLitVertexBody, litFragmentSource(detail, shadows).c_str(), why);
-    litDetail_ = detail;
-    litShadows_ = shadows;
-    if (!lit_.id) {
+    lits_[static_cast<int>(LitSurface::Plain)].id = buildLitVariant(LitSurface::Plain, why);
+    if (!lits_[static_cast<int>(LitSurface::Plain)].id) {
       eng::warn("renderer: the lit shader does not build on this GPU (" + why + "); drawing plain colours");
       features_.litShader = false;
+    } else if (!(lits_[static_cast<int>(LitSurface::Ground)].id = buildLitVariant(LitSurface::Ground, why))) {
+      eng::warn("renderer: the ground's lit shader does not build on this GPU (" + why +
+                "); the ground is drawn in its plain colours");
     }
   }
-  if (!lit_.id) {
-    lit_.id = buildProgram(kLitVertexBody, kPlainFragmentBody, error);
-    if (!lit_.id) return false;
+  LitProgram& plain = lits_[static_cast<int>(LitSurface::Plain)];
+  if (!plain.id) {
+    plain.id = buildProgram(kLitVertexBody, kPlainFragmentBody, error);
+    if (!plain.id) return false;
     features_.textures = false;
   }
   GLint units = 0;
@@ -46,12 +53,18 @@ bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string&
     eng::warn("renderer: the GPU offers no texture units; surfaces are drawn in plain colours");
     features_.textures = false;
   }
-  findLitUniforms();
+  for (LitSurface surface : {LitSurface::Plain, LitSurface::Ground})
+    findLitUniforms(surface, features_.litShader && features_.textures);
   return true;
 }
 
-void GlRenderer::findLitUniforms() {
-  LitProgram& p = lit_;
+unsigned GlRenderer::buildLitVariant(LitSurface surface, std::string& why) {
+  return buildProgram(kLitVertexBody, litFragmentSource(litDetail_, litShadows_, surface).c_str(), why);
+}
+
+void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures) {
+  LitProgram& p = lits_[static_cast<int>(surface)];
+  if (!p.id) return;
   findUniforms(p.id, {{p.viewProjection, "uViewProjection"}, {p.materialColor, "uMaterialColor"},
                       {p.light, "uLightDirection"},          {p.ambient, "uAmbient"},
                       {p.eye, "uEye"},                       {p.textured, "uTextured"},
@@ -62,7 +75,92 @@ void GlRenderer::findLitUniforms() {
                       {p.exposure, "uExposure"},             {p.spotCount, "uSpotCount"},
                       {p.spotPosition, "uSpotPosition"},     {p.spotDirection, "uSpotDirection"},
                       {p.spotColor, "uSpotColor"},           {p.emissive, "uEmissive"},
-                      {p.sunGlow, "uSunGlow"}});
+                      {p.sunGlow, "uSunGlow"},               {p.fogLinear, "uFogLinear"}});
+  p.contacts.attachLitProgram(p.id);
+  p.shadow = GlShadowMap::attachLitProgram(p.id);
+  if (surface == LitSurface::Ground) groundMaterial_.init(p.id, groundTextures);
+}
+
+LitSurface GlRenderer::litFor(const Material& m) {
+  if (m.ground && lits_[static_cast<int>(LitSurface::Ground)].id && groundMaterial_.usable()) return LitSurface::Ground;
+  if (!m.texture || !features_.textures || !features_.litShader) return LitSurface::Plain;
+  LitProgram& textured = lits_[static_cast<int>(LitSurface::Textured)];
+  if (!textured.id && !texturedTried_) {
+    // Asked once a variant: the game's own scenes draw no textured surface.
+    texturedTried_ = true;
+    std::string why;
+    textured.id = buildLitVariant(LitSurface::Textured, why);
+    if (!textured.id) eng::warn("renderer: the textured lit shader does not build (" + why + "); textures are not drawn");
+    findLitUniforms(LitSurface::Textured, false);
+  }
+  return textured.id ? LitSurface::Textured : LitSurface::Plain;
+}
+
+void GlRenderer::useLit(const RenderList& list, LitSurface surface) {
+  const LitProgram& lit = lits_[static_cast<int>(surface)];
+  glUseProgram(lit.id);
+  const glm::mat4 viewProjection = list.view.projection * list.view.view;
+  glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(lit.eye, 1, glm::value_ptr(list.view.eye));
+  const RenderLight* sun = nullptr;
+  for (const RenderLight& l : list.lights)
+    if (l.kind == RenderLight::Kind::Directional) {
+      sun = &l;
+      break;
+    }
+  const glm::vec3 sunDirection = sun ? sun->direction : glm::vec3(0, -1, 0);
+  glUniform3fv(lit.light, 1, glm::value_ptr(sunDirection));
+  glUniform1f(lit.ambient, sun ? sun->ambient : 1.0f);
+  const Atmosphere& a = list.atmosphere;
+  glUniform1i(lit.toneMap, a.active ? 1 : 0);
+  shadowMap_.bindForLighting(lit.shadow, shadowDrawn_ ? &list.shadow : nullptr, shadowFit_);
+  lit.contacts.bind(list);
+  if (a.active) {
+    glUniform1f(lit.sunGlow, a.sunDisc);
+    glUniform3fv(lit.sunColor, 1, glm::value_ptr(a.sunColor));
+    glUniform3fv(lit.fillColor, 1, glm::value_ptr(a.fillColor));
+    glUniform3fv(lit.fogColor, 1, glm::value_ptr(a.skyHorizon));
+    const glm::vec3 fogLinear = glm::pow(glm::max(a.skyHorizon, glm::vec3(0.0f)), glm::vec3(2.2f));
+    glUniform3fv(lit.fogLinear, 1, glm::value_ptr(fogLinear));
+    glUniform1f(lit.fogDensity, a.fogDensity);
+    glUniform1f(lit.wetness, a.wetness);
+    glUniform1f(lit.exposure, a.exposure);
+    glm::vec3 position[2], direction[2], color[2];
+    int spots = 0;
+    for (const RenderLight& l : list.lights)
+      if (l.kind == RenderLight::Kind::Spot && spots < 2) {
+        position[spots] = l.position;
+        direction[spots] = l.direction;
+        color[spots] = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        ++spots;
+      }
+    glUniform1i(lit.spotCount, spots);
+    if (spots > 0) {
+      glUniform3fv(lit.spotPosition, spots, glm::value_ptr(position[0]));
+      glUniform3fv(lit.spotDirection, spots, glm::value_ptr(direction[0]));
+      glUniform3fv(lit.spotColor, spots, glm::value_ptr(color[0]));
+    }
+  }
+}
+
+void GlRenderer::useMaterial(const Material& m, const LitProgram& lit) {
+  glUniform4f(lit.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1f(lit.emissive, m.emissive);
+  if (&lit == &lits_[static_cast<int>(LitSurface::Textured)]) {
+    // A texture is bound only by an id of this renderer's: one another context (or a renderer
+    // gone since) uploaded names nothing here, or another texture.
+    if (!holdsTexture(*m.texture)) upload(*m.texture);
+    const bool textured = holdsTexture(*m.texture);
+    glUniform1i(lit.textured, textured ? 1 : 0);
+    glUniform1f(lit.textureScale, m.textureScale);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textured ? m.texture->gpuId : 0);
+    glUniform1i(lit.texture, 0);
+  }
+  if (&lit == &lits_[static_cast<int>(LitSurface::Ground)])
+    groundMaterial_.bind(m, [this](Texture& t) {
+      if (!holdsTexture(t)) upload(t);
+    });
 }
 
 void GlRenderer::buildSkyProgram(ShaderDetail detail) {
@@ -100,33 +198,38 @@ void GlRenderer::setShadowsEnabled(bool on) {
 }
 
 void GlRenderer::refreshVariants() {
-  if (!lit_.id) return;  // not made yet: init builds what is asked
+  LitProgram& plain = lits_[static_cast<int>(LitSurface::Plain)];
+  if (!plain.id) return;  // not made yet: init builds what is asked
   const ShaderDetail detail = lowDetail() ? ShaderDetail::Low : ShaderDetail::Normal;
+  // Low detail reads one mip level of the ground's pictures, not a blend of two.
+  groundMaterial_.setMipBlend(detail == ShaderDetail::Normal);
   if (detail != skyDetail_) {
     buildSkyProgram(detail);
     skyDetail_ = detail;
   }
   const bool shadows = shadowsEnabled() && features_.shadows;
   shadowMap_.setStored(shadows);
-  // The plain fallback has no variants.
+  // The unlit fallback has no variants.
   if (!features_.litShader || (detail == litDetail_ && shadows == litShadows_)) return;
-  std::string why;
-  const unsigned built = buildProgram(kLitVertexBody, litFragmentSource(detail, shadows).c_str(), why);
   // Both are remembered either way, so a variant that does not build is tried once.
   litDetail_ = detail;
   litShadows_ = shadows;
-  if (!built) {
+  std::string why;
+  const unsigned builtPlain = buildLitVariant(LitSurface::Plain, why);
+  const unsigned builtGround = builtPlain ? buildLitVariant(LitSurface::Ground, why) : 0;
+  if (!builtPlain || (!builtGround && lits_[static_cast<int>(LitSurface::Ground)].id)) {
     eng::warn("renderer: a variant of the lit shader does not build (" + why + "); the world is drawn as it was");
+    if (builtPlain) glDeleteProgram(builtPlain);
     return;
   }
-  glDeleteProgram(lit_.id);
-  lit_.id = built;
-  findLitUniforms();
-  // The ground's, the shadow's and the contact patches' uniforms live in the program too: found again, their
-  // textures kept.
-  groundMaterial_.init(lit_.id, groundMaterial_.usable());
-  shadowMap_.attachLitProgram(lit_.id);
-  contacts_.attachLitProgram(lit_.id);
+  for (LitProgram& p : lits_)
+    if (p.id) glDeleteProgram(p.id), p.id = 0;
+  plain.id = builtPlain;
+  lits_[static_cast<int>(LitSurface::Ground)].id = builtGround;
+  texturedTried_ = false;
+  // The ground's, the shadow's and the contact patches' uniforms live in each program too:
+  // found again, the ground's textures kept.
+  for (LitSurface surface : {LitSurface::Plain, LitSurface::Ground}) findLitUniforms(surface, groundMaterial_.usable());
 }
 
 }  // namespace platform

@@ -36,9 +36,8 @@ void GlShadowMap::release() {
   fbo_ = texture_ = program_ = 0;
 }
 
-bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& build, bool storeNow) {
+bool GlShadowMap::init(const LitLookup& lit, int size, bool wanted, const Build& build, bool storeNow) {
   release();
-  attachLitProgram(litProgram);
   GLint units = 0, maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -46,7 +45,7 @@ bool GlShadowMap::init(unsigned litProgram, int size, bool wanted, const Build& 
     warnUnusable("switched off for this context");
     return false;
   }
-  if (storeNow && (sampler_ < 0 || shadowed_ < 0)) {
+  if (storeNow && (lit.sampler < 0 || lit.shadowed < 0)) {
     warnUnusable("the lit shader has no shadow lookup on this GPU");
     return false;
   }
@@ -111,23 +110,25 @@ void GlShadowMap::setStored(bool full) {
   stored_ = full;
 }
 
-void GlShadowMap::attachLitProgram(unsigned litProgram) {
-  shadowed_ = glGetUniformLocation(litProgram, "uShadowed");
-  sampler_ = glGetUniformLocation(litProgram, "uShadowMap");
-  matrix_ = glGetUniformLocation(litProgram, "uShadowMatrix");
-  offset_ = glGetUniformLocation(litProgram, "uShadowOffset");
-  strength_ = glGetUniformLocation(litProgram, "uShadowStrength");
-  softness_ = glGetUniformLocation(litProgram, "uShadowSoftness");
-  texel_ = glGetUniformLocation(litProgram, "uShadowTexel");
-  fade_ = glGetUniformLocation(litProgram, "uShadowFade");
+GlShadowMap::LitLookup GlShadowMap::attachLitProgram(unsigned litProgram) {
+  LitLookup l;
+  l.shadowed = glGetUniformLocation(litProgram, "uShadowed");
+  l.sampler = glGetUniformLocation(litProgram, "uShadowMap");
+  l.matrix = glGetUniformLocation(litProgram, "uShadowMatrix");
+  l.offset = glGetUniformLocation(litProgram, "uShadowOffset");
+  l.strength = glGetUniformLocation(litProgram, "uShadowStrength");
+  l.softness = glGetUniformLocation(litProgram, "uShadowSoftness");
+  l.texel = glGetUniformLocation(litProgram, "uShadowTexel");
+  l.fade = glGetUniformLocation(litProgram, "uShadowFade");
   GLint units = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-  if (units > kShadowUnit && sampler_ >= 0) {
+  if (units > kShadowUnit && l.sampler >= 0) {
     glUseProgram(litProgram);
-    glUniform1i(sampler_, kShadowUnit);
-    glUniform1i(shadowed_, 0);
+    glUniform1i(l.sampler, kShadowUnit);
+    glUniform1i(l.shadowed, 0);
     glUseProgram(0);
   }
+  return l;
 }
 
 void GlShadowMap::beginDepthPass(const ShadowFit& fit) {
@@ -150,10 +151,10 @@ void GlShadowMap::endDepthPass() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlShadowMap::bindForLighting(const ShadowRequest* request, const ShadowFit& fit) {
-  if (shadowed_ < 0) return;
+void GlShadowMap::bindForLighting(const LitLookup& lit, const ShadowRequest* request, const ShadowFit& fit) const {
+  if (lit.shadowed < 0) return;
   if (!request || !usable()) {
-    glUniform1i(shadowed_, 0);
+    glUniform1i(lit.shadowed, 0);
     return;
   }
   // Clip space to the map's texture space, compared a little nearer the light.
@@ -164,13 +165,13 @@ void GlShadowMap::bindForLighting(const ShadowRequest* request, const ShadowFit&
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(shadowed_, 1);
-  glUniformMatrix4fv(matrix_, 1, GL_FALSE, glm::value_ptr(matrix));
-  glUniform1f(offset_, fit.texel * kNormalOffsetTexels);
-  glUniform1f(strength_, request->strength);
-  glUniform1f(softness_, request->softness);
-  glUniform1f(texel_, 1.0f / static_cast<float>(size_));
-  glUniform1f(fade_, request->distance);
+  glUniform1i(lit.shadowed, 1);
+  glUniformMatrix4fv(lit.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+  glUniform1f(lit.offset, fit.texel * kNormalOffsetTexels);
+  glUniform1f(lit.strength, request->strength);
+  glUniform1f(lit.softness, request->softness);
+  glUniform1f(lit.texel, 1.0f / static_cast<float>(size_));
+  glUniform1f(lit.fade, request->distance);
 }
 
 }  // namespace platform

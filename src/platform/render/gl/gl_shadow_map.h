@@ -23,14 +23,20 @@ class GlShadowMap {
   GlShadowMap& operator=(const GlShadowMap&) = delete;
 
   // --- Making --------------------------------------------------------------------------------------
-  // Finds the lit program's shadow uniforms (switched off until a depth pass), then makes a
-  // map of size x size texels and its depth program. False, with one warning naming why, when
-  // the context cannot; `wanted` false makes nothing and says so. `storeNow` false (shadows off
-  // in the settings) makes the map one texel until setStored(true); its lit program was then
-  // built without the shadow taps, so their uniforms are found when a variant with them is.
-  bool init(unsigned litProgram, int size, bool wanted, const Build& build, bool storeNow = true);
-  // Finds the shadow uniforms of a lit program built again (another variant); the map stays.
-  void attachLitProgram(unsigned litProgram);
+  // A lit program's uniforms that sample the map; -1 where the program has none.
+  struct LitLookup {
+    int shadowed = -1, sampler = -1, matrix = -1, offset = -1, strength = -1, softness = -1, texel = -1, fade = -1;
+  };
+  // Makes a map of size x size texels and its depth program, for lit programs whose lookup
+  // `lit` is (checked: the map is useless to a program that cannot sample it). False, with one
+  // warning naming why, when the context cannot; `wanted` false makes nothing and says so.
+  // `storeNow` false (shadows off in the settings) makes the map one texel until
+  // setStored(true); the lit programs were then built without the shadow taps, so their
+  // uniforms are found when variants with them are.
+  bool init(const LitLookup& lit, int size, bool wanted, const Build& build, bool storeNow = true);
+  // Finds a lit program's shadow uniforms (after every build of it), switched off until a
+  // depth pass; the map stays.
+  static LitLookup attachLitProgram(unsigned litProgram);
   bool usable() const { return fbo_ != 0; }
   int size() const { return size_; }
   // While shadows are off the map keeps one texel instead of size x size (8 MB at 2048, held
@@ -47,9 +53,9 @@ class GlShadowMap {
   void endDepthPass();
 
   // --- Lighting ------------------------------------------------------------------------------------
-  // With the lit program in use: samples the map drawn for `fit` with `request`'s strength and
-  // softness, or (request null) switches shadows off.
-  void bindForLighting(const ShadowRequest* request, const ShadowFit& fit);
+  // With the lit program whose lookup `lit` is in use: samples the map drawn for `fit` with
+  // `request`'s strength and softness, or (request null) switches shadows off.
+  void bindForLighting(const LitLookup& lit, const ShadowRequest* request, const ShadowFit& fit) const;
 
  private:
   void release();
@@ -58,8 +64,6 @@ class GlShadowMap {
   int size_ = 0;
   bool stored_ = true;
   int depthMatrix_ = -1;
-  int shadowed_ = -1, sampler_ = -1, matrix_ = -1, offset_ = -1, strength_ = -1, softness_ = -1, texel_ = -1,
-      fade_ = -1;
 };
 
 }  // namespace platform

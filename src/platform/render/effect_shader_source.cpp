@@ -11,7 +11,8 @@ namespace platform {
 // so the repeat of the pictures does not show from afar. Gradients are taken from the
 // un-scaled coordinates, so a change of surface between neighbouring pixels picks no wrong mip.
 // The low detail variant (OFFROAD_LOW_DETAIL, shader_source.h) reads no normal maps: half the
-// array taps, the face's own normal.
+// array taps, the face's own normal. The far ground's (OFFROAD_FAR_GROUND) reads each surface's
+// average colour alone.
 const char* const kGroundMaterialGlsl = R"(
 uniform int uGround;
 uniform mediump sampler2DArray uGroundColour;
@@ -63,6 +64,19 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   groundConsider(pick, wb.r, 4);
   groundConsider(pick, wb.g, 5);
   groundConsider(pick, wb.b, 6);
+#ifdef OFFROAD_FAR_GROUND
+  // Far off a surface is its pictures' average: the last mip level, one texel a layer, so no
+  // gradients, no tangent frame and no normal map; blended as the near ground blends them.
+  vec4 c1 = textureLod(uGroundColour, vec3(0.5, 0.5, float(pick.first)), 16.0);
+  vec4 c2 = textureLod(uGroundColour, vec3(0.5, 0.5, float(pick.second)), 16.0);
+  float h1 = pick.w1 + c1.a * 0.5;
+  float h2 = max(pick.w2, 0.0) + c2.a * 0.5;
+  float top = max(h1, h2) - 0.15;
+  float k1 = max(h1 - top, 0.0);
+  float k2 = pick.w2 > 0.002 ? max(h2 - top, 0.0) : 0.0;
+  float k = k2 / max(k1 + k2, 1e-4);
+  vec3 albedo = mix(c1.rgb, c2.rgb, k);
+#else
   vec3 a = abs(n);
   vec2 uv;
   vec3 t;
@@ -108,6 +122,7 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
 #ifndef OFFROAD_LOW_DETAIL
   vec3 tn = normalize(mix(n1, n2, k));
   n = normalize(t * tn.x + b * tn.y + n * tn.z);
+#endif
 #endif
   shine = mix(pick.shine1, pick.shine2, k);
   float macro = 0.6 * groundNoise(world.xz * 0.045) + 0.4 * groundNoise(world.xz * 0.13 + 17.0);

@@ -164,6 +164,7 @@ struct FrameStats {
   int drawCalls = 0;
   int64_t triangles = 0;
   int instances = 0;
+  int farGround = 0;  // ground pieces drawn through the far ground's program
 };
 
 }  // namespace platform

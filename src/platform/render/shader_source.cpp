@@ -83,7 +83,13 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body) {
 
 std::string litFragmentSource(ShaderDetail detail, bool shadows, LitSurface surface) {
   std::string body = kLitFragmentBody;
-  if (surface == LitSurface::Ground) body = "#define OFFROAD_GROUND 1\n" + std::string(kGroundMaterialGlsl) + body;
+  if (surface == LitSurface::Ground || surface == LitSurface::FarGround)
+    body = "#define OFFROAD_GROUND 1\n" + std::string(kGroundMaterialGlsl) + body;
+  // The far ground lies beyond the sun's map and the vehicles' patches: neither is built in.
+  if (surface == LitSurface::FarGround) {
+    body = "#define OFFROAD_FAR_GROUND 1\n" + body;
+    shadows = false;
+  }
   if (surface == LitSurface::Textured) body = "#define OFFROAD_TEXTURED 1\n" + body;
   return shaderVariant(detail, shadows ? body : "#define OFFROAD_NO_SHADOWS 1\n" + body);
 }
@@ -175,6 +181,9 @@ float sunLight(float dist) {
 // C++): dark in a soft rectangle a little wider than the body, fading as the floor rises.
 float contactLight(vec3 p) {
   float light = 1.0;
+#ifdef OFFROAD_FAR_GROUND
+  return light;
+#endif
   for (int i = 0; i < 3; ++i) {
     if (i >= uContactCount) break;
     vec3 d = p - uContactFloor[i].xyz;

@@ -40,8 +40,11 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body);
 // The lit program comes in one build for each kind of surface, for the same reason: plain
 // colours (every object the game draws), textured (OFFROAD_TEXTURED: uTexture, uTextured) and the
 // ground (OFFROAD_GROUND: kGroundMaterialGlsl joined, uGround and the faces' own normals).
-enum class LitSurface { Plain, Textured, Ground };
-inline constexpr int kLitSurfaceCount = 3;
+// The far ground (OFFROAD_FAR_GROUND, terrain_chunks.h farGroundPiece: coarse chunks beyond
+// the sun's map) is the ground's program with each surface's average colour for its pictures,
+// the face's own normal, and no shadow taps or contact patches.
+enum class LitSurface { Plain, Textured, Ground, FarGround };
+inline constexpr int kLitSurfaceCount = 4;
 std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
                               LitSurface surface = LitSurface::Ground);
 // Sprites of the particles pass (particles.h): attributes 0 the quad's corner, 1..4 per sprite

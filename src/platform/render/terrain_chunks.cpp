@@ -226,6 +226,11 @@ float groundViewReach(int pixelsTall, float focal) {
   return std::clamp(pixels / reference, kMinGroundViewReach, 1.0f);
 }
 
+bool farGroundPiece(const TerrainChunks& chunks, int piece, float viewDepth, float shadowReach) {
+  if (!chunks.map || chunks.levels <= kFarGroundLevel || piece < 0) return false;
+  return piece % chunks.levels >= kFarGroundLevel && viewDepth >= std::max(shadowReach, 0.0f);
+}
+
 int terrainPieceCount(const TerrainChunks& chunks) { return static_cast<int>(chunks.chunks.size()) * chunks.levels; }
 
 int terrainPiece(const TerrainChunks& chunks, int chunk, int level) {

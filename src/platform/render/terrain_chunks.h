@@ -69,6 +69,14 @@ inline constexpr float kReferenceViewFov = 60.0f;
 inline constexpr float kMinGroundViewReach = 0.5f;
 float groundViewReach(int pixelsTall, float focal);
 
+// Whether a piece drawn `viewDepth` metres away (its nearest point) takes the far ground's
+// cheaper program (shader_source.h LitSurface::FarGround): a terrain map's chunk at level
+// kFarGroundLevel or coarser, so the change of look sits where the level already changes, and
+// wholly beyond `shadowReach` metres (the sun's map's distance; 0 when no map is drawn), as the
+// far program has no shadow. Roads and hand-written grids never do.
+inline constexpr int kFarGroundLevel = 2;
+bool farGroundPiece(const TerrainChunks& chunks, int piece, float viewDepth, float shadowReach);
+
 // --- Pieces ----------------------------------------------------------------------------------------
 // A piece is one chunk at one level: chunk * levels + level. Its triangles are flat-shaded in
 // the terrain's frame, normals up; skirt quads have upward normals too, so they light as the

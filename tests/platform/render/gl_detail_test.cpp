@@ -70,7 +70,8 @@ TEST_F(GlDetail, EveryVariantBuildsInThisContextsDialect) {
   for (ShaderDetail detail : {ShaderDetail::Normal, ShaderDetail::Low}) {
     for (bool shadows : {true, false})
       for (platform::LitSurface surface :
-           {platform::LitSurface::Plain, platform::LitSurface::Textured, platform::LitSurface::Ground}) {
+           {platform::LitSurface::Plain, platform::LitSurface::Textured, platform::LitSurface::Ground,
+            platform::LitSurface::FarGround}) {
         std::string error;
         const unsigned lit = platform::buildGlProgram(
             r->dialect(), platform::kLitVertexBody, platform::litFragmentSource(detail, shadows, surface).c_str(), error);

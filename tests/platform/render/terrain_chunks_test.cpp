@@ -218,4 +218,37 @@ TEST(TerrainChunks, PiecesOutOfRangeAreEmpty) {
   EXPECT_TRUE(platform::chunkTerrainMap(nullptr)->chunks.empty());
 }
 
+// The far ground's program takes coarse pieces beyond the sun's map only, never a road's or a
+// grid's single piece, nor a piece out of range.
+TEST(TerrainChunks, OnlyCoarsePiecesBeyondTheShadowTakeTheFarGround) {
+  const auto chunks = platform::chunkTerrainMap(bumpyMap(129, 129));
+  ASSERT_EQ(chunks->levels, platform::kTerrainLods);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    int chunk, level;
+    float depth, shadowReach;
+    bool far;
+  } cases[] = {
+      {0, 0, 500.0f, 0.0f, false},  // the finest levels keep the ground's own program at any distance
+      {0, 1, 500.0f, 0.0f, false},
+      {0, 2, 200.0f, 0.0f, true},
+      {1, 3, 600.0f, 0.0f, true},
+      {0, 2, 60.0f, 70.0f, false},  // still partly inside the sun's map
+      {0, 2, 70.0f, 70.0f, true},
+      {0, 3, 10.0f, -5.0f, true},   // a negative reach is none
+      {0, 2, nan, 0.0f, false},     // a distance not known is near
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("chunk " + std::to_string(c.chunk) + " level " + std::to_string(c.level) + " at " +
+                 std::to_string(c.depth) + " m, shadow " + std::to_string(c.shadowReach) + " m");
+    const int piece = platform::terrainPiece(*chunks, c.chunk, c.level);
+    EXPECT_EQ(platform::farGroundPiece(*chunks, piece, c.depth, c.shadowReach), c.far);
+  }
+  EXPECT_FALSE(platform::farGroundPiece(*chunks, -1, 500.0f, 0.0f));
+  TerrainChunks grid;
+  grid.whole.resize(3);
+  grid.chunks.resize(1);
+  EXPECT_FALSE(platform::farGroundPiece(grid, 0, 500.0f, 0.0f)) << "a grid's one piece";
+}
+
 }  // namespace

@@ -18,30 +18,34 @@ GlGroundMaterial::~GlGroundMaterial() {
   for (const auto& [id, blend] : arrays_) glDeleteTextures(1, &id);
 }
 
-void GlGroundMaterial::init(unsigned program, bool enabled) {
-  findUniforms(program, {{ground_, "uGround"},
-                         {colour_, "uGroundColour"},
-                         {normal_, "uGroundNormal"},
-                         {splat0_, "uSplat0"},
-                         {splat1_, "uSplat1"},
-                         {frame_, "uSplatFrame"},
-                         {tiles_, "uGroundTiles"},
-                         {shine_, "uGroundShine"}});
+void GlGroundMaterial::init(unsigned program, bool enabled, int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  Uniforms& u = slots_[slot];
+  u = Uniforms{};
+  findUniforms(program, {{u.ground, "uGround"},
+                         {u.colour, "uGroundColour"},
+                         {u.normal, "uGroundNormal"},
+                         {u.splat0, "uSplat0"},
+                         {u.splat1, "uSplat1"},
+                         {u.frame, "uSplatFrame"},
+                         {u.tiles, "uGroundTiles"},
+                         {u.shine, "uGroundShine"}});
   GLint units = 0, layers = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
   glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
   // Samplers of different kinds must never share a unit, even unused: give each its own
   // whenever the context has the units, textured ground or not.
-  if (units > kSplat1Unit && ground_ >= 0) {
+  if (units > kSplat1Unit && u.ground >= 0) {
     glUseProgram(program);
-    glUniform1i(colour_, kColourUnit);
-    glUniform1i(normal_, kNormalUnit);
-    glUniform1i(splat0_, kSplat0Unit);
-    glUniform1i(splat1_, kSplat1Unit);
-    glUniform1i(ground_, 0);
+    glUniform1i(u.colour, kColourUnit);
+    glUniform1i(u.normal, kNormalUnit);
+    glUniform1i(u.splat0, kSplat0Unit);
+    glUniform1i(u.splat1, kSplat1Unit);
+    glUniform1i(u.ground, 0);
     glUseProgram(0);
   }
-  enabled_ = enabled && ground_ >= 0;
+  if (slot != 0) return;
+  enabled_ = enabled && u.ground >= 0;
   if (enabled_ && (units <= kSplat1Unit || layers < world::kSurfaceCount))
     disable("the GPU offers " + std::to_string(units) + " texture units and " + std::to_string(layers) +
             " array layers");
@@ -107,17 +111,18 @@ bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   return true;
 }
 
-void GlGroundMaterial::bind(const Material& m, const Upload& upload) {
-  if (ground_ < 0) return;
+void GlGroundMaterial::bind(const Material& m, const Upload& upload, int slot) {
+  if (slot < 0 || slot >= kSlots || slots_[slot].ground < 0) return;
+  const Uniforms& u = slots_[slot];
   const bool wanted = enabled_ && m.ground && m.splat && m.ground->colour && m.ground->normal &&
                       m.splat->weights[0] && m.splat->weights[1];
   if (!wanted || !ensureUploaded(*m.ground->colour) || !ensureUploaded(*m.ground->normal)) {
-    glUniform1i(ground_, 0);
+    glUniform1i(u.ground, 0);
     return;
   }
   for (const auto& w : m.splat->weights) upload(*w);
   if (!m.splat->weights[0]->gpuId || !m.splat->weights[1]->gpuId) {
-    glUniform1i(ground_, 0);
+    glUniform1i(u.ground, 0);
     return;
   }
   glActiveTexture(GL_TEXTURE0 + kColourUnit);
@@ -130,11 +135,11 @@ void GlGroundMaterial::bind(const Material& m, const Upload& upload) {
   glBindTexture(GL_TEXTURE_2D, m.splat->weights[1]->gpuId);
   glActiveTexture(GL_TEXTURE0);
   const SurfaceSplat& s = *m.splat;
-  glUniform4f(frame_, s.cellSize * 0.5f, s.cellSize * 0.5f, s.width > 0 ? 1.0f / s.width : 0.0f,
+  glUniform4f(u.frame, s.cellSize * 0.5f, s.cellSize * 0.5f, s.width > 0 ? 1.0f / s.width : 0.0f,
               s.depth > 0 ? 1.0f / s.depth : 0.0f);
-  glUniform1fv(tiles_, world::kSurfaceCount, m.ground->tilesPerMetre);
-  glUniform1fv(shine_, world::kSurfaceCount, m.ground->shine);
-  glUniform1i(ground_, 1);
+  glUniform1fv(u.tiles, world::kSurfaceCount, m.ground->tilesPerMetre);
+  glUniform1fv(u.shine, world::kSurfaceCount, m.ground->shine);
+  glUniform1i(u.ground, 1);
 }
 
 }  // namespace platform

@@ -23,13 +23,17 @@ class GlGroundMaterial {
   GlGroundMaterial(const GlGroundMaterial&) = delete;
   GlGroundMaterial& operator=(const GlGroundMaterial&) = delete;
 
+  // Two programs draw the ground, each with its own uniforms: slot 0 the ground's (near), 1 the
+  // far ground's (shader_source.h LitSurface::FarGround); the textures are shared.
+  static constexpr int kSlots = 2;
   // Finds the program's ground uniforms and gives its samplers their texture units (the lit
-  // program's own texture keeps unit 0). `enabled` false: the ground is never textured.
-  void init(unsigned program, bool enabled);
+  // program's own texture keeps unit 0). `enabled` false: the ground is never textured; slot
+  // 0's program decides whether the ground is usable at all.
+  void init(unsigned program, bool enabled, int slot = 0);
   // Binds `m`'s ground textures and splat (uploading what is new, splats through `upload`) and
   // switches the ground blend on; switches it off when `m` is no ground material or the
-  // context cannot draw it. The lit program must be in use.
-  void bind(const Material& m, const Upload& upload);
+  // context cannot draw it. The slot's lit program must be in use.
+  void bind(const Material& m, const Upload& upload, int slot = 0);
   bool usable() const { return enabled_; }
   // Whether the arrays blend their two nearest mip levels (trilinear) or read the nearer one
   // alone: the weak GPU's low detail, where a software rasteriser's every ground pixel reads
@@ -40,8 +44,12 @@ class GlGroundMaterial {
   bool ensureUploaded(TextureArray& array);
   void disable(const std::string& why);
 
+  struct Uniforms {
+    int ground = -1, colour = -1, normal = -1, splat0 = -1, splat1 = -1, frame = -1, tiles = -1, shine = -1;
+  };
+
   bool enabled_ = false;
-  int ground_ = -1, colour_ = -1, normal_ = -1, splat0_ = -1, splat1_ = -1, frame_ = -1, tiles_ = -1, shine_ = -1;
+  Uniforms slots_[kSlots];
   bool mipBlend_ = true;
   std::map<unsigned, bool> arrays_;  // array textures made in this context: whether each blends its levels
   const uint32_t owner_ = newGlTextureOwner();  // written beside the ids it makes

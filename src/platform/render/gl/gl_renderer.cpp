@@ -276,17 +276,19 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
     if (b.instances.empty()) continue;
     const Mesh& mesh = meshFor(b.mesh);
     if (mesh.vertices == 0) continue;
+    const Material& m = list.materials.at(static_cast<size_t>(b.material));
+    const LitSurface surface = litFor(list, b, m);
+    if (static_cast<int>(surface) != program) {
+      useLit(list, surface);
+      program = static_cast<int>(surface);
+      current = -1;  // the material's uniforms live in each program
+    }
     if (b.material != current) {
-      const Material& m = list.materials.at(static_cast<size_t>(b.material));
-      const LitSurface surface = litFor(m);
-      if (static_cast<int>(surface) != program) {
-        useLit(list, surface);
-        program = static_cast<int>(surface);
-      }
       useMaterial(m, lits_[program]);
       current = b.material;
     }
     drawBatch(mesh, b);
+    if (surface == LitSurface::FarGround) ++stats_.farGround;
   }
 }
 

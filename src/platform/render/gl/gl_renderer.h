@@ -110,6 +110,9 @@ class GlRenderer : public Renderer {
   int shadowMapSide() const { return shadowMap_.storedSide(); }
   // Ground pieces (one chunk at one level) held on the GPU, over every ground drawn.
   int uploadedGroundPieces() const;
+  // Whether far ground pieces take the far ground's cheaper program (on unless switched off,
+  // and where it builds); off, the ground's own draws them all, as where it does not build.
+  void setFarGround(bool on) { farGround_ = on; }
   // The UI backend's draws join the frame's figures.
   void addUiStats(int drawCalls, int64_t triangles);
 
@@ -180,6 +183,9 @@ class GlRenderer : public Renderer {
   // The program that draws `m`: the ground's for a ground material the context can texture, the
   // textured one (built now if it is not yet) for a texture, else the plain one.
   LitSurface litFor(const Material& m);
+  // The same for batch `b` of `list` in `m`: a far ground piece (terrain_chunks.h
+  // farGroundPiece) takes the far ground's program where it is built.
+  LitSurface litFor(const RenderList& list, const RenderBatch& b, const Material& m);
   // Puts `surface`'s program in use with the list's view, lights, atmosphere and shadows.
   void useLit(const RenderList& list, LitSurface surface);
   void buildSkyProgram(ShaderDetail detail);
@@ -227,6 +233,7 @@ class GlRenderer : public Renderer {
   bool texturedTried_ = false;  // the textured program was asked for in the variant built now
   ShaderDetail litDetail_ = ShaderDetail::Normal, skyDetail_ = ShaderDetail::Normal;
   bool litShadows_ = true;  // the lit programs have the shadow taps
+  bool farGround_ = true;   // far pieces may take the far ground's program
   GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the ground's program
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture

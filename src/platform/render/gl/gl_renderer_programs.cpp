@@ -9,6 +9,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/terrain_chunks.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,9 @@ bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string&
     } else if (!(lits_[static_cast<int>(LitSurface::Ground)].id = buildLitVariant(LitSurface::Ground, why))) {
       eng::warn("renderer: the ground's lit shader does not build on this GPU (" + why +
                 "); the ground is drawn in its plain colours");
+    } else if (!(lits_[static_cast<int>(LitSurface::FarGround)].id = buildLitVariant(LitSurface::FarGround, why))) {
+      eng::warn("renderer: the far ground's lit shader does not build on this GPU (" + why +
+                "); the ground's own draws it all");
     }
   }
   LitProgram& plain = lits_[static_cast<int>(LitSurface::Plain)];
@@ -53,7 +57,7 @@ bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string&
     eng::warn("renderer: the GPU offers no texture units; surfaces are drawn in plain colours");
     features_.textures = false;
   }
-  for (LitSurface surface : {LitSurface::Plain, LitSurface::Ground})
+  for (LitSurface surface : {LitSurface::Plain, LitSurface::Ground, LitSurface::FarGround})
     findLitUniforms(surface, features_.litShader && features_.textures);
   return true;
 }
@@ -78,7 +82,8 @@ void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures) {
                       {p.sunGlow, "uSunGlow"},               {p.fogLinear, "uFogLinear"}});
   p.contacts.attachLitProgram(p.id);
   p.shadow = GlShadowMap::attachLitProgram(p.id);
-  if (surface == LitSurface::Ground) groundMaterial_.init(p.id, groundTextures);
+  if (surface == LitSurface::Ground) groundMaterial_.init(p.id, groundTextures, 0);
+  if (surface == LitSurface::FarGround) groundMaterial_.init(p.id, groundTextures, 1);
 }
 
 LitSurface GlRenderer::litFor(const Material& m) {
@@ -94,6 +99,14 @@ LitSurface GlRenderer::litFor(const Material& m) {
     findLitUniforms(LitSurface::Textured, false);
   }
   return textured.id ? LitSurface::Textured : LitSurface::Plain;
+}
+
+LitSurface GlRenderer::litFor(const RenderList& list, const RenderBatch& b, const Material& m) {
+  const LitSurface surface = litFor(m);
+  if (surface != LitSurface::Ground || !farGround_ || !lits_[static_cast<int>(LitSurface::FarGround)].id) return surface;
+  if (b.mesh.kind != MeshKey::Kind::Ground || !b.mesh.chunks) return surface;
+  const float shadowReach = shadowDrawn_ ? list.shadow.distance : 0.0f;
+  return farGroundPiece(*b.mesh.chunks, b.mesh.piece, b.viewDepth, shadowReach) ? LitSurface::FarGround : surface;
 }
 
 void GlRenderer::useLit(const RenderList& list, LitSurface surface) {
@@ -157,10 +170,11 @@ void GlRenderer::useMaterial(const Material& m, const LitProgram& lit) {
     glBindTexture(GL_TEXTURE_2D, textured ? m.texture->gpuId : 0);
     glUniform1i(lit.texture, 0);
   }
-  if (&lit == &lits_[static_cast<int>(LitSurface::Ground)])
-    groundMaterial_.bind(m, [this](Texture& t) {
-      if (!holdsTexture(t)) upload(t);
-    });
+  const auto uploadSplat = [this](Texture& t) {
+    if (!holdsTexture(t)) upload(t);
+  };
+  if (&lit == &lits_[static_cast<int>(LitSurface::Ground)]) groundMaterial_.bind(m, uploadSplat, 0);
+  if (&lit == &lits_[static_cast<int>(LitSurface::FarGround)]) groundMaterial_.bind(m, uploadSplat, 1);
 }
 
 void GlRenderer::buildSkyProgram(ShaderDetail detail) {
@@ -222,14 +236,18 @@ void GlRenderer::refreshVariants() {
     if (builtPlain) glDeleteProgram(builtPlain);
     return;
   }
+  // The far ground is a saving, not a look: one that does not build leaves the ground's program all of it.
+  const unsigned builtFar = builtGround ? buildLitVariant(LitSurface::FarGround, why) : 0;
   for (LitProgram& p : lits_)
     if (p.id) glDeleteProgram(p.id), p.id = 0;
   plain.id = builtPlain;
   lits_[static_cast<int>(LitSurface::Ground)].id = builtGround;
+  lits_[static_cast<int>(LitSurface::FarGround)].id = builtFar;
   texturedTried_ = false;
   // The ground's, the shadow's and the contact patches' uniforms live in each program too:
   // found again, the ground's textures kept.
-  for (LitSurface surface : {LitSurface::Plain, LitSurface::Ground}) findLitUniforms(surface, groundMaterial_.usable());
+  for (LitSurface surface : {LitSurface::Plain, LitSurface::Ground, LitSurface::FarGround})
+    findLitUniforms(surface, groundMaterial_.usable());
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 // so the repeat of the pictures does not show from afar. Gradients are taken from the
 // un-scaled coordinates, so a change of surface between neighbouring pixels picks no wrong mip.
 // The low detail variant (OFFROAD_LOW_DETAIL, shader_source.h) reads no normal maps: half the
-// array taps, the face's own normal. The far ground's (OFFROAD_FAR_GROUND) reads each surface's
+// array taps, the face's own normal, and no noise. The far ground's (OFFROAD_FAR_GROUND) reads each surface's
 // average colour alone.
 const char* const kGroundMaterialGlsl = R"(
 uniform int uGround;
@@ -125,8 +125,13 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
 #endif
 #endif
   shine = mix(pick.shine1, pick.shine2, k);
+#ifdef OFFROAD_LOW_DETAIL
+  // Low detail keeps the noise's mean and not its eight hashes a pixel.
+  return vec4(albedo, 1.0);
+#else
   float macro = 0.6 * groundNoise(world.xz * 0.045) + 0.4 * groundNoise(world.xz * 0.13 + 17.0);
   return vec4(albedo * (0.9 + 0.2 * macro), 1.0);
+#endif
 }
 )";
 

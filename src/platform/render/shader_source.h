@@ -30,8 +30,8 @@ extern const char* const kGroundMaterialGlsl;
 
 // Each body builds in two variants from the same text. Low defines OFFROAD_LOW_DETAIL (after
 // the version line), which drops the dearest per-pixel work of the weak GPU's tier: the
-// ground's normal maps, the soft shadow's nine taps (four instead) and the sky's noise clouds
-// and stars (an even veil instead). GPUs that cannot skip a branch a uniform decides pay for
+// ground's normal maps and brightness noise, the soft shadow's nine taps (four instead) and
+// the sky's noise clouds and stars (an even veil instead). GPUs that cannot skip a branch a uniform decides pay for
 // both sides, so the cut is made when compiling, not by a uniform.
 enum class ShaderDetail { Normal, Low };
 std::string shaderVariant(ShaderDetail detail, const std::string& body);

@@ -86,4 +86,12 @@ bool sphereInShadowBox(const ShadowFit& fit, const glm::vec3& centre, float radi
          p.z + radius >= fit.nearZ && p.z - radius <= fit.farZ;
 }
 
+int shadowSideForView(int fullSide, int pixelsTall, int current) {
+  const int half = std::max(fullSide / 2, kMinShadowSide);
+  if (fullSide <= kMinShadowSide || pixelsTall <= 0) return fullSide;
+  const float share = static_cast<float>(pixelsTall) / kShadowReferencePixels;
+  if (current == half) return share > 0.8f ? fullSide : half;
+  return share < 0.7f ? half : fullSide;
+}
+
 }  // namespace platform

@@ -51,6 +51,17 @@ ShadowSlice shadowSlice(const glm::mat4& view, const glm::mat4& projection, floa
 // zero direction means straight down), a map of `size` texels (at least 1) and `reach`.
 ShadowFit fitShadow(const ShadowSlice& slice, glm::vec3 direction, int size, float reach);
 
+// --- The map's size ---------------------------------------------------------------------------------
+// Texels a side the map uses for a 3D view `pixelsTall` tall: `fullSide` (the size it is made
+// at) for a view of about kShadowReferencePixels, half of it (not below kMinShadowSide) for a
+// view at most 0.7 of that: a half-scale view then shows a texel over as many pixels as the
+// full map does in a full-scale one, at a quarter of the depth pass's texels. Between 0.7
+// and 0.8 the side in use (`current`) is kept, so a scale that wavers does not switch it each
+// frame. A full side at or below kMinShadowSide, or an empty view, keeps the full side.
+inline constexpr int kMinShadowSide = 1024;
+inline constexpr float kShadowReferencePixels = 720.0f;
+int shadowSideForView(int fullSide, int pixelsTall, int current);
+
 // --- Culling ------------------------------------------------------------------------------------------
 // Whether a sphere (world centre and radius) can cast into or lie in the box.
 bool sphereInShadowBox(const ShadowFit& fit, const glm::vec3& centre, float radius);

@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;  // some 6 cm of ground a pixel
+// Some 2 cm of ground a pixel, tall enough for the map's full side (shadow_fit.h shadowSideForView).
+constexpr int kWidth = 960, kHeight = 720;
+constexpr int kSmallWidth = 320, kSmallHeight = 240;  // a view that takes the smaller side
 
 struct WorldAtmosphere {
   explicit WorldAtmosphere(const platform::Atmosphere& a) { platform::setWorldAtmosphere(a); }
@@ -46,17 +48,17 @@ class GlShadow : public ::testing::Test {
     return r;
   }
   // A fresh picture, and the luminance of the ground point (x, 0, z) in it.
-  std::vector<uint8_t> draw(platform::GlRenderer& r) {
-    auto target = r.createRenderTarget(kWidth, kHeight, 24);
+  std::vector<uint8_t> draw(platform::GlRenderer& r, int w = kWidth, int h = kHeight) {
+    auto target = r.createRenderTarget(w, h, 24);
     r.renderCamera(*camera, target.get());
     return target->color;
   }
-  double groundAt(const std::vector<uint8_t>& px, float x, float z) const {
-    const platform::RenderList list = platform::gatherRenderList(engine, *camera, kWidth, kHeight);
+  double groundAt(const std::vector<uint8_t>& px, float x, float z, int w = kWidth, int h = kHeight) const {
+    const platform::RenderList list = platform::gatherRenderList(engine, *camera, w, h);
     glm::vec4 clip = list.view.projection * list.view.view * glm::vec4(x, 0, z, 1);
     clip /= clip.w;
-    const int col = static_cast<int>((clip.x * 0.5f + 0.5f) * kWidth), row = static_cast<int>((clip.y * 0.5f + 0.5f) * kHeight);
-    const uint8_t* p = &px[(static_cast<size_t>(row) * kWidth + col) * 3];
+    const int col = static_cast<int>((clip.x * 0.5f + 0.5f) * w), row = static_cast<int>((clip.y * 0.5f + 0.5f) * h);
+    const uint8_t* p = &px[(static_cast<size_t>(row) * w + col) * 3];
     return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
   }
 
@@ -109,6 +111,26 @@ TEST_F(GlShadow, TheBoxShadowsTheGroundBehindItAndOnlyThere) {
   EXPECT_NEAR(off.shade, off.sunSide, 3.0);
   EXPECT_NEAR(off.foot, off.sunSide, 3.0);
   EXPECT_NEAR(off.finFoot, off.sunSide, 3.0);
+}
+
+// The map's side follows the view's height: a full-size view takes the map's full side, a
+// small one half of it (no less than kMinShadowSide), whose box still shadows the ground
+// behind it, to its foot, and each switch draws the same shadow the size drew before.
+TEST_F(GlShadow, TheMapsSideFollowsTheViewAndTheSmallerOneStillShadows) {
+  WorldAtmosphere air(sunny);
+  auto r = renderer();
+  ASSERT_TRUE(r);
+  const int full = r->shadowMapSide();
+  ASSERT_GE(full, platform::kMinShadowSide);
+  const std::vector<uint8_t> small = draw(*r, kSmallWidth, kSmallHeight);
+  EXPECT_EQ(r->shadowMapSide(), std::max(full / 2, platform::kMinShadowSide));
+  const auto at = [&](float x, float z) { return groundAt(small, x, z, kSmallWidth, kSmallHeight); };
+  EXPECT_LT(at(-1.6f, 0.3f), 0.6 * at(2.5f, 0.0f)) << "the smaller map shadows the box";
+  EXPECT_LT(at(-1.08f, -0.4f), 0.6 * at(2.5f, 0.0f)) << "to its foot";
+  EXPECT_NEAR(at(-4.0f, 3.5f), at(3.0f, -4.0f), 3.0) << "and lit ground away from it evenly, no acne";
+  draw(*r);
+  EXPECT_EQ(r->shadowMapSide(), full) << "a 720-pixel view takes the full side";
+  EXPECT_EQ(draw(*r, kSmallWidth, kSmallHeight), small) << "back to the small view: the same shadow";
 }
 
 TEST_F(GlShadow, WeakerWeatherShadowsAreLighterAndBareScenesHaveNone) {

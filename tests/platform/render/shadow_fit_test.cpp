@@ -195,4 +195,24 @@ TEST(ShadowCasters, EachWeatherCastsItsOwnShadow) {
   EXPECT_FALSE(got[3].cast);
 }
 
+// The map's side by the view's height, with the side in use kept across the band between.
+TEST(ShadowFit, TheMapsSideFollowsTheViewsHeightWithAMarginAgainstWavering) {
+  constexpr int kHalf = platform::kMinShadowSide;
+  struct Case {
+    int full, pixelsTall, current, side;
+  } cases[] = {
+      {2048, 720, 2048, 2048}, {2048, 720, kHalf, 2048},  // full scale: the full side
+      {2048, 360, 2048, kHalf}, {2048, 360, kHalf, kHalf}, // half scale: half the side
+      {2048, 540, 2048, 2048}, {2048, 540, kHalf, kHalf},  // in the band: kept
+      {2048, 1440, kHalf, 2048},                           // a taller view than the reference
+      {1024, 360, 1024, 1024}, {4096, 360, 4096, 2048},    // never below kMinShadowSide
+      {2048, 0, kHalf, 2048},  {2048, -5, 2048, 2048},     // an empty view keeps the full side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("full " + std::to_string(c.full) + ", " + std::to_string(c.pixelsTall) + " px tall, now " +
+                 std::to_string(c.current));
+    EXPECT_EQ(platform::shadowSideForView(c.full, c.pixelsTall, c.current), c.side);
+  }
+}
+
 }  // namespace

@@ -201,8 +201,9 @@ void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {
 bool GlRenderer::shadowPass(const RenderList& list) {
   if (!shadowsEnabled() || !features_.shadows || !list.shadow.cast || !shadowMap_.usable()) return false;
   const ShadowRequest& s = list.shadow;
+  shadowMap_.setSide(shadowSideForView(shadowMap_.size(), list.view.height, shadowMap_.side()));
   shadowFit_ = fitShadow(shadowSlice(list.view.view, list.view.projection, s.distance), s.direction,
-                         shadowMap_.size(), s.reach);
+                         shadowMap_.side(), s.reach);
   shadowMap_.beginDepthPass(shadowFit_);
   for (const RenderBatch& b : list.pass(RenderPass::ShadowDepth)) {
     if (b.instances.empty()) continue;

@@ -1,6 +1,7 @@
 // gl_shadow_map.cpp - making the depth map, drawing into it and binding it for the lit shader.
 #include "platform/render/gl/gl_shadow_map.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/log.h"
@@ -96,14 +97,24 @@ bool GlShadowMap::init(const LitLookup& lit, int size, bool wanted, const Build&
                                                    : "making its depth texture failed with GL error " + std::to_string(error));
     return false;
   }
-  size_ = size;
+  size_ = side_ = size;
   stored_ = storeNow;
   return true;
 }
 
+void GlShadowMap::setSide(int side) {
+  side = std::clamp(side, 16, std::max(size_, 16));
+  if (!usable() || side == side_) return;
+  side_ = side;
+  if (!stored_) return;  // made at this side when stored again
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side_, side_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlShadowMap::setStored(bool full) {
   if (!usable() || full == stored_) return;
-  const int side = full ? size_ : 1;
+  const int side = full ? side_ : 1;
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -133,7 +144,7 @@ GlShadowMap::LitLookup GlShadowMap::attachLitProgram(unsigned litProgram) {
 
 void GlShadowMap::beginDepthPass(const ShadowFit& fit) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_, size_);
+  glViewport(0, 0, side_, side_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -170,7 +181,7 @@ void GlShadowMap::bindForLighting(const LitLookup& lit, const ShadowRequest* req
   glUniform1f(lit.offset, fit.texel * kNormalOffsetTexels);
   glUniform1f(lit.strength, request->strength);
   glUniform1f(lit.softness, request->softness);
-  glUniform1f(lit.texel, 1.0f / static_cast<float>(size_));
+  glUniform1f(lit.texel, 1.0f / static_cast<float>(side_));
   glUniform1f(lit.fade, request->distance);
 }
 

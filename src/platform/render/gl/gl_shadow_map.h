@@ -39,11 +39,15 @@ class GlShadowMap {
   static LitLookup attachLitProgram(unsigned litProgram);
   bool usable() const { return fbo_ != 0; }
   int size() const { return size_; }
+  // The texels a side in use, at most size(): the depth pass draws and the lit programs sample
+  // a map of this side (shadow_fit.h shadowSideForView), its storage made again when it changes.
+  void setSide(int side);
+  int side() const { return side_; }
   // While shadows are off the map keeps one texel instead of size x size (8 MB at 2048, held
   // in the game's own memory by a software rasteriser); on again, its full size comes back.
   // The framebuffer stays complete either way.
   void setStored(bool full);
-  int storedSide() const { return usable() ? (stored_ ? size_ : 1) : 0; }
+  int storedSide() const { return usable() ? (stored_ ? side_ : 1) : 0; }
 
   // --- The depth pass ------------------------------------------------------------------------------
   // Binds the map's framebuffer, clears it and puts the depth program in use for `fit`, with
@@ -61,7 +65,7 @@ class GlShadowMap {
   void release();
 
   unsigned texture_ = 0, fbo_ = 0, program_ = 0;
-  int size_ = 0;
+  int size_ = 0, side_ = 0;
   bool stored_ = true;
   int depthMatrix_ = -1;
 };

@@ -46,7 +46,7 @@ offroad_layer(platform/vehicle/bullet BACKEND
   USES engine world platform/audio platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
 offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
 offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
-  LIBS offroad::imgui_opengl3)
+  LIBS PkgConfig::IMGUI OpenGL::GL)
 offroad_layer(platform/window/sdl BACKEND
   USES engine content platform platform/ads platform/audio platform/audio/sdl_mixer platform/device/sdl
        platform/files platform/input platform/render platform/render/gl platform/ui platform/ui/imgui

@@ -57,12 +57,7 @@ set(imgui_include "${web_include}")
 if(IS_DIRECTORY "${web_include}/imgui")
   set(imgui_include "${web_include}/imgui")
 endif()
-find_path(OFFROAD_WEB_IMGUI_BACKENDS imgui_impl_opengl3.h
-  PATHS ${imgui_include} ${imgui_include}/backends NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-offroad_web_target(PkgConfig::IMGUI ARCHIVES ${imgui_a} INCLUDES ${imgui_include} ${OFFROAD_WEB_IMGUI_BACKENDS})
-# The prefix's ImGui archive already holds its OpenGL 3 backend.
-offroad_web_target(offroad::imgui_opengl3 INCLUDES ${imgui_include} ${OFFROAD_WEB_IMGUI_BACKENDS})
-target_link_libraries(offroad::imgui_opengl3 INTERFACE PkgConfig::IMGUI)
+offroad_web_target(PkgConfig::IMGUI ARCHIVES ${imgui_a} INCLUDES ${imgui_include})
 # GL, threads: emscripten's own (WebGL 2 through -sMAX_WEBGL_VERSION=2; no threads).
 offroad_web_target(OpenGL::GL)
 offroad_web_target(Threads::Threads)

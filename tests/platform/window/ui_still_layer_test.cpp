@@ -5,7 +5,6 @@
 // shows its new colour.
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/services.h"
+#include "platform/ui/imgui/imgui_gl_renderer.h"
 #include "platform/ui/imgui/imgui_ui_layer.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
@@ -36,6 +36,8 @@ class UiStillLayer : public ::testing::Test {
     eng::Engine empty;
     window->drawFrame(empty, {}, 1.0f / 60);
     list.emplace(ImGui::GetDrawListSharedData());
+    renderer = platform::ImGuiGlRenderer::create(why);
+    ASSERT_TRUE(renderer) << why;
     panel(ImVec2(40, 30), IM_COL32(240, 120, 20, 140));
   }
   // A translucent rounded panel at `at` with an opaque white bar and a line of text on it.
@@ -62,7 +64,7 @@ class UiStillLayer : public ::testing::Test {
     glViewport(0, 0, kLayerShotW, kLayerShotH);
     glClearColor(0.1f, 0.2f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const Path path = layer.draw(data, picturesVersion, [this] { ImGui_ImplOpenGL3_RenderDrawData(&data); });
+    const Path path = layer.draw(data, picturesVersion, 0, [this] { renderer->render(data); });
     pixels.assign(static_cast<size_t>(kLayerShotW) * kLayerShotH * 4, 0);
     glReadPixels(0, 0, kLayerShotW, kLayerShotH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return path;
@@ -79,6 +81,7 @@ class UiStillLayer : public ::testing::Test {
 
   std::string why;
   std::unique_ptr<platform::WindowBackend> window;
+  std::unique_ptr<platform::ImGuiGlRenderer> renderer;
   std::optional<ImDrawList> list;
   ImDrawList* lists[1] = {nullptr};
   ImDrawData data;

@@ -2,7 +2,6 @@
 #include "platform/ui/imgui/imgui_ui_drawer.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,12 +10,15 @@
 
 #include "platform/ui/ad_overlay_art.h"
 #include "platform/ui/imgui/imgui_font_texture.h"
+#include "platform/ui/imgui/imgui_gl_renderer.h"
 #include "platform/ui/imgui/imgui_painter.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_draw.h"
 
 namespace platform {
 namespace {
+
+constexpr unsigned kWindowFramebuffer = 0;  // the UI goes over the window's finished picture
 
 double secondsSinceStart() {
   static const auto origin = std::chrono::steady_clock::now();
@@ -46,6 +48,8 @@ void drawNote(UiPainter& p, const std::string& note, float w, float h, float sca
 
 }  // namespace
 
+ImGuiUiDrawer::ImGuiUiDrawer(TextureIdFor textureId) : textureId_(std::move(textureId)) {}
+
 std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std::string& error,
                                                      const std::vector<std::string>& fontFolders) {
   std::unique_ptr<ImGuiUiDrawer> d(new ImGuiUiDrawer(std::move(textureId)));
@@ -55,19 +59,15 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   d->fonts_ = std::make_unique<UiFonts>(loadUiFonts(fontFolders));
-#ifdef __EMSCRIPTEN__
-  const char* glsl = "#version 300 es";  // WebGL 2
-#else
-  const char* glsl = "#version 330 core";
-#endif
-  if (!ImGui_ImplOpenGL3_Init(glsl)) {
+  d->renderer_ = ImGuiGlRenderer::create(error);
+  if (d->renderer_) d->fontTexture_ = makeFontTexture(error);
+  if (!d->fontTexture_) {
+    d->renderer_.reset();
     ImGui::DestroyContext();
-    error = "the UI cannot start its OpenGL backend";
     return nullptr;
   }
   d->started_ = true;
   d->layer_ = std::make_unique<ImGuiUiLayer>();
-  d->fontTexture_ = useAlphaFontTexture();
   // The GPU holds the atlas now: its CPU pixels (alpha and RGBA, 5 MB) and the font files it
   // was baked from (1.4 MB) are not read again. The glyphs' places stay with the fonts.
   io.Fonts->ClearTexData();
@@ -78,8 +78,8 @@ std::unique_ptr<ImGuiUiDrawer> ImGuiUiDrawer::create(TextureIdFor textureId, std
 ImGuiUiDrawer::~ImGuiUiDrawer() {
   if (!started_) return;
   layer_.reset();
-  freeAlphaFontTexture(fontTexture_);
-  ImGui_ImplOpenGL3_Shutdown();
+  freeFontTexture(fontTexture_);
+  renderer_.reset();
   ImGui::DestroyContext();
 }
 
@@ -91,7 +91,6 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
   io.DisplayFramebufferScale = ImVec2(static_cast<float>(std::max(1, drawableWidth)) / w,
                                       static_cast<float>(std::max(1, drawableHeight)) / h);
   io.DeltaTime = deltaSeconds > 0.0f && std::isfinite(deltaSeconds) ? deltaSeconds : 1.0f / 60.0f;
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImGuiPainter ui(ImGui::GetBackgroundDrawList(), *fonts_, textureId_);
   fade_.advance(layout, io.DeltaTime);
@@ -106,7 +105,7 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
   lastDrawCalls_ = 0;
   for (int i = 0; i < data->CmdListsCount; ++i) lastDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   lastTriangles_ = data->TotalIdxCount / 3;
-  lastPath_ = layer_->draw(*data, picturesVersion, [data] { ImGui_ImplOpenGL3_RenderDrawData(data); });
+  lastPath_ = layer_->draw(*data, picturesVersion, kWindowFramebuffer, [this, data] { renderer_->render(*data); });
 }
 
 }  // namespace platform

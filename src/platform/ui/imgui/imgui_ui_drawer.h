@@ -21,6 +21,7 @@
 
 namespace platform {
 
+class ImGuiGlRenderer;
 class UiLayout;
 struct Texture;
 struct UiFonts;
@@ -51,11 +52,12 @@ class ImGuiUiDrawer {
   int lastTriangles() const { return lastTriangles_; }
 
  private:
-  explicit ImGuiUiDrawer(TextureIdFor textureId) : textureId_(std::move(textureId)) {}
+  explicit ImGuiUiDrawer(TextureIdFor textureId);
   TextureIdFor textureId_;
   std::unique_ptr<UiFonts> fonts_;
   bool started_ = false;
-  unsigned fontTexture_ = 0;  // the one-channel atlas (imgui_font_texture.h); 0: the backend's
+  std::unique_ptr<ImGuiGlRenderer> renderer_;
+  unsigned fontTexture_ = 0;  // the atlas (imgui_font_texture.h)
   UiFade fade_;  // panels fading in as they open
   std::unique_ptr<ImGuiUiLayer> layer_;
   ImGuiUiLayer::Path lastPath_ = ImGuiUiLayer::Path::Direct;

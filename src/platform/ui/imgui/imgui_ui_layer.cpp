@@ -3,16 +3,6 @@
 
 #include <imgui.h>
 
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
-#else
-#ifndef GL_GLEXT_PROTOTYPES
-#define GL_GLEXT_PROTOTYPES 1
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,6 +10,7 @@
 
 #include "engine/log.h"
 #include "platform/render/shader_source.h"
+#include "platform/ui/imgui/imgui_gl.h"
 
 namespace platform {
 namespace {
@@ -173,7 +164,7 @@ void ImGuiUiLayer::findBoxes(const ImDrawData& data) {
 
 // --- Drawing ----------------------------------------------------------------------------------------
 
-ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesVersion,
+ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesVersion, unsigned framebuffer,
                                       const std::function<void()>& render) {
   fingerprint(data, picturesVersion);
   const bool same = current_ == last_;
@@ -193,12 +184,10 @@ ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesV
   }
   const int w = static_cast<int>(std::lround(data.DisplaySize.x * data.FramebufferScale.x));
   const int h = static_cast<int>(std::lround(data.DisplaySize.y * data.FramebufferScale.y));
-  if (stillFrames_ < kStillFrames || !usable_ || !make(w, h)) {
+  if (stillFrames_ < kStillFrames || !usable_ || !make(w, h, framebuffer)) {
     render();
     return Path::Direct;
   }
-  GLint bound = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
   // Only the part the composite reads needs clearing.
@@ -208,7 +197,7 @@ ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesV
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   render();
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   valid_ = true;
   composite();
   return Path::Captured;
@@ -237,6 +226,7 @@ void ImGuiUiLayer::composite() {
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glDisable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // --- GL objects -------------------------------------------------------------------------------------
@@ -274,7 +264,7 @@ bool ImGuiUiLayer::makeProgram() {
   return true;
 }
 
-bool ImGuiUiLayer::make(int width, int height) {
+bool ImGuiUiLayer::make(int width, int height, unsigned framebuffer) {
   if (texture_ && width == width_ && height == height_) return true;
   release();
   if (width <= 0 || height <= 0 || !makeProgram()) {
@@ -298,12 +288,10 @@ bool ImGuiUiLayer::make(int width, int height) {
 #endif
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &framebuffer_);
-  GLint bound = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (!complete || glGetError() != GL_NO_ERROR) {
     eng::warn("UI: the still UI's layer cannot be made on this GPU; the UI is drawn every frame");
     release();

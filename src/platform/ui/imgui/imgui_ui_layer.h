@@ -33,11 +33,14 @@ class ImGuiUiLayer {
   ImGuiUiLayer& operator=(const ImGuiUiLayer&) = delete;
 
   // --- Drawing --------------------------------------------------------------------------------------
-  // Puts `data`'s picture into the framebuffer bound now: through `render` (which draws `data`
+  // Puts `data`'s picture into `framebuffer`, bound now: through `render` (which draws `data`
   // into whatever framebuffer is bound) straight, or into the layer first, or from the layer
-  // alone while nothing changed. `picturesVersion` changes whenever a texture's pixels may
-  // have. A context where the layer cannot be made draws straight from then on.
-  Path draw(const ImDrawData& data, uint64_t picturesVersion, const std::function<void()>& render);
+  // alone while nothing changed; `framebuffer` is bound again after. `picturesVersion` changes
+  // whenever a texture's pixels may have. A context where the layer cannot be made draws
+  // straight from then on. Nothing is read back from GL. Leaves the state the UI's renderer
+  // does (imgui_gl_renderer.h).
+  Path draw(const ImDrawData& data, uint64_t picturesVersion, unsigned framebuffer,
+            const std::function<void()>& render);
   // Whether a texture is held now (between a capture and the next change).
   bool holding() const { return texture_ != 0; }
 
@@ -45,7 +48,7 @@ class ImGuiUiLayer {
   static constexpr int kTile = 64;
   void fingerprint(const ImDrawData& data, uint64_t picturesVersion);
   void findBoxes(const ImDrawData& data);
-  bool make(int width, int height);
+  bool make(int width, int height, unsigned framebuffer);
   bool makeProgram();
   void composite();
   void release();

@@ -1,0 +1,234 @@
+// imgui_gl_renderer.cpp - the UI's program, buffers and per-command draws.
+#include "platform/ui/imgui/imgui_gl_renderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/render/shader_source.h"
+#include "platform/ui/imgui/imgui_gl.h"
+
+namespace platform {
+namespace {
+
+// ImGui's positions in display units, y down; uScale and uOffset take them to clip space.
+const char* const kUiGlVertexBody = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+uniform vec2 uOffset;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition * uScale + uOffset, 0.0, 1.0);
+}
+)";
+// The vertex colour times the texture: the font atlas reads as white with the glyphs' coverage
+// in alpha (imgui_font_texture.h), a picture as itself.
+const char* const kUiGlFragmentBody = R"(
+uniform sampler2D uTexture;
+in highp vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+constexpr GLenum kUiIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+constexpr unsigned kNoVertex = ~0u;
+
+unsigned compileUiGlShader(GLenum stage, const std::string& source, std::string& error) {
+  const GLuint s = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return s;
+  char log[512] = {};
+  glGetShaderInfoLog(s, sizeof log, nullptr, log);
+  error = log;
+  glDeleteShader(s);
+  return 0;
+}
+
+unsigned linkUiGlProgram(std::string& error) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const GlslDialect dialect = dialectForVersionString(version ? version : "");
+  const unsigned vs = compileUiGlShader(GL_VERTEX_SHADER, composeShader(dialect, ShaderStage::Vertex, kUiGlVertexBody), error);
+  const unsigned fs =
+      vs ? compileUiGlShader(GL_FRAGMENT_SHADER, composeShader(dialect, ShaderStage::Fragment, kUiGlFragmentBody), error) : 0;
+  unsigned program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {};
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      error = log;
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
+GLuint uiTextureName(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<intptr_t>(id)); }
+
+}  // namespace
+
+// --- Lifetime ---------------------------------------------------------------------------------------
+
+std::unique_ptr<ImGuiGlRenderer> ImGuiGlRenderer::create(std::string& error) {
+  std::unique_ptr<ImGuiGlRenderer> r(new ImGuiGlRenderer());
+  std::string why;
+  r->program_ = linkUiGlProgram(why);
+  if (!r->program_) {
+    error = "the UI cannot build its GL program (" + why + ")";
+    return nullptr;
+  }
+  r->scaleUniform_ = glGetUniformLocation(r->program_, "uScale");
+  r->offsetUniform_ = glGetUniformLocation(r->program_, "uOffset");
+  r->textureUniform_ = glGetUniformLocation(r->program_, "uTexture");
+  glGenVertexArrays(1, &r->vertexArray_);
+  glGenBuffers(1, &r->vertexBuffer_);
+  glGenBuffers(1, &r->indexBuffer_);
+  // The index buffer belongs to the vertex array; the attributes are pointed each frame.
+  glBindVertexArray(r->vertexArray_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->indexBuffer_);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  glBindVertexArray(0);
+  ImGuiIO& io = ImGui::GetIO();
+  io.BackendRendererName = "offroad_gl";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  return r;
+}
+
+ImGuiGlRenderer::~ImGuiGlRenderer() {
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (program_) glDeleteProgram(program_);
+}
+
+// --- Drawing ----------------------------------------------------------------------------------------
+
+// Everything the UI's draws depend on, set without asking GL what it was.
+void ImGuiGlRenderer::setUp(const ImDrawData& data, int width, int height) {
+  glViewport(0, 0, width, height);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glUseProgram(program_);
+  const float sx = 2.0f / data.DisplaySize.x, sy = -2.0f / data.DisplaySize.y;
+  glUniform2f(scaleUniform_, sx, sy);
+  glUniform2f(offsetUniform_, -1.0f - data.DisplayPos.x * sx, 1.0f - data.DisplayPos.y * sy);
+  glUniform1i(textureUniform_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+}
+
+// The attributes read from `firstVertex` of the frame's vertices on: a list's start plus its
+// command's VtxOffset, so indices count from there (what glDrawElementsBaseVertex would do).
+void ImGuiGlRenderer::pointAttributes(unsigned firstVertex) {
+  const size_t base = static_cast<size_t>(firstVertex) * sizeof(ImDrawVert);
+  const auto at = [base](size_t field) { return reinterpret_cast<const void*>(base + field); };
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);  // a user callback may have bound another
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
+}
+
+void ImGuiGlRenderer::render(const ImDrawData& data) {
+  const int width = static_cast<int>(std::lround(data.DisplaySize.x * data.FramebufferScale.x));
+  const int height = static_cast<int>(std::lround(data.DisplaySize.y * data.FramebufferScale.y));
+  if (width <= 0 || height <= 0 || data.CmdListsCount <= 0) return;
+
+  // The frame's lists in one vertex and one index buffer; each list's indices stay its own.
+  vertices_.clear();
+  indices_.clear();
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    const ImDrawList& list = *data.CmdLists[i];
+    const auto* v = reinterpret_cast<const unsigned char*>(list.VtxBuffer.Data);
+    const auto* x = reinterpret_cast<const unsigned char*>(list.IdxBuffer.Data);
+    vertices_.insert(vertices_.end(), v, v + static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    indices_.insert(indices_.end(), x, x + static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+  }
+  if (vertices_.empty() || indices_.empty()) return;
+
+  setUp(data, width, height);
+  // A new store each frame: the driver need not wait for last frame's draws still reading it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size()), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size()), indices_.data(), GL_STREAM_DRAW);
+
+  const ImVec2 origin = data.DisplayPos, scale = data.FramebufferScale;
+  unsigned listVertex = 0, listIndex = 0;
+  unsigned pointedAt = kNoVertex;
+  GLuint boundTexture = 0;
+  bool textureKnown = false;
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    const ImDrawList& list = *data.CmdLists[i];
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback) {
+        if (cmd.UserCallback == ImDrawCallback_ResetRenderState) setUp(data, width, height);
+        else cmd.UserCallback(&list, &cmd);
+        // Whatever the callback bound is not known here.
+        pointedAt = kNoVertex;
+        textureKnown = false;
+        continue;
+      }
+      if (cmd.ElemCount == 0) continue;
+      // The clip in drawable pixels, edges at the nearest pixel boundary, rows from the bottom.
+      const float left = std::max(0.0f, std::round((cmd.ClipRect.x - origin.x) * scale.x));
+      const float top = std::max(0.0f, std::round((cmd.ClipRect.y - origin.y) * scale.y));
+      const float right = std::min(static_cast<float>(width), std::round((cmd.ClipRect.z - origin.x) * scale.x));
+      const float bottom = std::min(static_cast<float>(height), std::round((cmd.ClipRect.w - origin.y) * scale.y));
+      if (!(right > left) || !(bottom > top)) continue;
+      glScissor(static_cast<GLint>(left), height - static_cast<GLint>(bottom), static_cast<GLsizei>(right - left),
+                static_cast<GLsizei>(bottom - top));
+      const GLuint texture = uiTextureName(cmd.TextureId);
+      if (!textureKnown || texture != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture = texture;
+        textureKnown = true;
+      }
+      const unsigned first = listVertex + cmd.VtxOffset;
+      if (first != pointedAt) {
+        pointAttributes(first);
+        pointedAt = first;
+      }
+      const size_t indexByte = static_cast<size_t>(listIndex + cmd.IdxOffset) * sizeof(ImDrawIdx);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kUiIndexType,
+                     reinterpret_cast<const void*>(indexByte));
+    }
+    listVertex += static_cast<unsigned>(list.VtxBuffer.Size);
+    listIndex += static_cast<unsigned>(list.IdxBuffer.Size);
+  }
+
+  // The state the GL renderer's passes start from (the purpose block above).
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace platform

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/render/shader_source.h"
 #include "platform/ui/imgui/imgui_gl.h"
+#include "platform/ui/imgui/imgui_gl_program.h"
 
 namespace platform {
 namespace {
@@ -43,48 +43,6 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 constexpr GLenum kUiIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
 constexpr unsigned kNoVertex = ~0u;
 
-unsigned compileUiGlShader(GLenum stage, const std::string& source, std::string& error) {
-  const GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
-  char log[512] = {};
-  glGetShaderInfoLog(s, sizeof log, nullptr, log);
-  error = log;
-  glDeleteShader(s);
-  return 0;
-}
-
-unsigned linkUiGlProgram(std::string& error) {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const GlslDialect dialect = dialectForVersionString(version ? version : "");
-  const unsigned vs = compileUiGlShader(GL_VERTEX_SHADER, composeShader(dialect, ShaderStage::Vertex, kUiGlVertexBody), error);
-  const unsigned fs =
-      vs ? compileUiGlShader(GL_FRAGMENT_SHADER, composeShader(dialect, ShaderStage::Fragment, kUiGlFragmentBody), error) : 0;
-  unsigned program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[512] = {};
-      glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      error = log;
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
-
 GLuint uiTextureName(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<intptr_t>(id)); }
 
 }  // namespace
@@ -94,7 +52,7 @@ GLuint uiTextureName(ImTextureID id) { return static_cast<GLuint>(reinterpret_ca
 std::unique_ptr<ImGuiGlRenderer> ImGuiGlRenderer::create(std::string& error) {
   std::unique_ptr<ImGuiGlRenderer> r(new ImGuiGlRenderer());
   std::string why;
-  r->program_ = linkUiGlProgram(why);
+  r->program_ = linkUiProgram(kUiGlVertexBody, kUiGlFragmentBody, why);
   if (!r->program_) {
     error = "the UI cannot build its GL program (" + why + ")";
     return nullptr;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/log.h"
-#include "platform/render/shader_source.h"
 #include "platform/ui/imgui/imgui_gl.h"
+#include "platform/ui/imgui/imgui_gl_program.h"
 
 namespace platform {
 namespace {
@@ -42,21 +42,6 @@ void appendBytes(std::vector<unsigned char>& out, const T& value) {
 void appendRange(std::vector<unsigned char>& out, const void* data, size_t bytes) {
   const auto* p = static_cast<const unsigned char*>(data);
   out.insert(out.end(), p, p + bytes);
-}
-
-unsigned compileUiLayerShader(GLenum stage, const std::string& source, std::string& error) {
-  const GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok) return s;
-  char log[512] = {};
-  glGetShaderInfoLog(s, sizeof log, nullptr, log);
-  error = log;
-  glDeleteShader(s);
-  return 0;
 }
 
 }  // namespace
@@ -233,28 +218,8 @@ void ImGuiUiLayer::composite() {
 
 bool ImGuiUiLayer::makeProgram() {
   if (program_) return true;
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const GlslDialect dialect = dialectForVersionString(version ? version : "");
   std::string error;
-  const unsigned vs = compileUiLayerShader(GL_VERTEX_SHADER, composeShader(dialect, ShaderStage::Vertex, kUiLayerVertexBody), error);
-  const unsigned fs = vs ? compileUiLayerShader(GL_FRAGMENT_SHADER, composeShader(dialect, ShaderStage::Fragment, kUiLayerFragmentBody), error) : 0;
-  if (vs && fs) {
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[512] = {};
-      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-      error = log;
-      glDeleteProgram(program_);
-      program_ = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  program_ = linkUiProgram(kUiLayerVertexBody, kUiLayerFragmentBody, error);
   if (!program_) {
     eng::warn("UI: the still UI's layer cannot build its program (" + error + "); the UI is drawn every frame");
     return false;

@@ -5,8 +5,6 @@
 #include <SDL_mixer.h>
 #include <btBulletDynamicsCommon.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -100,13 +98,9 @@ void checkImgui() {
   ImDrawData* dd = ImGui::GetDrawData();
   expect(dd != nullptr && dd->TotalVtxCount > 0, "ImGui draws a window");
   ImGui::DestroyContext();
-  // The backends run only in a page; taking their addresses makes the link resolve them.
-  volatile void* backends[] = {reinterpret_cast<void*>(&ImGui_ImplOpenGL3_Init),
-                               reinterpret_cast<void*>(&ImGui_ImplOpenGL3_RenderDrawData),
-                               reinterpret_cast<void*>(&ImGui_ImplSDL2_InitForOpenGL),
-                               reinterpret_cast<void*>(&ImGui_ImplSDL2_ProcessEvent),
-                               reinterpret_cast<void*>(&Mix_OpenAudio)};
-  (void)backends;
+  // The mixer's audio runs only in a page; taking its address makes the link resolve it.
+  volatile void* inPageOnly[] = {reinterpret_cast<void*>(&Mix_OpenAudio)};
+  (void)inPageOnly;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ uniform mediump sampler2DArray uGroundColour;
 uniform mediump sampler2DArray uGroundNormal;
 uniform sampler2D uSplat0;
 uniform sampler2D uSplat1;
+uniform sampler2D uSplatPairs;
 uniform vec4 uSplatFrame;
 uniform float uGroundTiles[7];
 uniform float uGroundShine[7];
@@ -55,6 +56,23 @@ void groundConsider(inout GroundPick p, float w, int i) {
 }
 vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   vec2 splatUv = (local.xz + uSplatFrame.xy) * uSplatFrame.zw;
+#ifdef OFFROAD_LOW_DETAIL
+  // Low detail reads the cell's two surfaces and the corners that hold them in one unfiltered
+  // tap (ground_material.h SurfaceSplat::pairs) and weighs the corners as the filter would:
+  // the same blend as the weights' where a cell has at most two surfaces, for a third of the
+  // work. Its surfaces index the arrays per pixel, clamped in range.
+  ivec2 cells = textureSize(uSplatPairs, 0);
+  vec2 at = splatUv * vec2(cells) - 0.5;
+  vec2 cell = floor(at);
+  vec2 f = at - cell;
+  ivec4 code = ivec4(texelFetch(uSplatPairs, clamp(ivec2(cell), ivec2(0), cells - 1), 0) * 255.0 + 0.5);
+  vec4 share = vec4(1.0 - f.x, f.x, 1.0 - f.x, f.x) * vec4(1.0 - f.y, 1.0 - f.y, f.y, f.y);
+  const ivec4 bit = ivec4(1, 2, 4, 8);
+  int first = min(code.r, 6), second = min(code.g, 6);
+  GroundPick pick = GroundPick(dot(vec4(notEqual(ivec4(code.b) & bit, ivec4(0))), share),
+                               dot(vec4(notEqual(ivec4(code.a) & bit, ivec4(0))), share), first, second,
+                               uGroundTiles[first], uGroundTiles[second], uGroundShine[first], uGroundShine[second]);
+#else
   vec4 wa = texture(uSplat0, splatUv);
   vec3 wb = texture(uSplat1, splatUv).rgb;
   GroundPick pick = GroundPick(wa.r, -1.0, 0, 0, uGroundTiles[0], 0.0, uGroundShine[0], 0.0);
@@ -64,6 +82,7 @@ vec4 groundSurface(vec3 world, vec3 local, inout vec3 n, out float shine) {
   groundConsider(pick, wb.r, 4);
   groundConsider(pick, wb.g, 5);
   groundConsider(pick, wb.b, 6);
+#endif
 #ifdef OFFROAD_FAR_GROUND
   // Far off a surface is its pictures' average: the last mip level, one texel a layer, so no
   // gradients, no tangent frame and no normal map; blended as the near ground blends them.

@@ -1,6 +1,7 @@
 // ground_material.cpp - texture arrays from the art library, splats from terrain maps.
 #include "platform/render/ground_material.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -95,6 +96,43 @@ void fillSplatWeights(const world::TerrainMap& map, int which, Texture& tex) {
   }
 }
 
+// The cells of `map` as SurfaceSplat::pairs describes them.
+void fillSplatPairs(const world::TerrainMap& map, Texture& tex) {
+  const size_t points = static_cast<size_t>(map.columns) * static_cast<size_t>(map.rows);
+  tex.pixels.assign(points * 4, 0);
+  if (map.surfaces.size() < points || map.columns <= 0 || map.rows <= 0) return;
+  const auto surfaceAt = [&](int c, int r) {
+    c = std::min(c, map.columns - 1), r = std::min(r, map.rows - 1);
+    const uint8_t s = map.surfaces[static_cast<size_t>(r) * map.columns + c];
+    return s < world::kSurfaceCount ? s : uint8_t{0};
+  };
+  for (int r = 0; r < map.rows; ++r)
+    for (int c = 0; c < map.columns; ++c) {
+      const uint8_t corner[4] = {surfaceAt(c, r), surfaceAt(c + 1, r), surfaceAt(c, r + 1), surfaceAt(c + 1, r + 1)};
+      uint8_t mask[world::kSurfaceCount] = {};
+      int count[world::kSurfaceCount] = {};
+      for (int k = 0; k < 4; ++k) {
+        mask[corner[k]] |= static_cast<uint8_t>(1 << k);
+        ++count[corner[k]];
+      }
+      int first = -1, second = -1;
+      for (int s = 0; s < world::kSurfaceCount; ++s) {
+        if (count[s] == 0) continue;
+        if (first < 0 || count[s] > count[first]) {
+          second = first;
+          first = s;
+        } else if (second < 0 || count[s] > count[second]) {
+          second = s;
+        }
+      }
+      uint8_t* texel = &tex.pixels[(static_cast<size_t>(r) * map.columns + c) * 4];
+      texel[0] = static_cast<uint8_t>(first);
+      texel[1] = static_cast<uint8_t>(second < 0 ? first : second);
+      texel[2] = mask[first];
+      texel[3] = second < 0 ? uint8_t{0} : mask[second];
+    }
+}
+
 }  // namespace
 
 SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map) {
@@ -106,6 +144,8 @@ SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map) {
     splat.weights[which] = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
     fillSplatWeights(map, which, *splat.weights[which]);
   }
+  splat.pairs = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
+  fillSplatPairs(map, *splat.pairs);
   return splat;
 }
 
@@ -129,6 +169,9 @@ std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::Te
       k.splat->weights[which]->refill = [weak = std::weak_ptr<const world::TerrainMap>(map), which](Texture& tex) {
         if (const auto held = weak.lock()) fillSplatWeights(*held, which, tex);
       };
+    k.splat->pairs->refill = [weak = std::weak_ptr<const world::TerrainMap>(map)](Texture& tex) {
+      if (const auto held = weak.lock()) fillSplatPairs(*held, tex);
+    };
   }
   return k.splat;
 }
@@ -143,6 +186,8 @@ std::shared_ptr<SurfaceSplat> uniformSurfaceSplat(int surface) {
   s = std::make_shared<SurfaceSplat>();
   for (auto& w : s->weights) w = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
   s->weights[surface / 4]->pixels[static_cast<size_t>(surface % 4)] = 255;
+  s->pairs = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
+  s->pairs->pixels = {static_cast<uint8_t>(surface), static_cast<uint8_t>(surface), 15, 0};
   return s;
 }
 

@@ -24,8 +24,16 @@ struct GroundTextures {
 // Per-surface weights of one terrain map: weights[0] holds surfaces 0-3 in RGBA, weights[1]
 // surfaces 4-6 in RGB. Texel (c, r) is grid point (c, r), so texture coordinates are
 // (local position + half a cell) / size.
+// `pairs` is the same map read a cell at a time, for the low detail shader (one unfiltered tap
+// instead of two filtered ones and a sort of seven weights): texel (c, r) is the cell from grid
+// point (c, r) to (c + 1, r + 1), R its commonest surface of the four corners, G the next
+// (R again if there is none), B and A which corners hold each (bit 0 (c, r), 1 (c + 1, r),
+// 2 (c, r + 1), 3 (c + 1, r + 1)); the shader weighs the bits bilinearly, as the weights
+// blend. Ties go to the lower surface; a third surface in one cell counts for neither. The
+// last row and column, past the map, repeat the corners they have.
 struct SurfaceSplat {
   std::shared_ptr<Texture> weights[2];
+  std::shared_ptr<Texture> pairs;
   float width = 0, depth = 0;  // metres: columns * cell size, rows * cell size
   float cellSize = 1;
 };

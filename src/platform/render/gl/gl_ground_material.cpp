@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // Units of the ground's samplers; the lit program's own texture is on unit 0.
-constexpr int kColourUnit = 1, kNormalUnit = 2, kSplat0Unit = 3, kSplat1Unit = 4;
+constexpr int kColourUnit = 1, kNormalUnit = 2, kSplat0Unit = 3, kSplat1Unit = 4, kPairsUnit = 5;
 
 }  // namespace
 
@@ -27,6 +27,7 @@ void GlGroundMaterial::init(unsigned program, bool enabled, int slot) {
                          {u.normal, "uGroundNormal"},
                          {u.splat0, "uSplat0"},
                          {u.splat1, "uSplat1"},
+                         {u.pairs, "uSplatPairs"},
                          {u.frame, "uSplatFrame"},
                          {u.tiles, "uGroundTiles"},
                          {u.shine, "uGroundShine"}});
@@ -35,18 +36,19 @@ void GlGroundMaterial::init(unsigned program, bool enabled, int slot) {
   glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
   // Samplers of different kinds must never share a unit, even unused: give each its own
   // whenever the context has the units, textured ground or not.
-  if (units > kSplat1Unit && u.ground >= 0) {
+  if (units > kPairsUnit && u.ground >= 0) {
     glUseProgram(program);
     glUniform1i(u.colour, kColourUnit);
     glUniform1i(u.normal, kNormalUnit);
     glUniform1i(u.splat0, kSplat0Unit);
     glUniform1i(u.splat1, kSplat1Unit);
+    glUniform1i(u.pairs, kPairsUnit);
     glUniform1i(u.ground, 0);
     glUseProgram(0);
   }
   if (slot != 0) return;
   enabled_ = enabled && u.ground >= 0;
-  if (enabled_ && (units <= kSplat1Unit || layers < world::kSurfaceCount))
+  if (enabled_ && (units <= kPairsUnit || layers < world::kSurfaceCount))
     disable("the GPU offers " + std::to_string(units) + " texture units and " + std::to_string(layers) +
             " array layers");
 }
@@ -120,8 +122,14 @@ void GlGroundMaterial::bind(const Material& m, const Upload& upload, int slot) {
     glUniform1i(u.ground, 0);
     return;
   }
-  for (const auto& w : m.splat->weights) upload(*w);
-  if (!m.splat->weights[0]->gpuId || !m.splat->weights[1]->gpuId) {
+  // Each program reads the splat its detail needs (the weights, or the low detail's cells):
+  // only those are uploaded, so the low tier never holds the weights on the GPU.
+  const bool weights = u.splat0 >= 0 || u.splat1 >= 0, pairs = u.pairs >= 0;
+  if (weights)
+    for (const auto& w : m.splat->weights) upload(*w);
+  if (pairs && m.splat->pairs) upload(*m.splat->pairs);
+  if ((weights && (!m.splat->weights[0]->gpuId || !m.splat->weights[1]->gpuId)) ||
+      (pairs && (!m.splat->pairs || !m.splat->pairs->gpuId))) {
     glUniform1i(u.ground, 0);
     return;
   }
@@ -129,10 +137,16 @@ void GlGroundMaterial::bind(const Material& m, const Upload& upload, int slot) {
   glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->colour->gpuId);
   glActiveTexture(GL_TEXTURE0 + kNormalUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->normal->gpuId);
-  glActiveTexture(GL_TEXTURE0 + kSplat0Unit);
-  glBindTexture(GL_TEXTURE_2D, m.splat->weights[0]->gpuId);
-  glActiveTexture(GL_TEXTURE0 + kSplat1Unit);
-  glBindTexture(GL_TEXTURE_2D, m.splat->weights[1]->gpuId);
+  if (weights) {
+    glActiveTexture(GL_TEXTURE0 + kSplat0Unit);
+    glBindTexture(GL_TEXTURE_2D, m.splat->weights[0]->gpuId);
+    glActiveTexture(GL_TEXTURE0 + kSplat1Unit);
+    glBindTexture(GL_TEXTURE_2D, m.splat->weights[1]->gpuId);
+  }
+  if (pairs) {
+    glActiveTexture(GL_TEXTURE0 + kPairsUnit);
+    glBindTexture(GL_TEXTURE_2D, m.splat->pairs->gpuId);
+  }
   glActiveTexture(GL_TEXTURE0);
   const SurfaceSplat& s = *m.splat;
   glUniform4f(u.frame, s.cellSize * 0.5f, s.cellSize * 0.5f, s.width > 0 ? 1.0f / s.width : 0.0f,

@@ -45,7 +45,8 @@ class GlGroundMaterial {
   void disable(const std::string& why);
 
   struct Uniforms {
-    int ground = -1, colour = -1, normal = -1, splat0 = -1, splat1 = -1, frame = -1, tiles = -1, shine = -1;
+    int ground = -1, colour = -1, normal = -1, splat0 = -1, splat1 = -1, pairs = -1, frame = -1, tiles = -1,
+        shine = -1;
   };
 
   bool enabled_ = false;

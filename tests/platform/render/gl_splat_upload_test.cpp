@@ -1,6 +1,6 @@
-// A terrain's surface weights on GL: once uploaded they leave the CPU, a second renderer (another
-// context) gets the very same texels remade from the map, and a map gone leaves the texture as
-// it was, with a warning, instead of uploading nothing.
+// A terrain's surface weights (and the low detail's cells) on GL: once uploaded they leave the
+// CPU, a second renderer (another context) gets the very same texels remade from the map, and a
+// map gone leaves the texture as it was, with a warning, instead of uploading nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,17 +46,19 @@ TEST(GlSplatUpload, WeightsLeaveTheCpuAndAnotherContextGetsTheSameTexels) {
   auto first = platform::GlRenderer::create(size, why);
   auto second = platform::GlRenderer::create(size, why);
   ASSERT_TRUE(first && second) << why;
-  for (int which = 0; which < 2; ++which) {
+  // Both weights textures and the low detail's cells.
+  for (int which = 0; which < 3; ++which) {
     SCOPED_TRACE(which);
-    platform::Texture& tex = *splat->weights[which];
+    platform::Texture& tex = which < 2 ? *splat->weights[which] : *splat->pairs;
+    const std::vector<uint8_t>& made = which < 2 ? expected.weights[which]->pixels : expected.pairs->pixels;
     first->upload(tex);
     ASSERT_NE(tex.gpuId, 0u);
     EXPECT_TRUE(tex.pixels.empty()) << "the GPU holds them now";
-    EXPECT_EQ(texels(tex.gpuId, 9, 5), expected.weights[which]->pixels);
+    EXPECT_EQ(texels(tex.gpuId, 9, 5), made);
     tex.gpuId = 0;  // as another context sees it: none of its own yet
     second->upload(tex);
     ASSERT_NE(tex.gpuId, 0u);
-    EXPECT_EQ(texels(tex.gpuId, 9, 5), expected.weights[which]->pixels) << "remade from the map";
+    EXPECT_EQ(texels(tex.gpuId, 9, 5), made) << "remade from the map";
   }
   // With the map gone nothing can be remade: the texture is left as it was and said so.
   eng::setWarningsQuiet(true);

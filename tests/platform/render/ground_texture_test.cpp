@@ -1,7 +1,7 @@
 // The terrain's material in a real GL context: each surface shows grain (the picture varies
 // within one surface) where plain colours are flat, the blend follows the splat (a grass field
-// with a track through it shows both), and a context without textures falls back to plain
-// colours. Suite GlGround: needs a GL context and skips, saying why, where none opens.
+// with a track through it shows both, in low detail too), and a context without textures falls
+// back to plain colours. Suite GlGround: needs a GL context and skips, saying why, where none opens.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,8 +67,8 @@ class GlGround : public ::testing::Test {
     platform::clearWorldAtmosphere();
     for (const fs::path& f : files) fs::remove(f);
   }
-  // The terrain seen from 6 m up, 55 degrees down, over its middle.
-  std::vector<uint8_t> shoot(const fs::path& terrain, platform::GlFeatureSwitches features = {}) {
+  // The terrain seen from 6 m up, 55 degrees down, over its middle; `low` in low detail.
+  std::vector<uint8_t> shoot(const fs::path& terrain, platform::GlFeatureSwitches features = {}, bool low = false) {
     eng::Engine engine;
     auto* cam = window_test::addCamera(engine, {32, 6, 26}, glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
     auto* t = engine.createObject("Ground")->addComponent<platform::TerrainCollider>();
@@ -77,13 +77,15 @@ class GlGround : public ::testing::Test {
     auto r = platform::GlRenderer::create([](int& w, int& h) { w = kW, h = kH; }, why, features);
     EXPECT_NE(r, nullptr) << why;
     if (!r) return {};
+    r->setLowDetail(low);
     auto target = r->createRenderTarget(kW, kH, 24);
     r->renderCamera(*cam, target.get());
     if (const char* dump = std::getenv("OFFROAD_DUMP_SHOTS")) {
       platform::Texture shot(kW, kH);
       shot.pixels = target->color;
       std::string error;
-      platform::writePng(std::string(dump) + "/" + terrain.stem().string() + (features.textures ? "" : "-plain") + ".png",
+      platform::writePng(std::string(dump) + "/" + terrain.stem().string() + (features.textures ? "" : "-plain") +
+                             (low ? "-low" : "") + ".png",
                          shot, error);
     }
     return target->color;
@@ -168,6 +170,52 @@ TEST_F(GlGround, TheBlendFollowsTheSurfaceMap) {
   };
   const double middle = green(kW / 2 - 6, kW / 2 + 6), side = green(2, 20);
   EXPECT_GT(side, middle * 1.1) << "grass at the side is greener than the track in the middle";
+}
+
+// Low detail reads the splat a cell at a time (SurfaceSplat::pairs) and no normal maps: by
+// day, by night and in the rain it keeps each surface's colour and grain, and the track's band
+// where the map puts it, column by column as the normal detail blends it.
+TEST_F(GlGround, LowDetailKeepsEachSurfacesColourGrainAndBlendInEveryWeather) {
+  struct Weather {
+    const char* name;
+    platform::Atmosphere (*make)();
+  };
+  const fs::path band = terrain("low-band", 1, 0), rock = terrain("low-rock", 4, 4);
+  // Green over red of the near ground in eight columns across the picture.
+  const auto greenness = [](const std::vector<uint8_t>& rgb) {
+    std::vector<double> out;
+    for (int x0 = 0; x0 < kW; x0 += kW / 8) {
+      double r = 0, g = 0;
+      for (int y = 10; y < kH / 2; ++y)
+        for (int x = x0; x < x0 + kW / 8; ++x) {
+          r += rgb[(static_cast<size_t>(y) * kW + x) * 3];
+          g += rgb[(static_cast<size_t>(y) * kW + x) * 3 + 1];
+        }
+      out.push_back(g / std::max(r, 1.0));
+    }
+    return out;
+  };
+  for (const Weather w : {Weather{"day", platform::sunnyDayAtmosphere}, Weather{"night", platform::starryNightAtmosphere},
+                          Weather{"rain", platform::overcastRainAtmosphere}}) {
+    SCOPED_TRACE(w.name);
+    platform::setWorldAtmosphere(w.make());
+    for (const fs::path& file : {band, rock}) {
+      SCOPED_TRACE(file.stem().string());
+      const auto normal = shoot(file), low = shoot(file, {}, true), plain = shoot(file, {true, true, false}, true);
+      ASSERT_EQ(low.size(), static_cast<size_t>(kW) * kH * 3);
+      ASSERT_EQ(normal.size(), low.size());
+      ASSERT_EQ(plain.size(), low.size());
+      const Figures n = region(normal, 10, 5, kW - 10, kH / 2 - 5), l = region(low, 10, 5, kW - 10, kH / 2 - 5),
+                    p = region(plain, 10, 5, kW - 10, kH / 2 - 5);
+      EXPECT_NEAR(l.mean, n.mean, 0.15 * n.mean + 3.0) << "lit and coloured as the normal detail";
+      EXPECT_GT(l.spread, 0.4 * n.spread) << "grain within each surface (normal " << n.spread << ")";
+      EXPECT_GT(l.spread, p.spread + 0.3) << "not flat as plain colours are (" << p.spread << ")";
+      const std::vector<double> gn = greenness(normal), gl = greenness(low);
+      for (size_t i = 0; i < gn.size(); ++i) EXPECT_NEAR(gl[i], gn[i], 0.08 * gn[i]) << "column " << i;
+    }
+    const std::vector<double> g = greenness(shoot(band, {}, true));
+    EXPECT_GT(std::min(g.front(), g.back()), 1.1 * std::max(g[3], g[4])) << "grass at the sides, track in the middle";
+  }
 }
 
 TEST_F(GlGround, TheProcessArraysGiveUpTheirPixelsOnceUploadedAndRefillForAnotherContext) {

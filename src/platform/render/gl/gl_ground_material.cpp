@@ -9,8 +9,9 @@
 namespace platform {
 namespace {
 
-// Units of the ground's samplers; the lit program's own texture is on unit 0.
-constexpr int kColourUnit = 1, kNormalUnit = 2, kSplat0Unit = 3, kSplat1Unit = 4, kPairsUnit = 5;
+// Units of the ground's samplers; the lit program's own texture is on unit 0, the sun's
+// shadow map on 5 (gl_shadow_map.cpp).
+constexpr int kColourUnit = 1, kNormalUnit = 2, kSplat0Unit = 3, kSplat1Unit = 4, kPairsUnit = 6;
 
 }  // namespace
 

@@ -135,16 +135,25 @@ void fillSplatPairs(const world::TerrainMap& map, Texture& tex) {
 
 }  // namespace
 
-SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map) {
+namespace {
+
+// The splat's frame and its textures, sized, their pixels not yet made.
+SurfaceSplat emptySplat(const world::TerrainMap& map) {
   SurfaceSplat splat;
   splat.cellSize = map.cellSize;
   splat.width = static_cast<float>(map.columns) * map.cellSize;
   splat.depth = static_cast<float>(map.rows) * map.cellSize;
-  for (int which = 0; which < 2; ++which) {
-    splat.weights[which] = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
-    fillSplatWeights(map, which, *splat.weights[which]);
-  }
+  for (auto& w : splat.weights) w = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
   splat.pairs = std::make_shared<Texture>(map.columns, map.rows, TextureFormat::RGBA32);
+  for (auto* t : {splat.weights[0].get(), splat.weights[1].get(), splat.pairs.get()}) t->pixels = {};
+  return splat;
+}
+
+}  // namespace
+
+SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map) {
+  SurfaceSplat splat = emptySplat(map);
+  for (int which = 0; which < 2; ++which) fillSplatWeights(map, which, *splat.weights[which]);
   fillSplatPairs(map, *splat.pairs);
   return splat;
 }
@@ -162,9 +171,11 @@ std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::Te
   Kept& k = kept[map.get()];
   if (!k.splat) {
     k.map = map;
-    k.splat = std::make_shared<SurfaceSplat>(makeSurfaceSplat(*map));
-    // Once on the GPU the weights need not stay on the CPU (0.8 MB for a large level); another
-    // context remakes them from the map while it lives.
+    k.splat = std::make_shared<SurfaceSplat>(emptySplat(*map));
+    // Each texture is made from the map when first uploaded, and once on the GPU it need not
+    // stay on the CPU (0.4 MB each for a large level): a program that never reads one (the low
+    // detail reads the cells alone) never holds it. Another context remakes them from the map
+    // while it lives.
     for (int which = 0; which < 2; ++which)
       k.splat->weights[which]->refill = [weak = std::weak_ptr<const world::TerrainMap>(map), which](Texture& tex) {
         if (const auto held = weak.lock()) fillSplatWeights(*held, which, tex);

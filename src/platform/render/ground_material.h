@@ -44,8 +44,10 @@ struct SurfaceSplat {
 std::shared_ptr<GroundTextures> groundTextures();
 // Builds them from a library (tests).
 std::shared_ptr<GroundTextures> groundTexturesFrom(const art::MaterialImages* materials, int count);
-// The splat of `map`, made once per map and kept while the map lives.
+// The splat of `map`, made once per map and kept while the map lives; each of its textures'
+// pixels are made (by its refill) when it is first uploaded, and given up once it is.
 std::shared_ptr<SurfaceSplat> surfaceSplat(const std::shared_ptr<const world::TerrainMap>& map);
+// The same splat with every texture's pixels made.
 SurfaceSplat makeSurfaceSplat(const world::TerrainMap& map);
 // A splat of one surface everywhere (a shape laid on the ground in that ground's material),
 // made once per surface; nullptr for a surface out of range.

@@ -213,7 +213,12 @@ TEST_F(GlGround, LowDetailKeepsEachSurfacesColourGrainAndBlendInEveryWeather) {
       const std::vector<double> gn = greenness(normal), gl = greenness(low);
       for (size_t i = 0; i < gn.size(); ++i) EXPECT_NEAR(gl[i], gn[i], 0.08 * gn[i]) << "column " << i;
     }
+    // Its program reads no normal maps: a low detail renderer neither uploads them nor keeps them.
+    const auto process = platform::groundTextures();
+    const uint32_t owner = process->normal->gpuOwner;
     const std::vector<double> g = greenness(shoot(band, {}, true));
+    EXPECT_EQ(process->normal->gpuOwner, owner) << "the normal maps were uploaded for low detail";
+    EXPECT_TRUE(process->normal->levels.empty() && process->colour->levels.empty()) << "nor kept on the CPU";
     EXPECT_GT(std::min(g.front(), g.back()), 1.1 * std::max(g[3], g[4])) << "grass at the sides, track in the middle";
   }
 }

@@ -104,7 +104,7 @@ TEST(SplatPairs, WeighingTheCornersGivesTheFilteredWeightsWhereACellHasTwoSurfac
   EXPECT_GT(checked, 500);
 }
 
-TEST(SplatPairs, AUniformSplatIsItsSurfaceInEveryCornerAndTheMapsCellsRefill) {
+TEST(SplatPairs, AUniformSplatIsItsSurfaceInEveryCornerAndAMapsTexturesAreMadeOnUpload) {
   for (int surface = 0; surface < world::kSurfaceCount; ++surface) {
     const std::shared_ptr<platform::SurfaceSplat> s = platform::uniformSurfaceSplat(surface);
     ASSERT_TRUE(s && s->pairs);
@@ -114,11 +114,13 @@ TEST(SplatPairs, AUniformSplatIsItsSurfaceInEveryCornerAndTheMapsCellsRefill) {
   auto map = std::make_shared<world::TerrainMap>(mapOf(3, 3, {0, 1, 2, 3, 4, 5, 6, 0, 1}));
   const std::shared_ptr<platform::SurfaceSplat> kept = platform::surfaceSplat(map);
   ASSERT_TRUE(kept && kept->pairs && kept->pairs->refill);
-  const std::vector<uint8_t> made = kept->pairs->pixels;
-  kept->pairs->pixels.clear();  // as an upload leaves it
+  for (const auto* t : {kept->weights[0].get(), kept->weights[1].get(), kept->pairs.get()}) {
+    EXPECT_TRUE(t->pixels.empty()) << "nothing is made before a program needs it";
+    EXPECT_EQ(t->width, 3);
+    EXPECT_EQ(t->height, 3);
+  }
   kept->pairs->refill(*kept->pairs);
-  EXPECT_EQ(kept->pairs->pixels, made) << "remade from the map for another context";
-  EXPECT_EQ(made, platform::makeSurfaceSplat(*map).pairs->pixels);
+  EXPECT_EQ(kept->pairs->pixels, platform::makeSurfaceSplat(*map).pairs->pixels) << "made from the map on upload";
 }
 
 }  // namespace

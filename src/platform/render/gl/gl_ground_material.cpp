@@ -62,6 +62,8 @@ void GlGroundMaterial::disable(const std::string& why) {
 bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   if (a.unusable) return false;
   if (ownsGpuId(a, owner_) && arrays_.count(a.gpuId)) {
+    // Pixels its sibling's refill remade for another context's upload are not kept here.
+    if (a.refill && !a.levels.empty()) dropPixels(a);
     bool& blend = arrays_[a.gpuId];
     if (blend != mipBlend_) {
       glBindTexture(GL_TEXTURE_2D_ARRAY, a.gpuId);
@@ -107,11 +109,13 @@ bool GlGroundMaterial::ensureUploaded(TextureArray& a) {
   arrays_[id] = mipBlend_;
   a.gpuId = id;
   a.gpuOwner = owner_;
-  if (a.refill) {
-    a.levels.clear();
-    a.levels.shrink_to_fit();
-  }
+  if (a.refill) dropPixels(a);
   return true;
+}
+
+void GlGroundMaterial::dropPixels(TextureArray& a) {
+  a.levels.clear();
+  a.levels.shrink_to_fit();
 }
 
 void GlGroundMaterial::bind(const Material& m, const Upload& upload, int slot) {
@@ -119,10 +123,14 @@ void GlGroundMaterial::bind(const Material& m, const Upload& upload, int slot) {
   const Uniforms& u = slots_[slot];
   const bool wanted = enabled_ && m.ground && m.splat && m.ground->colour && m.ground->normal &&
                       m.splat->weights[0] && m.splat->weights[1];
-  if (!wanted || !ensureUploaded(*m.ground->colour) || !ensureUploaded(*m.ground->normal)) {
+  // The low detail program reads no normal maps: they are not uploaded for it, and pixels it
+  // could remake are not kept either (2.4 MB), until a program that reads them is bound.
+  const bool normals = u.normal >= 0;
+  if (!wanted || !ensureUploaded(*m.ground->colour) || (normals && !ensureUploaded(*m.ground->normal))) {
     glUniform1i(u.ground, 0);
     return;
   }
+  if (!normals && m.ground->normal->refill && !m.ground->normal->levels.empty()) dropPixels(*m.ground->normal);
   // Each program reads the splat its detail needs (the weights, or the low detail's cells):
   // only those are uploaded, so the low tier never holds the weights on the GPU.
   const bool weights = u.splat0 >= 0 || u.splat1 >= 0, pairs = u.pairs >= 0;
@@ -136,8 +144,10 @@ void GlGroundMaterial::bind(const Material& m, const Upload& upload, int slot) {
   }
   glActiveTexture(GL_TEXTURE0 + kColourUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->colour->gpuId);
-  glActiveTexture(GL_TEXTURE0 + kNormalUnit);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->normal->gpuId);
+  if (normals) {
+    glActiveTexture(GL_TEXTURE0 + kNormalUnit);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, m.ground->normal->gpuId);
+  }
   if (weights) {
     glActiveTexture(GL_TEXTURE0 + kSplat0Unit);
     glBindTexture(GL_TEXTURE_2D, m.splat->weights[0]->gpuId);

@@ -32,7 +32,9 @@ class GlGroundMaterial {
   void init(unsigned program, bool enabled, int slot = 0);
   // Binds `m`'s ground textures and splat (uploading what is new, splats through `upload`) and
   // switches the ground blend on; switches it off when `m` is no ground material or the
-  // context cannot draw it. The slot's lit program must be in use.
+  // context cannot draw it. Only what the slot's program reads is uploaded and bound (the low
+  // detail's reads no normal maps and the splat's cells alone); refillable pixels it does not
+  // read are let go. The slot's lit program must be in use.
   void bind(const Material& m, const Upload& upload, int slot = 0);
   bool usable() const { return enabled_; }
   // Whether the arrays blend their two nearest mip levels (trilinear) or read the nearer one
@@ -42,6 +44,7 @@ class GlGroundMaterial {
 
  private:
   bool ensureUploaded(TextureArray& array);
+  static void dropPixels(TextureArray& array);
   void disable(const std::string& why);
 
   struct Uniforms {

@@ -167,6 +167,14 @@ TEST_F(UiStillLayer, AChangeOrAnUploadIsDrawnStraightAtOnceAndLetsTheTextureGo) 
   // The same draw data with a picture uploaded again (its pixels may differ): drawn straight.
   EXPECT_EQ(frame(7), Path::Direct);
   EXPECT_FALSE(layer.holding());
+  // Another drawable size (fewer tiles) starts every tile again, and the layer after it.
+  for (int i = 0; i < 3; ++i) frame(7);
+  ASSERT_TRUE(layer.holding());
+  data.DisplaySize = ImVec2(200, 120);
+  const Path resized[] = {Path::Direct, Path::Direct, Path::Captured, Path::Composited};
+  for (Path p : resized) EXPECT_EQ(frame(7), p);
+  // Drawn in the bottom-left 200 x 120: display (150, 80) is 140 rows from the window top.
+  EXPECT_GT(at(150, kLayerShotH - 120 + 80)[1], 200) << "the green panel at the smaller size";
 }
 
 TEST_F(UiStillLayer, APartThatChangesIsDrawnLiveTheSameFrameWhileTheStillOnesComeFromTheLayer) {

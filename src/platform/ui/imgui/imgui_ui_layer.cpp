@@ -59,13 +59,13 @@ ImGuiUiLayer::~ImGuiUiLayer() {
 // --- The tiles ---------------------------------------------------------------------------------------
 
 void ImGuiUiLayer::restart() {
-  release();
   const size_t n = static_cast<size_t>(columns_) * rows_;
   hash_.assign(n, 0);
   lastHash_.assign(n, 0);
   still_.assign(n, 0);
   state_.assign(n, Empty);
   capture_.assign(n, 0);
+  release();  // after the tiles are sized: it empties the layer's hashes at the new count
 }
 
 // Each tile's hash of the shapes that reach it (bounds within their clip, a pixel of margin for

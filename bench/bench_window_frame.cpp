@@ -4,7 +4,7 @@
 // shadows) with its UI, finished on the GPU, with its draw calls and triangles; the intervals
 // between frames of the real windowed run (its frame tick
 // and pacing) on the idle main menu and while the autopilot drives level 1; laying out its UI
-// with every panel open (the worst case: all of it at once). Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
+// with every panel open (the worst case: all of it at once); the 3D view's stretch alone. Draws off screen (SDL_VIDEODRIVER=offscreen) unless a driver is
 // chosen.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,8 @@
 #include "platform/render/camera_view.h"
 #include "platform/render/graphics_quality.h"
 #include "platform/render/png_file.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/services.h"
 #include "world/terrain_map.h"
@@ -113,6 +115,29 @@ BENCHMARK(BM_DrawGamePlayFrame)
     ->ArgNames({"level", "scenery", "above", "scale_pct", "shadows", "low"})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// The 3D view's stretch alone: a half-size view over a 1280 x 720 window, filtered (0) or pixel
+// for 2 x 2 block (1, the low-detail tier's), finished on the GPU. Process CPU: the
+// rasteriser's threads included.
+void BM_StretchView(benchmark::State& state) {
+  auto window = bench::openHiddenWindow(state);
+  if (!window) return;
+  platform::GlSceneTarget target;
+  target.setScale(0.5f);
+  int w = 0, h = 0;
+  const unsigned fbo = target.begin(1280, 720, w, h);
+  if (!fbo) return state.SkipWithError("no off-screen target");
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glClearColor(0.3f, 0.5f, 0.2f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4];
+  for (auto _ : state) {
+    target.begin(1280, 720, w, h);
+    target.finish(1280, 720, state.range(0) != 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // waits for the GPU
+  }
+}
+BENCHMARK(BM_StretchView)->Arg(0)->Arg(1)->ArgName("doubled")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 using bench::percentile;
 using bench::WindowedGame;

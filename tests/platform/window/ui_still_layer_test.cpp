@@ -1,12 +1,15 @@
 // The still UI's layer (imgui_ui_layer.h): a UI that stays the same is drawn straight twice,
 // into the layer on its third frame and blended from it after, giving the picture drawn
 // straight; a change in what is drawn, or a picture uploaded again, is drawn straight at once
-// and lets the texture go; and through the window, a label changed after frames of the layer
-// shows its new colour.
+// and lets the texture go; tile by tile, a part that changes every frame is drawn live the
+// same frame while the rest comes from the layer, one that stops changing joins the layer,
+// and the picture stays the one drawn straight; and through the window, a label changed after
+// frames of the layer shows its new colour.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -58,16 +61,47 @@ class UiStillLayer : public ::testing::Test {
     data.DisplaySize = ImVec2(kLayerShotW, kLayerShotH);
     data.FramebufferScale = ImVec2(1, 1);
   }
-  // One frame: the view cleared, the UI through the layer; its pixels.
-  Path frame(uint64_t picturesVersion = 0) {
+  // Two panels in tiles of their own: a still one top left (its text crossing a tile's edge)
+  // and a gauge bottom right whose needle's colour and angle come from `reading`.
+  void panelAndGauge(int reading, ImVec2 stillAt = ImVec2(10, 10)) {
+    list->_ResetForNewFrame();
+    list->PushClipRectFullScreen();
+    list->PushTextureID(ImGui::GetIO().Fonts->TexID);
+    list->AddRectFilled(stillAt, ImVec2(stillAt.x + 110, stillAt.y + 50), IM_COL32(240, 120, 20, 140), 8.0f);
+    list->AddText(ImVec2(stillAt.x + 8, stillAt.y + 16), IM_COL32(255, 255, 255, 230), "Coins 12");
+    const ImVec2 centre(250, 130);
+    list->AddCircleFilled(centre, 40, IM_COL32(20, 20, 30, 200));
+    const float a = 0.1f * static_cast<float>(reading);
+    list->AddLine(centre, ImVec2(centre.x + 35 * std::cos(a), centre.y + 35 * std::sin(a)),
+                  IM_COL32(255, 40 + (reading * 37) % 200, 20, 255), 4.0f);
+    lists[0] = &*list;
+    data.TotalVtxCount = list->VtxBuffer.Size;
+    data.TotalIdxCount = list->IdxBuffer.Size;
+  }
+  void clearView() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, kLayerShotW, kLayerShotH);
     glClearColor(0.1f, 0.2f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const Path path = layer.draw(data, picturesVersion, 0, [this] { renderer->render(data); });
-    pixels.assign(static_cast<size_t>(kLayerShotW) * kLayerShotH * 4, 0);
-    glReadPixels(0, 0, kLayerShotW, kLayerShotH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  std::vector<uint8_t> readWindow() {
+    std::vector<uint8_t> px(static_cast<size_t>(kLayerShotW) * kLayerShotH * 4, 0);
+    glReadPixels(0, 0, kLayerShotW, kLayerShotH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  }
+  // One frame: the view cleared, the UI through the layer; its pixels.
+  Path frame(uint64_t picturesVersion = 0) {
+    clearView();
+    const Path path = layer.draw(data, picturesVersion, 0,
+                                 [this](const std::vector<platform::UiPixelBox>* within) { renderer->render(data, within); });
+    pixels = readWindow();
     return path;
+  }
+  // The same frame's UI drawn straight, without the layer.
+  std::vector<uint8_t> straight() {
+    clearView();
+    renderer->render(data);
+    return readWindow();
   }
   const uint8_t* at(int x, int yFromTop) const {
     return &pixels[(static_cast<size_t>(kLayerShotH - 1 - yFromTop) * kLayerShotW + x) * 4];
@@ -133,6 +167,51 @@ TEST_F(UiStillLayer, AChangeOrAnUploadIsDrawnStraightAtOnceAndLetsTheTextureGo) 
   // The same draw data with a picture uploaded again (its pixels may differ): drawn straight.
   EXPECT_EQ(frame(7), Path::Direct);
   EXPECT_FALSE(layer.holding());
+  // Another drawable size (fewer tiles) starts every tile again, and the layer after it.
+  for (int i = 0; i < 3; ++i) frame(7);
+  ASSERT_TRUE(layer.holding());
+  data.DisplaySize = ImVec2(200, 120);
+  const Path resized[] = {Path::Direct, Path::Direct, Path::Captured, Path::Composited};
+  for (Path p : resized) EXPECT_EQ(frame(7), p);
+  // Drawn in the bottom-left 200 x 120: display (150, 80) is 140 rows from the window top.
+  EXPECT_GT(at(150, kLayerShotH - 120 + 80)[1], 200) << "the green panel at the smaller size";
+}
+
+TEST_F(UiStillLayer, APartThatChangesIsDrawnLiveTheSameFrameWhileTheStillOnesComeFromTheLayer) {
+  // The gauge moves every frame: the panel's tiles are captured on the third frame, the
+  // gauge's stay live.
+  const Path expected[] = {Path::Direct, Path::Direct, Path::Captured, Path::Partial, Path::Partial};
+  for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
+    SCOPED_TRACE(i);
+    panelAndGauge(i);
+    EXPECT_EQ(frame(), expected[i]);
+    EXPECT_LE(largestDifference(pixels, straight()), 1) << "the picture drawn straight";
+  }
+  EXPECT_TRUE(layer.holding());
+  EXPECT_GT(layer.layeredTiles(), 0);
+  EXPECT_GT(layer.liveTiles(), 0);
+  // The needle's newest colour shows the frame it changes: a reading of 9 is green 40 + 133.
+  panelAndGauge(9);
+  EXPECT_EQ(frame(), Path::Partial);
+  const uint8_t* needle = at(250 + static_cast<int>(20 * std::cos(0.9f)), 130 + static_cast<int>(20 * std::sin(0.9f)));
+  EXPECT_GE(needle[0], 250);
+  EXPECT_NEAR(needle[1], 173, 3);
+
+  // The gauge stops: two frames the same, then into the layer, then all from it.
+  EXPECT_EQ(frame(), Path::Partial);
+  EXPECT_EQ(frame(), Path::Captured);
+  EXPECT_EQ(frame(), Path::Composited);
+  EXPECT_EQ(layer.liveTiles(), 0);
+  EXPECT_LE(largestDifference(pixels, straight()), 1);
+
+  // Now the panel moves while the gauge stays: the panel's old and new tiles are live at
+  // once, nothing left of it where it was, and the gauge still comes from the layer.
+  panelAndGauge(9, ImVec2(70, 40));
+  EXPECT_EQ(frame(), Path::Partial);
+  EXPECT_GT(layer.layeredTiles(), 0);
+  EXPECT_LE(largestDifference(pixels, straight()), 1);
+  EXPECT_LT(at(12, 12)[0], 30) << "the panel's old place shows the view";
+  EXPECT_GT(at(70 + 105, 40 + 45)[0], 140) << "and its new place the panel";
 }
 
 // Through the window's own drawer: a label's colour changed after frames drawn from the layer

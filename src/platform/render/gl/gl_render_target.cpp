@@ -6,12 +6,43 @@
 #include <string>
 
 #include "engine/log.h"
+#include <chrono>
+#include <cstdlib>
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_framebuffer.h"
+#include "platform/render/gl/gl_program.h"
 
 namespace platform {
+namespace {
 
-GlSceneTarget::~GlSceneTarget() { release(); }
+// The window covered by one strip of four corners, each pixel reading the view's texel under
+// its centre. The texture is nearest-filtered, so the tap is a bare fetch.
+const char* const kDoublingVertexBody = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const kDoublingFragmentBody = R"(
+uniform sampler2D uView;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uView, vUv); }
+)";
+
+}  // namespace
+
+bool stretchDoublesPixels(int sceneW, int sceneH, int screenW, int screenH) {
+  return sceneW > 0 && sceneH > 0 && screenW == 2 * sceneW && screenH == 2 * sceneH;
+}
+
+GlSceneTarget::~GlSceneTarget() {
+  release();
+  if (doublingProgram_) glDeleteProgram(doublingProgram_);
+  if (doublingVertexArray_) glDeleteVertexArrays(1, &doublingVertexArray_);
+}
 
 void GlSceneTarget::setScale(float scale) {
   scale_ = std::isfinite(scale) ? std::clamp(scale, kMinScale, 1.0f) : 1.0f;
@@ -35,6 +66,13 @@ bool GlSceneTarget::make(int w, int h) {
     disable("its framebuffer is incomplete");
     return false;
   }
+  // Only the doubling draw samples the texture (the blit filters by its own argument).
+  glBindTexture(GL_TEXTURE_2D, target_.color);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   width_ = w, height_ = h;
   return true;
 }
@@ -78,16 +116,59 @@ unsigned GlSceneTarget::begin(int screenW, int screenH, int& w, int& h, bool ful
   return target_.fbo;
 }
 
-void GlSceneTarget::finish(int screenW, int screenH) {
+void GlSceneTarget::finish(int screenW, int screenH, bool doublePixels) {
   if (!drawnOffScreen_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (doublePixels && stretchDoublesPixels(width_, height_, screenW, screenH) && makeDoublingProgram()) {
+    drawDoubled(screenW, screenH);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // The window's depth still holds the last frame's; the UI drawn next does not test it, but
   // a clear keeps whatever draws later from seeing stale depth.
   if (windowDepth_) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+// --- The doubled stretch ----------------------------------------------------------------------------
+
+bool GlSceneTarget::makeDoublingProgram() {
+  if (doublingProgram_) return true;
+  if (doublingFailed_) return false;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  std::string error;
+  doublingProgram_ = buildGlProgram(dialectForVersionString(version ? version : ""), kDoublingVertexBody,
+                                    kDoublingFragmentBody, error);
+  if (!doublingProgram_) {
+    doublingFailed_ = true;
+    eng::warn("renderer: the 3D view's doubled stretch cannot be built (" + error + "); it is filtered instead");
+    return false;
+  }
+  glUseProgram(doublingProgram_);
+  glUniform1i(glGetUniformLocation(doublingProgram_, "uView"), 0);
+  glUseProgram(0);
+  glGenVertexArrays(1, &doublingVertexArray_);
+  return true;
+}
+
+// Leaves blending and the depth test off, no program, vertex array or texture bound: the
+// state the renderer's passes and the UI start from.
+void GlSceneTarget::drawDoubled(int screenW, int screenH) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenW, screenH);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(doublingProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target_.color);
+  glBindVertexArray(doublingVertexArray_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
 }
 
 }  // namespace platform

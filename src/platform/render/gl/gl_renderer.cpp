@@ -384,7 +384,7 @@ void GlRenderer::renderScreen(const eng::Engine& engine) {
   int sw = w, sh = h;
   const unsigned fbo = sceneTarget_.begin(w, h, sw, sh);
   draw(*camera, fbo, sw, sh);
-  sceneTarget_.finish(w, h);
+  sceneTarget_.finish(w, h, lowDetail());
 }
 
 const GlRenderer::Framebuffer* GlRenderer::framebufferFor(RenderTarget& target) {

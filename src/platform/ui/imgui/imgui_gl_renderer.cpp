@@ -113,7 +113,24 @@ void ImGuiGlRenderer::pointAttributes(unsigned firstVertex) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
 }
 
-void ImGuiGlRenderer::render(const ImDrawData& data) {
+UiPixelBox ImGuiGlRenderer::reach(const ImDrawList& list, const ImDrawCmd& cmd, const UiPixelBox& clip, int height) const {
+  float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;
+  for (unsigned e = 0; e < cmd.ElemCount; ++e) {
+    const ImDrawVert& v = list.VtxBuffer[static_cast<int>(cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + e)])];
+    left = std::min(left, v.pos.x), right = std::max(right, v.pos.x);
+    top = std::min(top, v.pos.y), bottom = std::max(bottom, v.pos.y);
+  }
+  if (!(right >= left)) return UiPixelBox{0, 0, 0, 0};
+  // Display units to pixels, a pixel of margin for antialiased edges; rows from the bottom.
+  const ImVec2 origin = drawOrigin_, scale = drawScale_;
+  UiPixelBox r{static_cast<int>(std::floor((left - origin.x) * scale.x)) - 1,
+               height - static_cast<int>(std::ceil((bottom - origin.y) * scale.y)) - 1,
+               static_cast<int>(std::ceil((right - origin.x) * scale.x)) + 1,
+               height - static_cast<int>(std::floor((top - origin.y) * scale.y)) + 1};
+  return UiPixelBox{std::max(r.x0, clip.x0), std::max(r.y0, clip.y0), std::min(r.x1, clip.x1), std::min(r.y1, clip.y1)};
+}
+
+void ImGuiGlRenderer::render(const ImDrawData& data, const std::vector<UiPixelBox>* within) {
   const int width = static_cast<int>(std::lround(data.DisplaySize.x * data.FramebufferScale.x));
   const int height = static_cast<int>(std::lround(data.DisplaySize.y * data.FramebufferScale.y));
   if (width <= 0 || height <= 0 || data.CmdListsCount <= 0) return;
@@ -136,6 +153,7 @@ void ImGuiGlRenderer::render(const ImDrawData& data) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size()), indices_.data(), GL_STREAM_DRAW);
 
   const ImVec2 origin = data.DisplayPos, scale = data.FramebufferScale;
+  drawOrigin_ = origin, drawScale_ = scale;
   unsigned listVertex = 0, listIndex = 0;
   unsigned pointedAt = kNoVertex;
   GLuint boundTexture = 0;
@@ -158,8 +176,10 @@ void ImGuiGlRenderer::render(const ImDrawData& data) {
       const float right = std::min(static_cast<float>(width), std::round((cmd.ClipRect.z - origin.x) * scale.x));
       const float bottom = std::min(static_cast<float>(height), std::round((cmd.ClipRect.w - origin.y) * scale.y));
       if (!(right > left) || !(bottom > top)) continue;
-      glScissor(static_cast<GLint>(left), height - static_cast<GLint>(bottom), static_cast<GLsizei>(right - left),
-                static_cast<GLsizei>(bottom - top));
+      const UiPixelBox clip{static_cast<int>(left), height - static_cast<int>(bottom), static_cast<int>(right),
+                            height - static_cast<int>(top)};
+      const UiPixelBox reached = within ? reach(list, cmd, clip, height) : clip;
+      if (reached.x1 <= reached.x0 || reached.y1 <= reached.y0) continue;
       const GLuint texture = uiTextureName(cmd.TextureId);
       if (!textureKnown || texture != boundTexture) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -172,8 +192,19 @@ void ImGuiGlRenderer::render(const ImDrawData& data) {
         pointedAt = first;
       }
       const size_t indexByte = static_cast<size_t>(listIndex + cmd.IdxOffset) * sizeof(ImDrawIdx);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kUiIndexType,
-                     reinterpret_cast<const void*>(indexByte));
+      const auto drawIn = [&](const UiPixelBox& b) {
+        const int x0 = std::max(b.x0, reached.x0), y0 = std::max(b.y0, reached.y0);
+        const int x1 = std::min(b.x1, reached.x1), y1 = std::min(b.y1, reached.y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kUiIndexType,
+                       reinterpret_cast<const void*>(indexByte));
+      };
+      if (!within) {
+        drawIn(clip);
+      } else {
+        for (const UiPixelBox& b : *within) drawIn(b);
+      }
     }
     listVertex += static_cast<unsigned>(list.VtxBuffer.Size);
     listIndex += static_cast<unsigned>(list.IdxBuffer.Size);

@@ -16,13 +16,18 @@
 // a 16-bit index reaches. A user callback in a list is called; ImDrawCallback_ResetRenderState
 // sets the UI's state again.
 #pragma once
+#include <imgui.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-struct ImDrawData;
-
 namespace platform {
+
+// A rectangle of the drawable in pixels from the bottom left, x0 y0 inclusive, x1 y1 exclusive.
+struct UiPixelBox {
+  int x0, y0, x1, y1;
+};
 
 class ImGuiGlRenderer {
  public:
@@ -38,18 +43,23 @@ class ImGuiGlRenderer {
 
   // --- Drawing --------------------------------------------------------------------------------------
   // Draws `data` into the framebuffer bound now, whose size in pixels is the data's display
-  // size times its framebuffer scale. Textures are GL texture names in ImTextureID.
-  void render(const ImDrawData& data);
+  // size times its framebuffer scale. Textures are GL texture names in ImTextureID. With
+  // `within`, only the pixels inside those boxes (which must not overlap) are drawn: each
+  // command once for each box its shapes reach.
+  void render(const ImDrawData& data, const std::vector<UiPixelBox>* within = nullptr);
 
  private:
   ImGuiGlRenderer() = default;
   void setUp(const ImDrawData& data, int width, int height);
   void pointAttributes(unsigned firstVertex);
+  // The pixels a command's triangles reach (from the bottom left), within `clip`.
+  UiPixelBox reach(const ImDrawList& list, const ImDrawCmd& cmd, const UiPixelBox& clip, int height) const;
 
   unsigned program_ = 0, vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   int scaleUniform_ = -1, offsetUniform_ = -1, textureUniform_ = -1;
   // The frame's lists one after another, kept so the buffers are filled in one call each.
   std::vector<unsigned char> vertices_, indices_;
+  ImVec2 drawOrigin_{0, 0}, drawScale_{1, 1};  // the frame's display origin and pixels a unit
 };
 
 }  // namespace platform

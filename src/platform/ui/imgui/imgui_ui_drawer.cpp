@@ -105,7 +105,7 @@ void ImGuiUiDrawer::draw(const UiLayout& layout, const UiDrawState& state, int w
   lastDrawCalls_ = 0;
   for (int i = 0; i < data->CmdListsCount; ++i) lastDrawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   lastTriangles_ = data->TotalIdxCount / 3;
-  lastPath_ = layer_->draw(*data, picturesVersion, kWindowFramebuffer, [this, data] { renderer_->render(*data); });
+  lastPath_ = layer_->draw(*data, picturesVersion, kWindowFramebuffer, [this, data](const std::vector<UiPixelBox>* within) { renderer_->render(*data, within); });
 }
 
 }  // namespace platform

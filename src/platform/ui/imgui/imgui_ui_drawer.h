@@ -4,8 +4,9 @@
 // draw function its type registered (widget_table.h) through an ImGuiPainter; the drawer knows
 // no widget type itself. Over the UI: a ring round the focused element (ui_focus.h) and the
 // note, if any, in a dark strip at the bottom. Over everything: the test adverts (ad_overlay_art.h).
-// A UI that stays the same from frame to frame is blended from a picture of it kept in a
-// texture (imgui_ui_layer.h) rather than drawn again.
+// The parts of the UI that stay the same from frame to frame are blended from a picture of
+// them kept in a texture (imgui_ui_layer.h) rather than drawn again; the parts that change
+// are drawn live.
 // The drawer only draws: touches are the window backend's (ui_pointer.h). It needs the GL
 // context current, and it never writes ImGui's settings file.
 #pragma once
@@ -45,7 +46,8 @@ class ImGuiUiDrawer {
   // a picture's texture may have been uploaded again (the still UI's layer is drawn again then).
   void draw(const UiLayout& layout, const UiDrawState& state, int windowWidth, int windowHeight, int drawableWidth,
             int drawableHeight, float deltaSeconds, uint64_t picturesVersion = 0);
-  // How the last frame's UI reached the window: drawn, drawn into the layer, or from it.
+  // How the last frame's UI reached the window: drawn, drawn into the layer, from it, or from it
+  // and live.
   ImGuiUiLayer::Path lastPath() const { return lastPath_; }
   // Draw calls and triangles of the last frame's UI.
   int lastDrawCalls() const { return lastDrawCalls_; }

@@ -1,4 +1,4 @@
-// imgui_ui_layer.cpp - the still UI's picture: its fingerprint, its texture and its blend.
+// imgui_ui_layer.cpp - the still UI's tiles: their hashes, the layer's texture and its blend.
 #include "platform/ui/imgui/imgui_ui_layer.h"
 
 #include <imgui.h>
@@ -33,15 +33,19 @@ out vec4 fragColor;
 void main() { fragColor = texture(uLayer, vUv); }
 )";
 
-template <typename T>
-void appendBytes(std::vector<unsigned char>& out, const T& value) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&value);
-  out.insert(out.end(), p, p + sizeof(T));
+// One step of a tile's ordered hash (a shape drawn later over the same tile hashes otherwise).
+uint64_t mixUiHash(uint64_t h, uint64_t word) {
+  h ^= word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
 }
 
-void appendRange(std::vector<unsigned char>& out, const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  out.insert(out.end(), p, p + bytes);
+template <typename T>
+uint64_t uiHashOf(uint64_t h, const T& value) {
+  static_assert(sizeof(T) % 4 == 0);
+  uint32_t words[sizeof(T) / 4];
+  std::memcpy(words, &value, sizeof(T));
+  for (uint32_t w : words) h = mixUiHash(h, w);
+  return h;
 }
 
 }  // namespace
@@ -52,144 +56,170 @@ ImGuiUiLayer::~ImGuiUiLayer() {
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
 
-// --- The fingerprint --------------------------------------------------------------------------------
+// --- The tiles ---------------------------------------------------------------------------------------
 
-// Every field that decides a pixel, one after another (never a struct's padding).
-void ImGuiUiLayer::fingerprint(const ImDrawData& data, uint64_t picturesVersion) {
-  current_.clear();
-  appendBytes(current_, picturesVersion);
-  appendBytes(current_, data.DisplayPos);
-  appendBytes(current_, data.DisplaySize);
-  appendBytes(current_, data.FramebufferScale);
-  for (int i = 0; i < data.CmdListsCount; ++i) {
-    const ImDrawList& list = *data.CmdLists[i];
-    appendBytes(current_, list.VtxBuffer.Size);
-    appendRange(current_, list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
-    appendBytes(current_, list.IdxBuffer.Size);
-    appendRange(current_, list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
-    for (const ImDrawCmd& c : list.CmdBuffer) {
-      appendBytes(current_, c.ClipRect);
-      appendBytes(current_, c.TextureId);
-      appendBytes(current_, c.VtxOffset);
-      appendBytes(current_, c.IdxOffset);
-      appendBytes(current_, c.ElemCount);
-      appendBytes(current_, c.UserCallback);
-    }
-  }
+void ImGuiUiLayer::restart() {
+  const size_t n = static_cast<size_t>(columns_) * rows_;
+  hash_.assign(n, 0);
+  lastHash_.assign(n, 0);
+  still_.assign(n, 0);
+  state_.assign(n, Empty);
+  capture_.assign(n, 0);
+  release();  // after the tiles are sized: it empties the layer's hashes at the new count
 }
 
-// The tiles each triangle's bounds reach (within its clip), then each row's runs of them, and
-// runs that repeat row after row as one rectangle.
-void ImGuiUiLayer::findBoxes(const ImDrawData& data) {
-  const int w = static_cast<int>(std::lround(data.DisplaySize.x * data.FramebufferScale.x));
-  const int h = static_cast<int>(std::lround(data.DisplaySize.y * data.FramebufferScale.y));
-  const int columns = std::max(0, (w + kTile - 1) / kTile), rows = std::max(0, (h + kTile - 1) / kTile);
-  tiles_.assign(static_cast<size_t>(columns) * rows, 0);
-  boxes_.clear();
-  if (columns == 0 || rows == 0) return;
+// Each tile's hash of the shapes that reach it (bounds within their clip, a pixel of margin for
+// antialiased edges), 0 where none does. False for a list with a callback of its own, whose
+// drawing no hash can know.
+bool ImGuiUiLayer::hashTiles(const ImDrawData& data, int w, int h) {
+  std::fill(hash_.begin(), hash_.end(), 0);
   const float sx = data.FramebufferScale.x, sy = data.FramebufferScale.y;
   const ImVec2 origin = data.DisplayPos;
   for (int i = 0; i < data.CmdListsCount; ++i) {
     const ImDrawList& list = *data.CmdLists[i];
     for (const ImDrawCmd& c : list.CmdBuffer) {
-      if (c.UserCallback) continue;
+      if (c.UserCallback) {
+        if (c.UserCallback == ImDrawCallback_ResetRenderState) continue;
+        return false;
+      }
+      const uint64_t seed = uiHashOf(uiHashOf(0, c.ClipRect), reinterpret_cast<uintptr_t>(c.TextureId));
       for (unsigned e = 0; e + 2 < c.ElemCount; e += 3) {
-        const ImDrawVert* v[3];
+        ImDrawVert v[3];
         bool seen = false;
         for (int k = 0; k < 3; ++k) {
           const unsigned index = c.VtxOffset + list.IdxBuffer[static_cast<int>(c.IdxOffset + e + k)];
-          v[k] = &list.VtxBuffer[static_cast<int>(index)];
-          seen = seen || (v[k]->col & IM_COL32_A_MASK) != 0;
+          v[k] = list.VtxBuffer[static_cast<int>(index)];
+          seen = seen || (v[k].col & IM_COL32_A_MASK) != 0;
         }
         if (!seen) continue;  // all three corners clear: nothing drawn
-        const float left = std::max(c.ClipRect.x, std::min({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}));
-        const float right = std::min(c.ClipRect.z, std::max({v[0]->pos.x, v[1]->pos.x, v[2]->pos.x}));
-        const float top = std::max(c.ClipRect.y, std::min({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}));
-        const float bottom = std::min(c.ClipRect.w, std::max({v[0]->pos.y, v[1]->pos.y, v[2]->pos.y}));
+        const float left = std::max(c.ClipRect.x, std::min({v[0].pos.x, v[1].pos.x, v[2].pos.x}));
+        const float right = std::min(c.ClipRect.z, std::max({v[0].pos.x, v[1].pos.x, v[2].pos.x}));
+        const float top = std::max(c.ClipRect.y, std::min({v[0].pos.y, v[1].pos.y, v[2].pos.y}));
+        const float bottom = std::min(c.ClipRect.w, std::max({v[0].pos.y, v[1].pos.y, v[2].pos.y}));
         if (!(right >= left) || !(bottom >= top)) continue;
-        // A pixel of margin for the edges' antialiasing; rows counted from the bottom.
         const int px0 = std::clamp(static_cast<int>(std::floor((left - origin.x) * sx)) - 1, 0, w - 1);
         const int px1 = std::clamp(static_cast<int>(std::ceil((right - origin.x) * sx)) + 1, 0, w - 1);
         const int py0 = std::clamp(h - 1 - static_cast<int>(std::ceil((bottom - origin.y) * sy)) - 1, 0, h - 1);
         const int py1 = std::clamp(h - 1 - static_cast<int>(std::floor((top - origin.y) * sy)) + 1, 0, h - 1);
+        const uint64_t shape = uiHashOf(seed, v);
         for (int ty = py0 / kTile; ty <= py1 / kTile; ++ty)
-          std::fill_n(&tiles_[static_cast<size_t>(ty) * columns + px0 / kTile], px1 / kTile - px0 / kTile + 1, 1);
+          for (int tx = px0 / kTile; tx <= px1 / kTile; ++tx) {
+            uint64_t& t = hash_[static_cast<size_t>(ty) * columns_ + tx];
+            t = mixUiHash(t, shape) | 1;  // never 0, which is a tile nothing reaches
+          }
       }
     }
   }
-  bounds_ = Box{w, h, 0, 0};
-  for (int ty = 0; ty < rows; ++ty) {
-    const size_t first = boxes_.size();
-    for (int tx = 0; tx < columns;) {
-      if (!tiles_[static_cast<size_t>(ty) * columns + tx]) {
+  return true;
+}
+
+// The tiles whose state is `want`, as rectangles: each row's runs, and runs that repeat row
+// after row as one.
+void ImGuiUiLayer::boxesOf(unsigned char want, const std::vector<unsigned char>& states, std::vector<Box>& out) const {
+  out.clear();
+  for (int ty = 0; ty < rows_; ++ty) {
+    const size_t first = out.size();
+    for (int tx = 0; tx < columns_;) {
+      if (states[static_cast<size_t>(ty) * columns_ + tx] != want) {
         ++tx;
         continue;
       }
       int end = tx;
-      while (end < columns && tiles_[static_cast<size_t>(ty) * columns + end]) ++end;
-      boxes_.push_back(Box{tx * kTile, ty * kTile, std::min(w, end * kTile), std::min(h, (ty + 1) * kTile)});
+      while (end < columns_ && states[static_cast<size_t>(ty) * columns_ + end] == want) ++end;
+      out.push_back(Box{tx * kTile, ty * kTile, std::min(drawW_, end * kTile), std::min(drawH_, (ty + 1) * kTile)});
       tx = end;
     }
-    // A row whose runs are the row below's grows those rectangles instead.
-    const size_t count = boxes_.size() - first;
+    const size_t count = out.size() - first;
     size_t below = first;
-    while (below > 0 && boxes_[below - 1].y1 == ty * kTile) --below;
+    while (below > 0 && out[below - 1].y1 == ty * kTile) --below;
     if (count > 0 && first - below == count &&
-        std::equal(boxes_.begin() + static_cast<std::ptrdiff_t>(below), boxes_.begin() + static_cast<std::ptrdiff_t>(first),
-                   boxes_.begin() + static_cast<std::ptrdiff_t>(first),
+        std::equal(out.begin() + static_cast<std::ptrdiff_t>(below), out.begin() + static_cast<std::ptrdiff_t>(first),
+                   out.begin() + static_cast<std::ptrdiff_t>(first),
                    [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.x1 == b.x1; })) {
-      for (size_t k = 0; k < count; ++k) boxes_[below + k].y1 = boxes_[first + k].y1;
-      boxes_.resize(first);
+      for (size_t k = 0; k < count; ++k) out[below + k].y1 = out[first + k].y1;
+      out.resize(first);
     }
   }
-  for (const Box& b : boxes_)
-    bounds_ = Box{std::min(bounds_.x0, b.x0), std::min(bounds_.y0, b.y0), std::max(bounds_.x1, b.x1), std::max(bounds_.y1, b.y1)};
-  if (boxes_.empty()) bounds_ = Box{0, 0, 0, 0};
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------
 
 ImGuiUiLayer::Path ImGuiUiLayer::draw(const ImDrawData& data, uint64_t picturesVersion, unsigned framebuffer,
-                                      const std::function<void()>& render) {
-  fingerprint(data, picturesVersion);
-  const bool same = current_ == last_;
-  std::swap(current_, last_);
-  if (!same) {
-    findBoxes(data);
-    // Changing: drawn straight, and the texture goes at once (3.7 MB at 1280 x 720).
-    stillFrames_ = 0;
-    release();
-    render();
-    return Path::Direct;
-  }
-  ++stillFrames_;
-  if (valid_) {
-    composite();
-    return Path::Composited;
-  }
+                                      const Render& render) {
   const int w = static_cast<int>(std::lround(data.DisplaySize.x * data.FramebufferScale.x));
   const int h = static_cast<int>(std::lround(data.DisplaySize.y * data.FramebufferScale.y));
-  if (stillFrames_ < kStillFrames || !usable_ || !make(w, h, framebuffer)) {
-    render();
+  const float display[6] = {data.DisplayPos.x,  data.DisplayPos.y,        data.DisplaySize.x,
+                            data.DisplaySize.y, data.FramebufferScale.x, data.FramebufferScale.y};
+  if (picturesVersion != picturesVersion_ || std::memcmp(display, display_, sizeof display) != 0 || w != drawW_ ||
+      h != drawH_ || hash_.empty()) {
+    // A picture uploaded again or another size: every tile starts again, the texture goes.
+    picturesVersion_ = picturesVersion;
+    std::memcpy(display_, display, sizeof display);
+    drawW_ = std::max(0, w), drawH_ = std::max(0, h);
+    columns_ = (drawW_ + kTile - 1) / kTile, rows_ = (drawH_ + kTile - 1) / kTile;
+    restart();
+  }
+  layeredTiles_ = liveTiles_ = 0;
+  if (hash_.empty() || !hashTiles(data, w, h)) {
+    restart();
+    render(nullptr);
     return Path::Direct;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, width_, height_);
-  // Only the part the composite reads needs clearing.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(bounds_.x0, bounds_.y0, bounds_.x1 - bounds_.x0, bounds_.y1 - bounds_.y0);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-  render();
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  valid_ = true;
-  composite();
-  return Path::Captured;
+  bool capturing = false;
+  for (size_t t = 0; t < hash_.size(); ++t) {
+    capture_[t] = 0;
+    if (!hash_[t]) {
+      state_[t] = Empty;
+      still_[t] = 0;
+      continue;
+    }
+    still_[t] = hash_[t] == lastHash_[t] ? static_cast<unsigned char>(std::min(255, still_[t] + 1)) : 0;
+    if (texture_ && layerHash_[t] == hash_[t]) {
+      state_[t] = Layered;
+    } else if (usable_ && still_[t] >= kStillFrames) {
+      state_[t] = Layered;
+      capture_[t] = 1;
+      capturing = true;
+    } else {
+      state_[t] = Live;
+    }
+    (state_[t] == Layered ? layeredTiles_ : liveTiles_) += 1;
+  }
+  std::swap(hash_, lastHash_);  // lastHash_ holds this frame's from here on
+  if (layeredTiles_ == 0 || (capturing && !make(w, h, framebuffer))) {
+    // Nothing still (or no layer on this GPU): drawn straight, and the texture goes at once
+    // (3.7 MB at 1280 x 720).
+    release();
+    liveTiles_ += layeredTiles_;
+    layeredTiles_ = 0;
+    render(nullptr);
+    return Path::Direct;
+  }
+  if (capturing) {
+    boxesOf(1, capture_, captured_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    for (const Box& b : captured_) {
+      glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    render(&captured_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    for (size_t t = 0; t < capture_.size(); ++t)
+      if (capture_[t]) layerHash_[t] = lastHash_[t];
+  }
+  boxesOf(Layered, state_, layered_);
+  composite(layered_);
+  boxesOf(Live, state_, live_);
+  if (!live_.empty()) render(&live_);
+  return capturing ? Path::Captured : (live_.empty() ? Path::Composited : Path::Partial);
 }
 
-void ImGuiUiLayer::composite() {
-  if (boxes_.empty()) return;  // nothing drawn
+void ImGuiUiLayer::composite(const std::vector<Box>& boxes) {
+  if (boxes.empty()) return;
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -202,7 +232,7 @@ void ImGuiUiLayer::composite() {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vertexArray_);
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-  for (const Box& b : boxes_) {
+  for (const Box& b : boxes) {
     glUniform4f(rectUniform_, static_cast<float>(b.x0) / w, static_cast<float>(b.y0) / h,
                 static_cast<float>(b.x1) / w, static_cast<float>(b.y1) / h);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -268,7 +298,7 @@ bool ImGuiUiLayer::make(int width, int height, unsigned framebuffer) {
 }
 
 void ImGuiUiLayer::release() {
-  valid_ = false;
+  layerHash_.assign(hash_.size(), 0);  // nothing in the layer
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
   framebuffer_ = texture_ = 0;

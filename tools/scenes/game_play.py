@@ -4,6 +4,7 @@ Each career level lives in its own included file (scenes/gameplay/levelN.json): 
 a road to drive on, the route the path followers and the autopilot use, and the trigger zones
 of the level's story, placed by distance along the road.
 """
+import math
 import os
 
 import parking
@@ -68,6 +69,7 @@ def marker(name, model, color, place):
 EPISODE_CAMERA = (2.5, 4.5, -10.0)
 EPISODE_LOOK = (0.0, 1.0, 4.0)
 EPISODE_SET = (3.5, 1.0, 8.0)  # beside the road, ahead of the vehicle
+HOOK_UP_CAMERA = (3.0, 5.5, -14.0)
 ENDING_CAMERA = (3.0, 4.0, 17.0)  # ahead on the level's flat finish, looking back
 ENDING_LOOK = (0.0, 1.0, 5.0)
 
@@ -93,14 +95,20 @@ def flag(name, color, x):
     return obj(name, [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, 0), euler=(0, 0 if x > 0 else 180, 0))
 
 
-def zone_children(tag, level, rise=0.0):
+def zone_children(tag, level, rise=0.0, subject=None):
     red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
     if tag == "checkPoint":
         # The gate stands beside the track; the respawn point 4 m on, 1 m above the track there.
         return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), flag("FlagLeft", green, -7.5), flag("FlagRight", green, 7.5)]
     if tag == "DummyJeep":
+        # The hook-up is watched for 17 s: the camera stands further back than an episode's and
+        # aims between the vehicle and the stranded jeep (`subject`, in the zone's frame), so both
+        # stand whole in the picture's middle, clear of the Pause button at the right edge on a
+        # phone's wide screen too.
+        look = EPISODE_LOOK if subject is None else ((EPISODE_LOOK[0] + subject[0]) / 2, EPISODE_LOOK[1],
+                                                     (EPISODE_LOOK[2] + subject[2]) / 2)
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
-                scene_piece("HookUpScene", 17.15, yellow, active=False)]
+                scene_piece("HookUpScene", 17.15, yellow, active=False, camera=episode_camera(HOOK_UP_CAMERA, look))]
     if tag == "Bander":
         return [obj("Monkey", [mesh("monkey", (1, 1, 1), (0.5, 0.3, 0.2, 1))], pos=(3, 0, 2), active=False),
                 scene_piece("MonkeyScene", 6, (0.5, 0.3, 0.2, 1))]
@@ -118,13 +126,26 @@ def zone_children(tag, level, rise=0.0):
     return []
 
 
-def zone(i, tag, pos, heading, level, rise=0.0):
+def in_zone_frame(prop, pos, heading):
+    """`prop`, placed in the world, moved into the frame of a zone at `pos` turned `heading`."""
+    h = math.radians(heading)
+    (wx, wy, wz), (ex, ey, ez) = prop["position"], prop.get("euler", [0.0, 0.0, 0.0])
+    dx, dz = wx - pos[0], wz - pos[2]
+    prop["position"] = [dx * math.cos(h) - dz * math.sin(h), wy - pos[1], dx * math.sin(h) + dz * math.cos(h)]
+    prop["euler"] = [ex, ey - heading, ez]
+    return prop
+
+
+def zone(i, tag, pos, heading, level, rise=0.0, props=()):
     comps = [comp("BoxCollider", size=ZONE_SIZE, center=ZONE_CENTER, isTrigger=True)]
     if tag == "Coins":
         comps.append(mesh("coin", (1, 1, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
         comps += [mesh("gorilla", (1, 1, 1), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
-    return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level, rise), tag=tag, pos=pos, euler=(0, heading, 0))
+    props = [in_zone_frame(p, pos, heading) for p in props]
+    subject = props[0]["position"] if props else None
+    children = zone_children(tag, level, rise, subject) + props
+    return obj(f"{i:02d}_{tag}", comps, children, tag=tag, pos=pos, euler=(0, heading, 0))
 
 
 def level_zones(spec, route):
@@ -137,12 +158,13 @@ def level_route(n, spec):
     return Route(spec, spec["seed"])
 
 
-def level_root(n, spec, route, terrain_file, extra=()):
+def level_root(n, spec, route, terrain_file, extra=(), episode_props=None):
     root = f"Levels/Level{n + 1}/"
     zones = []
     for i, (s, tag) in enumerate(level_zones(spec, route)):
         p, h = route.at(s)
-        zones.append(zone(i, tag, p, h, n + 1, rise=route.at(s + 4)[0][1] - p[1]))
+        zones.append(zone(i, tag, p, h, n + 1, rise=route.at(s + 4)[0][1] - p[1],
+                          props=(episode_props or {}).get(s, ())))
     waypoints = route.waypoints()
     route_obj = obj("Route", [comp("EditorPath", rayColor=[1, 0.6, 0.1, 1],
                                    path_objs=[root + f"Route/W{i:02d}" for i in range(len(waypoints))])],
@@ -347,7 +369,7 @@ def build(out_dir):
         last, heading = route.at(level_zones(spec, route)[-1][0])
         endings.append(((last[0], last[1], last[2]), heading))
         scenery.raise_rim(route.terrain)
-        props, taken = set_pieces.place_props(route, level_zones(spec, route), route.terrain.natural_at)
+        props, taken, episode_props = set_pieces.place_props(route, level_zones(spec, route), route.terrain.natural_at)
         items = scenery.place(route, spec, taken)
         # The parking yard is carved last, far from the road, so the career's ground, props and
         # scenery stay exactly as they were; only the scenery on the yard itself goes.
@@ -362,7 +384,7 @@ def build(out_dir):
         extra = [obj("Scenery", [comp("SceneryCollider", file=f"level{n + 1}.scenery")]),
                  obj("EpisodeProps", [], props)]
         write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"),
-                   level_root(n, spec, route, f"level{n + 1}.terrain", extra))
+                   level_root(n, spec, route, f"level{n + 1}.terrain", extra, episode_props))
         print(f"level {n + 1} ({spec['character']}): route {route.length:.0f} m, relief "
               f"{route.terrain.relief():.1f} m, steepest {100 * route.max_grade:.0f} %, surfaces "
               f"{', '.join(route.terrain.surfaces_used())}; {len(items)} scenery items ({scenery.counts(items)})")

@@ -31,9 +31,11 @@ def truck():
 
 
 def place_props(route, zones, ground):
-    """Prop objects for the level's zones [(s, tag)] and the (x, z, radius) spots they take.
+    """Prop objects for the level's zones [(s, tag)], the (x, z, radius) spots they take, and the
+    props that belong to one zone's episode ({s: [prop]}, in world poses): those go when the
+    episode ends (the stranded jeep is towed away), so they are carried by the zone itself.
     `ground(x, z)` is the terrain's height."""
-    out, taken = [], []
+    out, taken, episode = [], [], {}
 
     def beside(s, side, ahead=0.0):
         (px, _, pz), heading = route.at(s + ahead)
@@ -57,14 +59,18 @@ def place_props(route, zones, ground):
         elif tag == "GiraffeCutScene":
             stand("GiraffeStanding", giraffe(), s, 15, 6, turn=-70, radius=4)
         elif tag == "DummyJeep":
-            # Stuck off the track, nose down the bank, with the rope laid out towards the road.
+            # Stuck off the track, nose down the bank, with the rope laid out towards the road;
+            # the towed jeep takes its place once hooked up, so neither outlives the episode.
+            first = len(out)
             stand("StrandedJeep", jeep(JEEP), s, 12, 10, turn=25,
                   collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5, lift=0.4)
             x, z, heading = beside(s, 8.5, 8)
             out.append(obj("TowRope", [mesh("rope", (1, 1, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
                            euler=(0, heading + 80, 0)))
+            episode[s] = out[first:]
+            del out[first:]
         elif tag == "Army":
             for k in range(3):
                 stand(f"ArmyTruck{k}", truck(), s, 13, 6 + 9 * k, turn=0,
                       collider=([2.4, 3.2, 7.4], [0, 1.6, 0.2]), radius=5)
-    return out, taken
+    return out, taken, episode

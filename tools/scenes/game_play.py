@@ -47,7 +47,13 @@ LEVELS = [
 ]
 ZONE_SIZE = [20.0, 24.0, 3.0]  # wider than the track, taller than a jump: a drive cannot miss it
 ZONE_CENTER = [0.0, 10.0, 0.0]
-TARGET_CAMERA = (2.5, 0.5, 14.0)  # in the follow camera's frame; the vehicle is 7.5 m ahead of it
+# The photo camera, in the follow camera's frame: that camera looks down at the vehicle from 7.5 m
+# behind and 2.38 m above it (VehicleCamera's distance and height), so the vehicle stands 7.9 m
+# along its view. The photo is taken from 6.5 m ahead of the vehicle and 1.6 m above its centre:
+# lower, on a road that falls away ahead, it stood under the ground there, which then showed the
+# clear colour through its back faces as a strip along the photo's foot.
+TARGET_CAMERA = (2.5, 3.5, 13.6)
+TARGET_LOOK = (0.0, 0.0, 7.9)
 
 
 def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
@@ -421,7 +427,7 @@ def build(out_dir):
             # stands ahead of the vehicle and looks back at it. Rendered on demand by the capture
             # only: left active it would draw over the follow camera.
             obj("TargetCamera", [comp("Camera", fieldOfView=50, background=[0.55, 0.7, 0.85, 1])],
-                pos=TARGET_CAMERA, euler=look_at(TARGET_CAMERA, (0.0, -1.5, 7.5)), active=False),
+                pos=TARGET_CAMERA, euler=look_at(TARGET_CAMERA, TARGET_LOOK), active=False),
         ], pos=(0, 3.4, -7.5)),
         obj("Jeeps", [], [vehicle(i) for i in range(3)]),
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),

@@ -196,7 +196,9 @@ def level_button(name, x, y, index, op, text):
         # Each mark carries its picture, so a padlock shows exactly while the level is locked.
         with_child(label("Lock", 0, 96, 160, 40, "locked", 24, color=GREY),
                    icon("Picture", 62, -38, 36, 36, "lock", GREY)),
-        with_child(label("Open", 0, 96, 160, 40, "open", 24, active=False, color=[0.5, 0.9, 0.55, 1]),
+        # The word in white over the picture's shaded foot (green on grass could not be read);
+        # the flag keeps the open level's green.
+        with_child(label("Open", 0, 96, 160, 40, "open", 24, active=False, color=TEXT),
                    icon("Picture", 58, -40, 44, 40, "flag", [0.5, 0.9, 0.55, 1])),
         # A small green light inside the corner, not a white patch over the button's edge; it
         # shows once the level opens (level_buttons.h), so a locked card shows its lock alone.

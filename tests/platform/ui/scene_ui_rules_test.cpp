@@ -372,4 +372,26 @@ TEST(SceneUiRules, EveryTextOverTheWorldStandsOnABacking) {
   }
 }
 
+// A level button's "open" or "locked" stands over its world's picture (grass, sand, snow): the
+// word is light, so it reads over any of them on the picture's shaded foot.
+TEST(SceneUiRules, ALevelButtonsStateIsWrittenLightOverItsPicture) {
+  eng::setWarningsQuiet(true);
+  for (const char* scene : {"MainMenu", "OverView"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    int captions = 0;
+    w.engine.forEachObject([&](eng::GameObject& o) {
+      const eng::GameObject* button = o.parent();
+      if ((o.name() != "Open" && o.name() != "Lock") || !button || !button->getComponent<platform::Button>()) return;
+      const auto* text = o.getComponent<platform::Text>();
+      if (!text) return;
+      ++captions;
+      for (const float channel : {text->color.r, text->color.g, text->color.b})
+        EXPECT_GE(channel, 0.68f) << o.path() << " says \"" << text->text << "\" in a dark or saturated colour";
+    });
+    EXPECT_GE(captions, 10) << "each level button's two state words";
+  }
+}
+
 }  // namespace

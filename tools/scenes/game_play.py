@@ -315,7 +315,10 @@ def canvas():
             obj("Overlay", [rect(0, 0, 1280, 720), comp("Image", color=[0.1, 0.1, 0.1, 1], raycastTarget=False)],
                 [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
-        panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
+        # Shown for 20 s once the tow is over, while the player drives on: a pill under the low-fuel
+        # warning's place, above the vehicle in the middle of the view, taking no touches.
+        obj("ThankYou", [rect(390, 170, 500, 64), comp("Image", color=list(PANEL), raycastTarget=False)],
+            [label("Text", 0, 0, 500, 64, "Thank you for the tow!", 30)], active=False),
         # Parking mode's own widgets: the challenge's rules (its goal, then what mistakes cost, on
         # two lines), its clock and the bay hint, top centre under the level number, on a light
         # backing that keeps them readable over bright sand; under the pause and completion

@@ -2,9 +2,12 @@
 // episode's subject, stands whole on the screen and clear of every button left showing (the
 // episode hides the driving controls; Pause stays), at a phone's wide landscape screen and at
 // 16:9. The stranded jeep and its rope belong to the episode's zone, so they go once it is towed.
+// The thanks shown for 20 s after the tow, while the player drives on, stand above the vehicle
+// (which the follow camera holds in the view's middle) and over no control.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 #include "engine/log.h"
@@ -13,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_view.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/widget_table.h"
 #include "support/game_scene_world.h"
 
 namespace {
@@ -82,6 +86,36 @@ TEST(TowFraming, TheHookUpShowsTheStrandedJeepWholeAndClearOfEveryButton) {
           << jeep.height;
     }
     EXPECT_GT(touchable, 0) << "the Pause button at least was laid out";
+  }
+}
+
+TEST(TowFraming, TheThanksAfterTheTowStandAboveTheVehicleAndOverNoControl) {
+  eng::setWarningsQuiet(true);
+  scenetest::GameSceneWorld w;
+  ASSERT_TRUE(w.load("GamePlay")) << w.error;
+  eng::GameObject* thanks = w.engine.find("Canvas/ThankYou");
+  ASSERT_NE(thanks, nullptr);
+  // As the level is being driven: the controls and the HUD showing, the start button gone.
+  thanks->setActive(true);
+  w.engine.find("Canvas/Controls")->setActive(true);
+  w.engine.find("Canvas/EngineStartBtn")->setActive(false);
+  for (const auto& [width, height] : {std::pair{844, 390}, std::pair{1280, 720}, std::pair{960, 720}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const platform::UiLayout layout = platform::UiLayout::compute(w.engine, width, height);
+    const platform::UiBox* box = layout.find(thanks->handle());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->takesTouches) << "a steering finger on it must reach the game";
+    // The vehicle stands in the view's middle, about a tenth of its height each way.
+    EXPECT_LE(box->rect.y + box->rect.height, 0.4f * static_cast<float>(height));
+    for (const platform::UiBox& other : layout.boxes()) {
+      // The HUD's readouts (a mode's empty readout group draws nothing).
+      const bool hud = other.object->parent() && other.object->parent()->name() == "Hud" &&
+                       !platform::widgetsOf(*other.object).empty();
+      if (&other == box || other.parent == static_cast<int>(box - layout.boxes().data()) ||
+          (!other.takesTouches && !hud))
+        continue;
+      EXPECT_FALSE(towRectsOverlap(other.rect, box->rect)) << other.object->path() << " lies under the thanks";
+    }
   }
 }
 

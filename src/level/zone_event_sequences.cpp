@@ -266,7 +266,10 @@ eng::Task JeepCollisions::noFuelZone(eng::ObjRef zone) {
   drag(0.1f);
   co_await eng::wait(8.0);
   levelObject(&GamePlay::lowfuel).setActive(false);
+  // With nobody steering it the rolling vehicle would leave the road at the next bend and
+  // tumble: it is braked to a stop in a few metres as the screen fades.
   showControls(false);
+  drag(3.0f);
   co_await eng::wait(3.0);
   levelObject(&GamePlay::fadeOut).setActive(true);
   co_await eng::wait(2.2);
@@ -274,6 +277,8 @@ eng::Task JeepCollisions::noFuelZone(eng::ObjRef zone) {
   levelObject(&GamePlay::fadeOut).setActive(false);
   levelObject(&GamePlay::mainCam).setActive(false);
   Passanger.setActive(false);
+  // Where it rolled to, not the sign that said the fuel was out.
+  placeEndingAtVehicle(cutScene(3));
   cutScene(3).setActive(true);
   co_await eng::wait(48.0);
   aimCaptureAt(3);

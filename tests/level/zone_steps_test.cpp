@@ -47,7 +47,7 @@ const TimelineCase kTimelines[] = {
       "9.00 on Zones/Z/2", "12.00 on Canvas/Controls", "12.00 drag 0.01", "15.00 off Zones/Z/2"}},
     {"NoFuel", 1, "", 72.0,
      {"0.00 on Canvas/LowFuel", "0.00 drag 0.1", "8.00 off Canvas/LowFuel", "8.00 off Canvas/Controls",
-      "11.00 on Canvas/FadeOut", "13.20 drag 20", "13.20 off Canvas/FadeOut", "13.20 off Cameras/MainCam",
+      "8.00 drag 3", "11.00 on Canvas/FadeOut", "13.20 drag 20", "13.20 off Canvas/FadeOut", "13.20 off Cameras/MainCam",
       "13.20 off Jeeps/Jeep0/Passanger", "13.20 on CompleteCutscenes/Complete3", "61.20 on Canvas/Frame",
       "61.20 capture CompleteCutscenes/Complete3/Cam", "64.20 off Canvas/Frame",
       "72.00 off CompleteCutscenes/Complete3", "72.00 on Cameras/MainCam", "72.00 on Canvas/AdLoading"}},
@@ -136,6 +136,31 @@ TEST(ZoneSteps, CaptureStartsThePhotoBeforeClearingTheTag) {
   ZoneRun r("Capture", 1, "");
   EXPECT_EQ(timeline(r, 0.0), (Lines{"0.00 on Canvas/Frame", "0.00 capture Cameras/ShotCam"}));
   EXPECT_EQ(r.zone->tag(), "Untagged");
+}
+
+// Out of fuel the vehicle rolls on past the zone (where the player steers it for 8 s): the ending
+// stands where it came to rest, turned its way, so its camera frames the vehicle and not an empty
+// stretch of road.
+TEST(ZoneSteps, TheOutOfFuelEndingStandsWhereTheVehicleCameToRest) {
+  ZoneRun r("NoFuel", 1, "", false);
+  eng::GameObject* vehicle = r.w.jeep(0);
+  const glm::quat turned = glm::angleAxis(glm::radians(130.0f), glm::vec3(0, 1, 0)) *
+                           glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0));  // nose down a slope
+  vehicle->setPosition({40.0f, 3.0f, -25.0f});
+  vehicle->setRotation(turned);
+  eng::GameObject* ending = r.w.e.find("CompleteCutscenes/Complete3");
+  ASSERT_NE(ending, nullptr);
+  const glm::vec3 before = ending->position();
+  r.enter();
+  r.w.stepFor(14.0);
+  ASSERT_TRUE(ending->activeSelf());
+  const glm::vec3 rest = vehicle->position();
+  EXPECT_GT(glm::length(ending->position() - before), 1.0f) << "moved from where the scene put it";
+  const glm::vec3 look = ending->position() + ending->rotation() * glm::vec3(0.0f, 1.0f, 5.0f);
+  EXPECT_LT(glm::length(look - rest), 0.01f) << "the point its camera looks at is the vehicle";
+  const glm::vec3 forward = ending->rotation() * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "upright";
+  EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 130.0f, 0.5f) << "turned the vehicle's way";
 }
 
 TEST(ZoneSteps, EndingsThatRunOutOfFuelOrFinishKillTheEngine) {

@@ -15,6 +15,10 @@
 namespace {
 
 constexpr float kDrivingDrag = 0.01f;
+// How far along its piece a cut scene's camera looks (tools/scenes/game_play.py: EPISODE_LOOK and
+// ENDING_LOOK), which is where the vehicle is put when a scene is stood at it.
+constexpr float kEpisodeLookAhead = 4.0f;
+constexpr float kEndingLookAhead = 5.0f;
 
 void playClip(const eng::ObjRef& holder, const char* clip) {
   if (platform::Animation* a = holder ? holder->getComponent<platform::Animation>() : nullptr)
@@ -278,7 +282,7 @@ eng::Task JeepCollisions::noFuelZone(eng::ObjRef zone) {
   levelObject(&GamePlay::mainCam).setActive(false);
   Passanger.setActive(false);
   // Where it rolled to, not the sign that said the fuel was out.
-  placeEndingAtVehicle(cutScene(3));
+  placeAtVehicle(cutScene(3), kEndingLookAhead);
   cutScene(3).setActive(true);
   co_await eng::wait(48.0);
   aimCaptureAt(3);
@@ -297,6 +301,9 @@ eng::Task JeepCollisions::finalZone(eng::ObjRef zone) {
   zone.child(1).setActive(false);
   levelObject(&GamePlay::gasAndBrake).setActive(false);
   co_await eng::wait(5.0);
+  // The vehicle has coasted on past the gate: the last scene is watched where it stops.
+  drag(3.0f);
+  placeAtVehicle(zone.child(0), kEpisodeLookAhead);
   zone.child(0).setActive(true);
   co_await eng::wait(12.0);
   drag(5.0f);

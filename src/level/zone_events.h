@@ -102,10 +102,10 @@ class JeepCollisions : public eng::Component {
   void drag(float value);
   void capture();
   void aimCaptureAt(int cutSceneIndex);  // targetCamera = the camera on child 0 of cut scene i
-  // Stands cut scene `ending` where the vehicle is, turned to its heading seen from above, so the
-  // ending's camera (which looks at the point 1 m up and 5 m along its object) frames the vehicle
-  // wherever it came to rest: an ending that is no finish line has no fixed place.
-  void placeEndingAtVehicle(eng::ObjRef ending);
+  // Stands the cut scene `piece` where the vehicle is, turned to its heading seen from above, so
+  // its camera (which looks at the point 1 m up and `lookAhead` m along the piece) frames the
+  // vehicle wherever it came to rest: an ending that is no finish line has no fixed place.
+  void placeAtVehicle(eng::ObjRef piece, float lookAhead);
   void completeLevel();
   void playLevelSound(eng::CompRef<platform::AudioSource> GamePlay::*field);
   static void clearTag(const eng::ObjRef& zone);

@@ -38,7 +38,7 @@ const ZoneCase kZones[] = {
     {"NoFuel", 1, "", {0.1f, 3.0f, 20.0f}, 72.0, true, false},
     {"Capture", 1, "", {}, 0.0, false, false},
     {"Memories", 1, "0", {10.0f, 0.01f}, 33.0, false, false},
-    {"Final", 1, "01", {0.1f, 5.0f}, 17.0, true, false},
+    {"Final", 1, "01", {0.1f, 3.0f, 5.0f}, 17.0, true, false},
 };
 
 TEST(ZoneDispatch, EveryTagRunsItsStepsWithItsDragsAndLength) {

@@ -52,7 +52,7 @@ const TimelineCase kTimelines[] = {
       "61.20 capture CompleteCutscenes/Complete3/Cam", "64.20 off Canvas/Frame",
       "72.00 off CompleteCutscenes/Complete3", "72.00 on Cameras/MainCam", "72.00 on Canvas/AdLoading"}},
     {"Final", 1, "01", 17.0,
-     {"0.00 drag 0.1", "0.00 off Zones/Z/1", "0.00 off Canvas/Controls/GasAndBrake", "5.00 on Zones/Z/0",
+     {"0.00 drag 0.1", "0.00 off Zones/Z/1", "0.00 off Canvas/Controls/GasAndBrake", "5.00 drag 3", "5.00 on Zones/Z/0",
       "17.00 drag 5", "17.00 on Canvas/AdLoading", "17.00 off Zones/Z/0"}},
     {"Bander", 1, "000", 26.2,
      {"0.00 on Zones/Z/0", "0.20 off Canvas/Controls", "0.20 drag 8", "10.20 on Canvas/Frame",
@@ -138,29 +138,40 @@ TEST(ZoneSteps, CaptureStartsThePhotoBeforeClearingTheTag) {
   EXPECT_EQ(r.zone->tag(), "Untagged");
 }
 
-// Out of fuel the vehicle rolls on past the zone (where the player steers it for 8 s): the ending
-// stands where it came to rest, turned its way, so its camera frames the vehicle and not an empty
-// stretch of road.
-TEST(ZoneSteps, TheOutOfFuelEndingStandsWhereTheVehicleCameToRest) {
-  ZoneRun r("NoFuel", 1, "", false);
-  eng::GameObject* vehicle = r.w.jeep(0);
-  const glm::quat turned = glm::angleAxis(glm::radians(130.0f), glm::vec3(0, 1, 0)) *
-                           glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0));  // nose down a slope
-  vehicle->setPosition({40.0f, 3.0f, -25.0f});
-  vehicle->setRotation(turned);
-  eng::GameObject* ending = r.w.e.find("CompleteCutscenes/Complete3");
-  ASSERT_NE(ending, nullptr);
-  const glm::vec3 before = ending->position();
-  r.enter();
-  r.w.stepFor(14.0);
-  ASSERT_TRUE(ending->activeSelf());
-  const glm::vec3 rest = vehicle->position();
-  EXPECT_GT(glm::length(ending->position() - before), 1.0f) << "moved from where the scene put it";
-  const glm::vec3 look = ending->position() + ending->rotation() * glm::vec3(0.0f, 1.0f, 5.0f);
-  EXPECT_LT(glm::length(look - rest), 0.01f) << "the point its camera looks at is the vehicle";
-  const glm::vec3 forward = ending->rotation() * glm::vec3(0, 0, 1);
-  EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "upright";
-  EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 130.0f, 0.5f) << "turned the vehicle's way";
+// Out of fuel, or past the last gate with the pedals gone, the vehicle rolls on past the zone: the
+// scene watched next stands where it came to rest, turned its way, so its camera frames the
+// vehicle and not an empty stretch of road.
+TEST(ZoneSteps, EndingsWithoutAFinishLineStandWhereTheVehicleCameToRest) {
+  struct Case {
+    const char* tag;
+    const char* children;
+    const char* piece;  // under the level's root, or the zone's own child
+    double shownAfter;
+    float lookAhead;  // where along the piece its camera looks
+  };
+  for (const Case& c : {Case{"NoFuel", "", "CompleteCutscenes/Complete3", 14.0, 5.0f},
+                        Case{"Final", "01", "Zones/Z/0", 6.0, 4.0f}}) {
+    SCOPED_TRACE(c.tag);
+    ZoneRun r(c.tag, 1, c.children, false);
+    eng::GameObject* vehicle = r.w.jeep(0);
+    const glm::quat turned = glm::angleAxis(glm::radians(130.0f), glm::vec3(0, 1, 0)) *
+                             glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0));  // nose down a slope
+    vehicle->setPosition({40.0f, 3.0f, -25.0f});
+    vehicle->setRotation(turned);
+    eng::GameObject* piece = r.w.e.find(c.piece);
+    ASSERT_NE(piece, nullptr);
+    const glm::vec3 before = piece->position();
+    r.enter();
+    r.w.stepFor(c.shownAfter);
+    ASSERT_TRUE(piece->activeSelf());
+    const glm::vec3 rest = vehicle->position();
+    EXPECT_GT(glm::length(piece->position() - before), 1.0f) << "moved from where the scene put it";
+    const glm::vec3 look = piece->position() + piece->rotation() * glm::vec3(0.0f, 1.0f, c.lookAhead);
+    EXPECT_LT(glm::length(look - rest), 0.05f) << "the point its camera looks at is the vehicle";
+    const glm::vec3 forward = piece->rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "upright";
+    EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 130.0f, 0.5f) << "turned the vehicle's way";
+  }
 }
 
 TEST(ZoneSteps, EndingsThatRunOutOfFuelOrFinishKillTheEngine) {

@@ -223,6 +223,9 @@ eng::Task JeepCollisions::armyZone(eng::ObjRef zone) {
   levelObject(&GamePlay::fadeOut).setActive(true);
   co_await eng::wait(2.0);
   levelObject(&GamePlay::fadeOut).setActive(false);
+  // Held still while the convoy passes: at the slowing drag it rolled back down a slope and out
+  // of the picture over the 49 s.
+  drag(20.0f);
   zone.child(0).setActive(true);
   levelObject(&GamePlay::mainCam).setActive(false);
   co_await eng::wait(49.0);

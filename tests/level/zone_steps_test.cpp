@@ -60,7 +60,7 @@ const TimelineCase kTimelines[] = {
       "26.20 on Canvas/Controls", "26.20 drag 0.01"}},
     {"Army", 1, "0", 53.0,
      {"0.00 off Canvas/Controls", "0.00 drag 3", "2.00 on Canvas/FadeOut", "4.00 off Canvas/FadeOut",
-      "4.00 on Zones/Z/0", "4.00 off Cameras/MainCam", "53.00 on Cameras/MainCam", "53.00 on Canvas/Controls",
+      "4.00 drag 20", "4.00 on Zones/Z/0", "4.00 off Cameras/MainCam", "53.00 on Cameras/MainCam", "53.00 on Canvas/Controls",
       "53.00 drag 0.01", "53.00 off Zones/Z/0"}},
     {"Memories", 1, "0", 33.0,
      {"0.00 drag 10", "0.00 off Canvas/Controls", "3.00 on Zones/Z/0", "33.00 off Zones/Z/0", "33.00 drag 0.01",

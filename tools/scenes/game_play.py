@@ -76,6 +76,7 @@ EPISODE_CAMERA = (2.5, 4.5, -10.0)
 EPISODE_LOOK = (0.0, 1.0, 4.0)
 EPISODE_SET = (3.5, 1.0, 8.0)  # beside the road, ahead of the vehicle
 HOOK_UP_CAMERA = (3.0, 5.5, -14.0)
+CONVOY_CAMERA = (3.0, 6.0, -20.0)
 ENDING_CAMERA = (3.0, 4.0, 17.0)  # ahead on the level's flat finish, looking back
 ENDING_LOOK = (0.0, 1.0, 5.0)
 
@@ -101,6 +102,15 @@ def flag(name, color, x):
     return obj(name, [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, 0), euler=(0, 0 if x > 0 else 180, 0))
 
 
+def framing_look(subject):
+    """Where a long episode's camera looks: midway between the vehicle and the episode's subject
+    (in the zone's frame), so both stand in the picture's middle, clear of the buttons at the
+    screen's edges on a phone's wide screen too."""
+    if subject is None:
+        return EPISODE_LOOK
+    return ((EPISODE_LOOK[0] + subject[0]) / 2, EPISODE_LOOK[1], (EPISODE_LOOK[2] + subject[2]) / 2)
+
+
 def zone_children(tag, level, rise=0.0, subject=None):
     red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
     if tag == "checkPoint":
@@ -108,11 +118,8 @@ def zone_children(tag, level, rise=0.0, subject=None):
         return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), flag("FlagLeft", green, -7.5), flag("FlagRight", green, 7.5)]
     if tag == "DummyJeep":
         # The hook-up is watched for 17 s: the camera stands further back than an episode's and
-        # aims between the vehicle and the stranded jeep (`subject`, in the zone's frame), so both
-        # stand whole in the picture's middle, clear of the Pause button at the right edge on a
-        # phone's wide screen too.
-        look = EPISODE_LOOK if subject is None else ((EPISODE_LOOK[0] + subject[0]) / 2, EPISODE_LOOK[1],
-                                                     (EPISODE_LOOK[2] + subject[2]) / 2)
+        # aims between the vehicle and the stranded jeep (`subject`).
+        look = framing_look(subject)
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
                 scene_piece("HookUpScene", 17.15, yellow, active=False, camera=episode_camera(HOOK_UP_CAMERA, look))]
     if tag == "Bander":
@@ -124,7 +131,10 @@ def zone_children(tag, level, rise=0.0, subject=None):
         return [giraffe, scene_piece("GiraffeScene", 4, (0.9, 0.7, 0.3, 1)),
                 scene_piece("GiraffeEating", 6, (0.9, 0.7, 0.3, 1))]
     if tag == "Army":
-        return [scene_piece("ArmyConvoyScene", 49, (0.3, 0.35, 0.2, 1))]
+        # Watched for 49 s: aimed between the vehicle and the middle truck, from far enough back
+        # that the nearest truck clears the Pause button on a 4:3 screen too.
+        return [scene_piece("ArmyConvoyScene", 49, (0.3, 0.35, 0.2, 1),
+                            camera=episode_camera(CONVOY_CAMERA, framing_look(subject)))]
     if tag in ("Warning", "SmallBander", "Memories"):
         return [sign(tag + "Sign", red if tag == "Warning" else yellow, (4, 2, 0), active=False)]
     if tag == "Final":
@@ -132,24 +142,30 @@ def zone_children(tag, level, rise=0.0, subject=None):
     return []
 
 
+def point_in_zone_frame(point, pos, heading):
+    """A world point in the frame of a zone at `pos` turned `heading`."""
+    h = math.radians(heading)
+    dx, dz = point[0] - pos[0], point[2] - pos[2]
+    return [dx * math.cos(h) - dz * math.sin(h), point[1] - pos[1], dx * math.sin(h) + dz * math.cos(h)]
+
+
 def in_zone_frame(prop, pos, heading):
     """`prop`, placed in the world, moved into the frame of a zone at `pos` turned `heading`."""
-    h = math.radians(heading)
-    (wx, wy, wz), (ex, ey, ez) = prop["position"], prop.get("euler", [0.0, 0.0, 0.0])
-    dx, dz = wx - pos[0], wz - pos[2]
-    prop["position"] = [dx * math.cos(h) - dz * math.sin(h), wy - pos[1], dx * math.sin(h) + dz * math.cos(h)]
+    ex, ey, ez = prop.get("euler", [0.0, 0.0, 0.0])
+    prop["position"] = point_in_zone_frame(prop["position"], pos, heading)
     prop["euler"] = [ex, ey - heading, ez]
     return prop
 
 
-def zone(i, tag, pos, heading, level, rise=0.0, props=()):
+def zone(i, tag, pos, heading, level, rise=0.0, episode=None):
     comps = [comp("BoxCollider", size=ZONE_SIZE, center=ZONE_CENTER, isTrigger=True)]
     if tag == "Coins":
         comps.append(mesh("coin", (1, 1, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
         comps += [mesh("gorilla", (1, 1, 1), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
-    props = [in_zone_frame(p, pos, heading) for p in props]
-    subject = props[0]["position"] if props else None
+    episode = episode or {"props": [], "subject": None}
+    props = [in_zone_frame(p, pos, heading) for p in episode["props"]]
+    subject = point_in_zone_frame(episode["subject"], pos, heading) if episode["subject"] else None
     children = zone_children(tag, level, rise, subject) + props
     return obj(f"{i:02d}_{tag}", comps, children, tag=tag, pos=pos, euler=(0, heading, 0))
 
@@ -170,7 +186,7 @@ def level_root(n, spec, route, terrain_file, extra=(), episode_props=None):
     for i, (s, tag) in enumerate(level_zones(spec, route)):
         p, h = route.at(s)
         zones.append(zone(i, tag, p, h, n + 1, rise=route.at(s + 4)[0][1] - p[1],
-                          props=(episode_props or {}).get(s, ())))
+                          episode=(episode_props or {}).get(s)))
     waypoints = route.waypoints()
     route_obj = obj("Route", [comp("EditorPath", rayColor=[1, 0.6, 0.1, 1],
                                    path_objs=[root + f"Route/W{i:02d}" for i in range(len(waypoints))])],

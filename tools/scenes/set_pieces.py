@@ -31,10 +31,11 @@ def truck():
 
 
 def place_props(route, zones, ground):
-    """Prop objects for the level's zones [(s, tag)], the (x, z, radius) spots they take, and the
-    props that belong to one zone's episode ({s: [prop]}, in world poses): those go when the
-    episode ends (the stranded jeep is towed away), so they are carried by the zone itself.
-    `ground(x, z)` is the terrain's height."""
+    """Prop objects for the level's zones [(s, tag)], the (x, z, radius) spots they take, and
+    each long episode's own ({s: {"props": [prop], "subject": (x, y, z)}}, in world poses): the
+    point its camera frames beside the vehicle, and the props that go when the episode ends (the
+    stranded jeep is towed away), which the zone itself carries. `ground(x, z)` is the terrain's
+    height."""
     out, taken, episode = [], [], {}
 
     def beside(s, side, ahead=0.0):
@@ -67,10 +68,11 @@ def place_props(route, zones, ground):
             x, z, heading = beside(s, 8.5, 8)
             out.append(obj("TowRope", [mesh("rope", (1, 1, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
                            euler=(0, heading + 80, 0)))
-            episode[s] = out[first:]
+            episode[s] = {"props": out[first:], "subject": tuple(out[first]["position"])}
             del out[first:]
         elif tag == "Army":
             for k in range(3):
                 stand(f"ArmyTruck{k}", truck(), s, 13, 6 + 9 * k, turn=0,
                       collider=([2.4, 3.2, 7.4], [0, 1.6, 0.2]), radius=5)
+            episode[s] = {"props": [], "subject": tuple(out[-2]["position"])}  # the middle truck
     return out, taken, episode

@@ -1,13 +1,14 @@
-// Level 3's towing episode is watched for 17 s through its hook-up camera: the stranded jeep, the
-// episode's subject, stands whole on the screen and clear of every button left showing (the
-// episode hides the driving controls; Pause stays), at a phone's wide landscape screen and at
-// 16:9. The stranded jeep and its rope belong to the episode's zone, so they go once it is towed.
+// The long episodes are watched through their own cameras (level 3's hook-up for 17 s, level 4's
+// convoy for 49 s): what each is about (the stranded jeep, the trucks) stands whole on the screen
+// and clear of every button left showing (an episode hides the driving controls; Pause stays), at
+// a phone's wide landscape screen and at 16:9. The stranded jeep and its rope belong to the episode's zone, so they go once it is towed.
 // The thanks shown for 20 s after the tow, while the player drives on, stand above the vehicle
 // (which the follow camera holds in the view's middle) and over no control.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/log.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kZone = "Levels/Level3/Zones/01_DummyJeep";
 
 // The screen box (window pixels, y down) around the world box of `collider` on its object.
-platform::ScreenRect strandedJeepOnScreen(const eng::GameObject& cameraObject, const platform::Camera& camera,
+platform::ScreenRect subjectOnScreen(const eng::GameObject& cameraObject, const platform::Camera& camera,
                                   const platform::BoxCollider& collider, float width, float height) {
   const glm::mat4 toClip = platform::cameraProjection(camera, width / height) * platform::cameraView(cameraObject);
   const glm::mat4 world = collider.object().worldMatrix();
@@ -32,7 +33,7 @@ platform::ScreenRect strandedJeepOnScreen(const eng::GameObject& cameraObject, c
   for (int corner = 0; corner < 8; ++corner) {
     const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
     const glm::vec4 clip = toClip * world * glm::vec4(collider.center + sign * collider.size, 1.0f);
-    EXPECT_GT(clip.w, 0.0f) << "the stranded jeep is in front of the camera";
+    EXPECT_GT(clip.w, 0.0f) << "in front of the camera";
     const float sx = (clip.x / clip.w * 0.5f + 0.5f) * width, sy = (0.5f - clip.y / clip.w * 0.5f) * height;
     x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
   }
@@ -43,49 +44,68 @@ bool towRectsOverlap(const platform::ScreenRect& a, const platform::ScreenRect& 
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-TEST(TowFraming, TheHookUpShowsTheStrandedJeepWholeAndClearOfEveryButton) {
+// The long episodes watched through their own camera, and what each is about.
+struct LongEpisode {
+  const char* camera;
+  std::vector<const char*> subjects;  // objects with a box collider
+};
+
+const LongEpisode kLongEpisodes[] = {
+    {"Levels/Level3/Zones/01_DummyJeep/HookUpScene/Camera", {"Levels/Level3/Zones/01_DummyJeep/StrandedJeep"}},
+    {"Levels/Level4/Zones/02_Army/ArmyConvoyScene/Camera",
+     {"Levels/Level4/EpisodeProps/ArmyTruck0", "Levels/Level4/EpisodeProps/ArmyTruck1",
+      "Levels/Level4/EpisodeProps/ArmyTruck2"}},
+};
+
+TEST(TowFraming, LongEpisodesShowTheirSubjectWholeAndClearOfEveryButton) {
   eng::setWarningsQuiet(true);
   scenetest::GameSceneWorld w;
   ASSERT_TRUE(w.load("GamePlay")) << w.error;
-  const std::string zone = kZone;
-  eng::GameObject* cameraObject = w.engine.find(zone + "/HookUpScene/Camera");
-  eng::GameObject* stranded = w.engine.find(zone + "/StrandedJeep");
-  ASSERT_TRUE(cameraObject && stranded) << "the hook-up's camera and the stranded jeep are the zone's";
-  ASSERT_NE(w.engine.find(zone + "/TowRope"), nullptr) << "the rope goes with the zone too";
-  const auto* camera = cameraObject->getComponent<platform::Camera>();
-  const auto* body = stranded->getComponent<platform::BoxCollider>();
-  ASSERT_TRUE(camera && body);
+  ASSERT_NE(w.engine.find(std::string(kZone) + "/TowRope"), nullptr) << "the rope goes with the tow's zone too";
 
-  // The canvas as the episode leaves it: the controls hidden, the engine long started.
+  // The canvas as an episode leaves it: the controls hidden, the engine long started.
   for (const char* hidden : {"Canvas/Controls", "Canvas/EngineStartBtn"})
     if (eng::GameObject* o = w.engine.find(hidden)) o->setActive(false);
   ASSERT_NE(w.engine.find("Canvas/PauseBtn"), nullptr);
   ASSERT_TRUE(w.engine.find("Canvas/PauseBtn")->activeInHierarchy());
 
-  struct Screen {
-    int width, height;
-  };
-  for (const Screen s : {Screen{844, 390}, Screen{1280, 720}, Screen{960, 720}}) {
-    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-    const float width = static_cast<float>(s.width), height = static_cast<float>(s.height);
-    const platform::ScreenRect jeep = strandedJeepOnScreen(*cameraObject, *camera, *body, width, height);
-    EXPECT_GE(jeep.x, 0.0f);
-    EXPECT_LE(jeep.x + jeep.width, width);
-    EXPECT_GE(jeep.y, 0.0f);
-    EXPECT_LE(jeep.y + jeep.height, height);
-    EXPECT_GT(jeep.width, width * 0.03f) << "near enough to make out";
-
-    const platform::UiLayout layout = platform::UiLayout::compute(w.engine, s.width, s.height);
-    int touchable = 0;
-    for (const platform::UiBox& box : layout.boxes()) {
-      if (!box.takesTouches) continue;
-      ++touchable;
-      EXPECT_FALSE(towRectsOverlap(box.rect, jeep))
-          << box.object->path() << " at " << box.rect.x << "," << box.rect.y << " " << box.rect.width << "x"
-          << box.rect.height << " covers the stranded jeep at " << jeep.x << "," << jeep.y << " " << jeep.width << "x"
-          << jeep.height;
+  for (const LongEpisode& episode : kLongEpisodes) {
+    SCOPED_TRACE(episode.camera);
+    eng::GameObject* cameraObject = w.engine.find(episode.camera);
+    ASSERT_NE(cameraObject, nullptr);
+    const auto* camera = cameraObject->getComponent<platform::Camera>();
+    ASSERT_NE(camera, nullptr);
+    struct Screen {
+      int width, height;
+    };
+    for (const Screen s : {Screen{844, 390}, Screen{1280, 720}, Screen{960, 720}}) {
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+      const float width = static_cast<float>(s.width), height = static_cast<float>(s.height);
+      const platform::UiLayout layout = platform::UiLayout::compute(w.engine, s.width, s.height);
+      for (const char* path : episode.subjects) {
+        SCOPED_TRACE(path);
+        eng::GameObject* subject = w.engine.find(path);
+        ASSERT_NE(subject, nullptr) << "the episode's subject is where the scene puts it";
+        const auto* body = subject->getComponent<platform::BoxCollider>();
+        ASSERT_NE(body, nullptr);
+        const platform::ScreenRect seen = subjectOnScreen(*cameraObject, *camera, *body, width, height);
+        EXPECT_GE(seen.x, 0.0f);
+        EXPECT_LE(seen.x + seen.width, width);
+        EXPECT_GE(seen.y, 0.0f);
+        EXPECT_LE(seen.y + seen.height, height);
+        EXPECT_GT(seen.width, width * 0.03f) << "near enough to make out";
+        int touchable = 0;
+        for (const platform::UiBox& box : layout.boxes()) {
+          if (!box.takesTouches) continue;
+          ++touchable;
+          EXPECT_FALSE(towRectsOverlap(box.rect, seen))
+              << box.object->path() << " at " << box.rect.x << "," << box.rect.y << " " << box.rect.width << "x"
+              << box.rect.height << " covers it at " << seen.x << "," << seen.y << " " << seen.width << "x"
+              << seen.height;
+        }
+        EXPECT_GT(touchable, 0) << "the Pause button at least was laid out";
+      }
     }
-    EXPECT_GT(touchable, 0) << "the Pause button at least was laid out";
   }
 }
 

@@ -270,7 +270,9 @@ eng::Task JeepCollisions::noFuelZone(eng::ObjRef zone) {
   clearTag(zone);
   level::killPlayerEngine();
   levelObject(&GamePlay::lowfuel).setActive(true);
-  drag(0.1f);
+  // The road ends 40 m on, at the cliffs round the level: the dead vehicle rolls to a stop in
+  // about 25 m (at the finishes' coasting drag it ran on over the edge).
+  drag(0.5f);
   co_await eng::wait(8.0);
   levelObject(&GamePlay::lowfuel).setActive(false);
   // With nobody steering it the rolling vehicle would leave the road at the next bend and

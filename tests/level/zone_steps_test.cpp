@@ -46,7 +46,7 @@ const TimelineCase kTimelines[] = {
       "5.00 on Canvas/Frame", "5.00 capture Cameras/ShotCam", "8.00 off Canvas/Frame", "9.00 clip Zones/Z/0 Eating",
       "9.00 on Zones/Z/2", "12.00 on Canvas/Controls", "12.00 drag 0.01", "15.00 off Zones/Z/2"}},
     {"NoFuel", 1, "", 72.0,
-     {"0.00 on Canvas/LowFuel", "0.00 drag 0.1", "8.00 off Canvas/LowFuel", "8.00 off Canvas/Controls",
+     {"0.00 on Canvas/LowFuel", "0.00 drag 0.5", "8.00 off Canvas/LowFuel", "8.00 off Canvas/Controls",
       "8.00 drag 3", "11.00 on Canvas/FadeOut", "13.20 drag 20", "13.20 off Canvas/FadeOut", "13.20 off Cameras/MainCam",
       "13.20 off Jeeps/Jeep0/Passanger", "13.20 on CompleteCutscenes/Complete3", "61.20 on Canvas/Frame",
       "61.20 capture CompleteCutscenes/Complete3/Cam", "64.20 off Canvas/Frame",

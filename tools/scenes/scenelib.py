@@ -13,6 +13,7 @@ UI_RECTS = True  # emit layout rectangles for the window's UI drawing
 # The interface's theme (the game's ui_theme.h draws with the same colours): dark translucent
 # panels, one warm accent for primary actions, blue for links, white text and grey labels.
 PANEL = (0.06, 0.08, 0.11, 0.84)
+NOTICE = (0.06, 0.08, 0.11, 0.97)
 SCRIM = (0.0, 0.0, 0.0, 0.55)  # behind a card that stops the game: the world stays in sight
 ACCENT = (0.97, 0.55, 0.13, 1.0)
 SECONDARY = (0.22, 0.25, 0.31, 0.95)
@@ -92,8 +93,9 @@ def panel(name, x, y, w, h, children=(), active=False, color=PANEL, extra=()):
 
 
 def notice(name, text, size=BODY_SIZE + 2):
-    """A small panel in the middle of the screen with one line of text."""
-    return panel(name, 400, 270, 480, 180, [label("Text", 20, 60, 440, 60, text, size)])
+    """A small panel in the middle of the screen with one line of text. It stands over the menu's
+    buttons, so its backing is all but opaque: their labels showing through jumbled its words."""
+    return panel(name, 400, 270, 480, 180, [label("Text", 20, 60, 440, 60, text, size)], color=NOTICE)
 
 
 def screen_cover(name, text, color, seconds=2.0):

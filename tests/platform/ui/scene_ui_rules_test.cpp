@@ -394,4 +394,27 @@ TEST(SceneUiRules, ALevelButtonsStateIsWrittenLightOverItsPicture) {
   }
 }
 
+// A notice ("No internet connection", "Not enough coins"...) opens over the buttons of the screen
+// below it: its backing hides them, or their labels read through its words.
+TEST(SceneUiRules, ANoticeHidesTheButtonsUnderIt) {
+  eng::setWarningsQuiet(true);
+  const char* notices[] = {"internetpanel", "AdNotAvailblePanel", "sucessfullyPurchase", "NoCashPanel",
+                           "IntroOverPanel"};
+  int seen = 0;
+  for (const char* scene : {"MainMenu", "OverView", "GamePlay"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    for (const char* name : notices) {
+      const eng::GameObject* notice = w.engine.find(std::string("Canvas/") + name);
+      if (!notice) continue;
+      ++seen;
+      const auto* image = notice->getComponent<platform::Image>();
+      ASSERT_NE(image, nullptr) << name;
+      EXPECT_GE(image->color.a, 0.95f) << name << " lets the buttons under it show through";
+    }
+  }
+  EXPECT_GE(seen, 8) << "every scene's notices were found";
+}
+
 }  // namespace

@@ -167,12 +167,19 @@ eng::Task JeepCollisions::deAttachZone(eng::ObjRef zone) {
   co_await eng::wait(2.0);
   levelObject(&GamePlay::thankuScene).setActive(true);
   tuChain.setActive(false);
-  start(CameraBackReset());
+  // Unhooked where it stands: detached, free of the vehicle, its body frozen.
+  if (eng::GameObject* towed = dummyJeep.get())
+    level::leaveBehind(*towed);
+  else
+    eng::warn("JeepCollisions.dummyJeep is not set; nothing to leave behind");
   co_await eng::wait(2.0);
   if (GamePlay* gp = controller("TwoX")) gp->TwoX();
   co_await eng::wait(3.0);
   showControls(true);
   drag(kDrivingDrag);
+  // The camera closes in as the vehicle pulls away: brought in while it stood still, it sat in
+  // the jeep left a few metres behind, which filled the screen for seconds.
+  start(CameraBackReset());
   co_await eng::wait(15.0);
   levelObject(&GamePlay::thankuScene).setActive(false);
 }

@@ -64,8 +64,7 @@ class JeepCollisions : public eng::Component {
   // Follow camera 7.5/2.38 -> 14/3.1 over about 2 s (t += 0.5 * scaled frame time each frame,
   // the first pass in the starting frame, ending exactly on the end values).
   eng::Task CameraBack();
-  // 14/3.1 -> 7.5/2.38 likewise, then detach dummyJeep's TrailerLink, unparent it keeping its
-  // world pose and make its body kinematic.
+  // 14/3.1 -> 7.5/2.38 likewise.
   eng::Task CameraBackReset();
   // Renders GamePlay.targetCamera into a screen-sized RGB picture shown in GamePlay.frameImage
   // for 3 s of game time.

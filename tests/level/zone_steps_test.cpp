@@ -76,7 +76,9 @@ TEST(ZoneSteps, EpisodesAndEndingsRunTheirStepsInOrderAtTheirTimes) {
   }
 }
 
-TEST(ZoneSteps, DeAttachLeavesTheTowedJeepBehindAfterTheCameraReturns) {
+// The jeep is unhooked as the thanks show; the follow camera stays back until the controls return
+// and closes in as the vehicle pulls away, never sitting in the jeep left behind.
+TEST(ZoneSteps, DeAttachLeavesTheTowedJeepBehindThenTheCameraReturnsAsTheVehicleDrivesOn) {
   ZoneRun r("DeAttach", 1, "", false);
   JeepCollisions* jc = r.w.collisions(0);
   jc->tuChain.setActive(true);
@@ -86,8 +88,17 @@ TEST(ZoneSteps, DeAttachLeavesTheTowedJeepBehindAfterTheCameraReturns) {
   r.w.jeep(0)->setPosition({3.0f, 0.0f, 3.0f});
   const glm::vec3 towedAt = towed->position();
   ASSERT_FALSE(trailerDetached(*towed)) << "towed behind the vehicle before the zone";
+  jc->start(jc->CameraBack());
+  r.w.stepFor(3.0);
+  platform::VehicleCamera& cam = *r.w.gp->drvCam.get();
+  ASSERT_EQ(followDistance(cam), 14.0f) << "pulled back for the tow";
   r.enter();
-  r.w.stepFor(23.0);
+  r.w.stepFor(2.1);
+  EXPECT_TRUE(trailerDetached(*towed)) << "unhooked with the thanks";
+  r.w.stepFor(4.8);
+  EXPECT_EQ(followDistance(cam), 14.0f) << "still back while the vehicle stands by the jeep";
+  r.w.stepFor(16.1);
+  EXPECT_EQ(followDistance(cam), 7.5f) << "back behind the vehicle once it drives on";
   EXPECT_EQ(timeline(r, 22.0),
             (Lines{"0.00 drag 5", "0.00 off Canvas/Controls", "2.00 on Canvas/ThankU", "2.00 off Jeeps/Jeep0/Chain",
                    "4.00 play Audio/GearChange", "7.00 on Canvas/Controls", "7.00 drag 0.01", "22.00 off Canvas/ThankU"}));

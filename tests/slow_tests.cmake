@@ -17,6 +17,7 @@ set_tests_properties(
   RunnerProgram.BadCommandLinesAreRefusedWithStatusTwo
   GlWeatherShot.EachWeatherShowsAndNightIsDarkAndRainGrey
   GlGarageBackdrop.TheSelectedVehicleStandsOnTheTurntableBehindTheMenu
+  GlPhotoInset.ThePhotosFootShowsTheGroundNotTheClearColour
   PROPERTIES LABELS "gl;slow")
 
 # The longest cases start first in a parallel run (ctest -j), so none of them is left running
@@ -30,7 +31,8 @@ set(OFFROAD_TEST_COSTS
   GameRuns.TheCareerPlaysTheSameTwiceInOneProcess 8
   DemoRun.ALevelThatCannotBeFinishedStopsItWithStatusOne 5
   DemoRun.PlaysTheWholeCareerFromAFreshStoreAndLeavesThePlayersStoreAlone 4
-  GlGarageBackdrop.TheSelectedVehicleStandsOnTheTurntableBehindTheMenu 3)
+  GlGarageBackdrop.TheSelectedVehicleStandsOnTheTurntableBehindTheMenu 3
+  GlPhotoInset.ThePhotosFootShowsTheGroundNotTheClearColour 7)
 while(OFFROAD_TEST_COSTS)
   list(POP_FRONT OFFROAD_TEST_COSTS test cost)
   set_tests_properties("${test}" PROPERTIES COST ${cost})

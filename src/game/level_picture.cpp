@@ -47,8 +47,8 @@ void drawLevelPicture(platform::UiPainter& p, const platform::UiBox& box, const 
   const platform::Rgba tint = open ? platform::Rgba{1, 1, 1, 1} : platform::Rgba{0.45f, 0.45f, 0.5f, 1};
   if (!p.image(r, *pic.picture, tint)) return;
   // A shade along the bottom keeps the mark's words readable over the picture.
-  const platform::ScreenRect foot{r.x, r.y + r.height * 0.55f, r.width, r.height * 0.45f};
-  p.fillRectGradient(foot, platform::Rgba{0, 0, 0, 0}, platform::Rgba{0, 0, 0, 0.55f});
+  const platform::ScreenRect foot{r.x, r.y + r.height * 0.4f, r.width, r.height * 0.6f};
+  p.fillRectGradient(foot, platform::Rgba{0, 0, 0, 0}, platform::Rgba{0, 0, 0, 0.7f});
   p.strokeRect(r, platform::theme::kPanelEdge, 0.0f, std::max(1.0f, ctx.dp));
 }
 

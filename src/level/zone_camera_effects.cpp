@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/trace.h"
-#include "level/drive_package.h"
 #include "level/game_play.h"
 #include "level/zone_events.h"
 #include "platform/render/camera.h"
@@ -59,10 +58,6 @@ eng::Task JeepCollisions::CameraBackReset() {
     setFollowCamera(std::lerp(kFarDistance, kNearDistance, a), std::lerp(kFarHeight, kNearHeight, a));
     co_await eng::nextFrame();
   }
-  if (eng::GameObject* towed = dummyJeep.get())
-    level::leaveBehind(*towed);
-  else
-    eng::warn("JeepCollisions.dummyJeep is not set; nothing to leave behind");
 }
 
 eng::Task JeepCollisions::CaptureScreenshot() {

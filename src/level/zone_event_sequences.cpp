@@ -15,6 +15,10 @@
 namespace {
 
 constexpr float kDrivingDrag = 0.01f;
+// How far along its piece a cut scene's camera looks (tools/scenes/game_play.py: EPISODE_LOOK and
+// ENDING_LOOK), which is where the vehicle is put when a scene is stood at it.
+constexpr float kEpisodeLookAhead = 4.0f;
+constexpr float kEndingLookAhead = 5.0f;
 
 void playClip(const eng::ObjRef& holder, const char* clip) {
   if (platform::Animation* a = holder ? holder->getComponent<platform::Animation>() : nullptr)
@@ -163,12 +167,19 @@ eng::Task JeepCollisions::deAttachZone(eng::ObjRef zone) {
   co_await eng::wait(2.0);
   levelObject(&GamePlay::thankuScene).setActive(true);
   tuChain.setActive(false);
-  start(CameraBackReset());
+  // Unhooked where it stands: detached, free of the vehicle, its body frozen.
+  if (eng::GameObject* towed = dummyJeep.get())
+    level::leaveBehind(*towed);
+  else
+    eng::warn("JeepCollisions.dummyJeep is not set; nothing to leave behind");
   co_await eng::wait(2.0);
   if (GamePlay* gp = controller("TwoX")) gp->TwoX();
   co_await eng::wait(3.0);
   showControls(true);
   drag(kDrivingDrag);
+  // The camera closes in as the vehicle pulls away: brought in while it stood still, it sat in
+  // the jeep left a few metres behind, which filled the screen for seconds.
+  start(CameraBackReset());
   co_await eng::wait(15.0);
   levelObject(&GamePlay::thankuScene).setActive(false);
 }
@@ -219,6 +230,9 @@ eng::Task JeepCollisions::armyZone(eng::ObjRef zone) {
   levelObject(&GamePlay::fadeOut).setActive(true);
   co_await eng::wait(2.0);
   levelObject(&GamePlay::fadeOut).setActive(false);
+  // Held still while the convoy passes: at the slowing drag it rolled back down a slope and out
+  // of the picture over the 49 s.
+  drag(20.0f);
   zone.child(0).setActive(true);
   levelObject(&GamePlay::mainCam).setActive(false);
   co_await eng::wait(49.0);
@@ -263,10 +277,15 @@ eng::Task JeepCollisions::noFuelZone(eng::ObjRef zone) {
   clearTag(zone);
   level::killPlayerEngine();
   levelObject(&GamePlay::lowfuel).setActive(true);
-  drag(0.1f);
+  // The road ends 40 m on, at the cliffs round the level: the dead vehicle rolls to a stop in
+  // about 25 m (at the finishes' coasting drag it ran on over the edge).
+  drag(0.5f);
   co_await eng::wait(8.0);
   levelObject(&GamePlay::lowfuel).setActive(false);
+  // With nobody steering it the rolling vehicle would leave the road at the next bend and
+  // tumble: it is braked to a stop in a few metres as the screen fades.
   showControls(false);
+  drag(3.0f);
   co_await eng::wait(3.0);
   levelObject(&GamePlay::fadeOut).setActive(true);
   co_await eng::wait(2.2);
@@ -274,6 +293,8 @@ eng::Task JeepCollisions::noFuelZone(eng::ObjRef zone) {
   levelObject(&GamePlay::fadeOut).setActive(false);
   levelObject(&GamePlay::mainCam).setActive(false);
   Passanger.setActive(false);
+  // Where it rolled to, not the sign that said the fuel was out.
+  placeAtVehicle(cutScene(3), kEndingLookAhead);
   cutScene(3).setActive(true);
   co_await eng::wait(48.0);
   aimCaptureAt(3);
@@ -292,6 +313,9 @@ eng::Task JeepCollisions::finalZone(eng::ObjRef zone) {
   zone.child(1).setActive(false);
   levelObject(&GamePlay::gasAndBrake).setActive(false);
   co_await eng::wait(5.0);
+  // The vehicle has coasted on past the gate: the last scene is watched where it stops.
+  drag(3.0f);
+  placeAtVehicle(zone.child(0), kEpisodeLookAhead);
   zone.child(0).setActive(true);
   co_await eng::wait(12.0);
   drag(5.0f);

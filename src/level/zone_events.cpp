@@ -2,7 +2,10 @@
 // registration.
 #include "level/zone_events.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -84,6 +87,18 @@ void JeepCollisions::aimCaptureAt(int cutSceneIndex) {
   if (holder && !holder->getComponent<platform::Camera>())
     eng::warn(holder.describe() + " carries no Camera; the capture keeps no camera");
   gp->targetCamera = eng::CompRef<platform::Camera>(holder);
+}
+
+void JeepCollisions::placeAtVehicle(eng::ObjRef cutPiece, float lookAhead) {
+  eng::GameObject* piece = cutPiece.get();
+  if (!piece) return;
+  const eng::GameObject& body = object();
+  glm::vec3 ahead = body.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  ahead.y = 0.0f;
+  ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::quat heading = glm::angleAxis(std::atan2(ahead.x, ahead.z), glm::vec3(0.0f, 1.0f, 0.0f));
+  piece->setPosition(body.position() - glm::vec3(0.0f, 1.0f, 0.0f) - ahead * lookAhead);
+  piece->setRotation(heading);
 }
 
 void JeepCollisions::completeLevel() {

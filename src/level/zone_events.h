@@ -64,8 +64,7 @@ class JeepCollisions : public eng::Component {
   // Follow camera 7.5/2.38 -> 14/3.1 over about 2 s (t += 0.5 * scaled frame time each frame,
   // the first pass in the starting frame, ending exactly on the end values).
   eng::Task CameraBack();
-  // 14/3.1 -> 7.5/2.38 likewise, then detach dummyJeep's TrailerLink, unparent it keeping its
-  // world pose and make its body kinematic.
+  // 14/3.1 -> 7.5/2.38 likewise.
   eng::Task CameraBackReset();
   // Renders GamePlay.targetCamera into a screen-sized RGB picture shown in GamePlay.frameImage
   // for 3 s of game time.
@@ -102,6 +101,10 @@ class JeepCollisions : public eng::Component {
   void drag(float value);
   void capture();
   void aimCaptureAt(int cutSceneIndex);  // targetCamera = the camera on child 0 of cut scene i
+  // Stands the cut scene `piece` where the vehicle is, turned to its heading seen from above, so
+  // its camera (which looks at the point 1 m up and `lookAhead` m along the piece) frames the
+  // vehicle wherever it came to rest: an ending that is no finish line has no fixed place.
+  void placeAtVehicle(eng::ObjRef piece, float lookAhead);
   void completeLevel();
   void playLevelSound(eng::CompRef<platform::AudioSource> GamePlay::*field);
   static void clearTag(const eng::ObjRef& zone);

@@ -4,10 +4,12 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/trace.h"
+#include "level/game_play.h"
 #include "level/zone_events.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/trailer_link.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace {
@@ -56,6 +58,10 @@ void JeepCollisions::SetPos() {
   stopBodies(object());
   bringTrailers(object(), before);
   tippedFor_ = 0.0f;
+  // The follow camera cuts to the vehicle: closing in from where it was, it flew across the
+  // level for a second, showing the vehicle small and far away.
+  if (GamePlay* gp = GamePlay::Instance.get())
+    if (platform::VehicleCamera* cam = gp->drvCam.get()) cam->snap();
 }
 
 void JeepCollisions::respawn(const char* reason) {

@@ -27,6 +27,8 @@ eng::Task typeforMenu::ShowText(std::string CurrentStatement) {
   const std::u16string units = menu::utf8ToUtf16(CurrentStatement);
   auto* display = object().getComponent<platform::Text>();
   if (!display) eng::warn("typeforMenu: " + object().path() + " has no Text to type into");
+  // Laid out whole from the first letter: centred lines would slide sideways as they grew.
+  if (display) display->finalText = menu::utf16ToUtf8(units);
   const eng::Engine& engine = object().engine();
   const double began = engine.realtime();
   const double step = delay > 0.0f ? static_cast<double>(delay) : 0.0;  // NaN too: all at once

@@ -7,6 +7,7 @@
 // an empty text; deactivation ends the typing. The sound stops once (length + 1) x delay has
 // passed since activation, one `delay` after the whole text shows. A `delay` that is not above
 // 0 (or not a number) shows the whole text at once and stops the sound on the next frame.
+// The Text is told the whole statement (Text::finalText), so each letter appears where it stays.
 #pragma once
 #include <string>
 

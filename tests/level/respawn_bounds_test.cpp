@@ -2,6 +2,7 @@
 // ground's extent or lies on its side or roof for 3 s is put back on its respawn pose, at rest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,6 +10,7 @@
 #include "level_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "vehicle_parts.h"
 
 namespace leveltest {
@@ -63,6 +65,24 @@ TEST(RespawnBounds, AVehicleOutOfTheWorldIsPutBackAtRest) {
       EXPECT_NEAR(glm::dot(b.w.jeep(0)->rotation(), b.jc->Ros), 1.0f, 1e-4f);
     }
   }
+}
+
+// The Respawn button (and every put-back) cuts the follow camera to the vehicle on the next
+// frame, instead of letting it close in from across the level.
+TEST(RespawnBounds, TheFollowCameraCutsToTheVehiclePutBack) {
+  BoundsWorld b;
+  b.place({60.0f, 1.0f, -80.0f});
+  b.body->setVelocity({0.0f, 0.0f, 0.0f});
+  b.w.step(120);  // the camera has caught up with the vehicle far from its respawn point
+  platform::VehicleCamera* cam = b.w.gp->drvCam.get();
+  ASSERT_NE(cam, nullptr);
+  const float reach = std::hypot(cam->distance, cam->height);
+  ASSERT_NEAR(glm::length(cam->object().position() - b.w.jeep(0)->position()), reach, 0.5f);
+  b.w.gp->OnRespwan();
+  b.w.step();
+  ASSERT_TRUE(b.respawned());
+  EXPECT_NEAR(glm::length(cam->object().position() - b.w.jeep(0)->position()), reach, 0.05f)
+      << "at its place behind the vehicle on the first frame";
 }
 
 TEST(RespawnBounds, OnItsSideOrRoofForThreeSeconds) {

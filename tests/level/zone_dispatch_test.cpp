@@ -32,13 +32,13 @@ const ZoneCase kZones[] = {
     {"Bander", 1, "000", {8.0f, 0.01f}, 26.2, false, false},
     {"Gorila", 1, "", {}, 0.0, false, false},
     {"GiraffeCutScene", 1, "000", {15.0f, 0.01f}, 15.0, false, false},
-    {"Army", 1, "0", {3.0f, 0.01f}, 53.0, false, false},
+    {"Army", 1, "0", {3.0f, 20.0f, 0.01f}, 53.0, false, false},
     {"Warning", 1, "0", {}, 5.0, false, false},
     {"SmallBander", 1, "0", {}, 4.0, false, false},
-    {"NoFuel", 1, "", {0.1f, 20.0f}, 72.0, true, false},
+    {"NoFuel", 1, "", {0.5f, 3.0f, 20.0f}, 72.0, true, false},
     {"Capture", 1, "", {}, 0.0, false, false},
     {"Memories", 1, "0", {10.0f, 0.01f}, 33.0, false, false},
-    {"Final", 1, "01", {0.1f, 5.0f}, 17.0, true, false},
+    {"Final", 1, "01", {0.1f, 3.0f, 5.0f}, 17.0, true, false},
 };
 
 TEST(ZoneDispatch, EveryTagRunsItsStepsWithItsDragsAndLength) {

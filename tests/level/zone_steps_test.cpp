@@ -46,13 +46,13 @@ const TimelineCase kTimelines[] = {
       "5.00 on Canvas/Frame", "5.00 capture Cameras/ShotCam", "8.00 off Canvas/Frame", "9.00 clip Zones/Z/0 Eating",
       "9.00 on Zones/Z/2", "12.00 on Canvas/Controls", "12.00 drag 0.01", "15.00 off Zones/Z/2"}},
     {"NoFuel", 1, "", 72.0,
-     {"0.00 on Canvas/LowFuel", "0.00 drag 0.1", "8.00 off Canvas/LowFuel", "8.00 off Canvas/Controls",
-      "11.00 on Canvas/FadeOut", "13.20 drag 20", "13.20 off Canvas/FadeOut", "13.20 off Cameras/MainCam",
+     {"0.00 on Canvas/LowFuel", "0.00 drag 0.5", "8.00 off Canvas/LowFuel", "8.00 off Canvas/Controls",
+      "8.00 drag 3", "11.00 on Canvas/FadeOut", "13.20 drag 20", "13.20 off Canvas/FadeOut", "13.20 off Cameras/MainCam",
       "13.20 off Jeeps/Jeep0/Passanger", "13.20 on CompleteCutscenes/Complete3", "61.20 on Canvas/Frame",
       "61.20 capture CompleteCutscenes/Complete3/Cam", "64.20 off Canvas/Frame",
       "72.00 off CompleteCutscenes/Complete3", "72.00 on Cameras/MainCam", "72.00 on Canvas/AdLoading"}},
     {"Final", 1, "01", 17.0,
-     {"0.00 drag 0.1", "0.00 off Zones/Z/1", "0.00 off Canvas/Controls/GasAndBrake", "5.00 on Zones/Z/0",
+     {"0.00 drag 0.1", "0.00 off Zones/Z/1", "0.00 off Canvas/Controls/GasAndBrake", "5.00 drag 3", "5.00 on Zones/Z/0",
       "17.00 drag 5", "17.00 on Canvas/AdLoading", "17.00 off Zones/Z/0"}},
     {"Bander", 1, "000", 26.2,
      {"0.00 on Zones/Z/0", "0.20 off Canvas/Controls", "0.20 drag 8", "10.20 on Canvas/Frame",
@@ -60,7 +60,7 @@ const TimelineCase kTimelines[] = {
       "26.20 on Canvas/Controls", "26.20 drag 0.01"}},
     {"Army", 1, "0", 53.0,
      {"0.00 off Canvas/Controls", "0.00 drag 3", "2.00 on Canvas/FadeOut", "4.00 off Canvas/FadeOut",
-      "4.00 on Zones/Z/0", "4.00 off Cameras/MainCam", "53.00 on Cameras/MainCam", "53.00 on Canvas/Controls",
+      "4.00 drag 20", "4.00 on Zones/Z/0", "4.00 off Cameras/MainCam", "53.00 on Cameras/MainCam", "53.00 on Canvas/Controls",
       "53.00 drag 0.01", "53.00 off Zones/Z/0"}},
     {"Memories", 1, "0", 33.0,
      {"0.00 drag 10", "0.00 off Canvas/Controls", "3.00 on Zones/Z/0", "33.00 off Zones/Z/0", "33.00 drag 0.01",
@@ -76,7 +76,9 @@ TEST(ZoneSteps, EpisodesAndEndingsRunTheirStepsInOrderAtTheirTimes) {
   }
 }
 
-TEST(ZoneSteps, DeAttachLeavesTheTowedJeepBehindAfterTheCameraReturns) {
+// The jeep is unhooked as the thanks show; the follow camera stays back until the controls return
+// and closes in as the vehicle pulls away, never sitting in the jeep left behind.
+TEST(ZoneSteps, DeAttachLeavesTheTowedJeepBehindThenTheCameraReturnsAsTheVehicleDrivesOn) {
   ZoneRun r("DeAttach", 1, "", false);
   JeepCollisions* jc = r.w.collisions(0);
   jc->tuChain.setActive(true);
@@ -86,8 +88,17 @@ TEST(ZoneSteps, DeAttachLeavesTheTowedJeepBehindAfterTheCameraReturns) {
   r.w.jeep(0)->setPosition({3.0f, 0.0f, 3.0f});
   const glm::vec3 towedAt = towed->position();
   ASSERT_FALSE(trailerDetached(*towed)) << "towed behind the vehicle before the zone";
+  jc->start(jc->CameraBack());
+  r.w.stepFor(3.0);
+  platform::VehicleCamera& cam = *r.w.gp->drvCam.get();
+  ASSERT_EQ(followDistance(cam), 14.0f) << "pulled back for the tow";
   r.enter();
-  r.w.stepFor(23.0);
+  r.w.stepFor(2.1);
+  EXPECT_TRUE(trailerDetached(*towed)) << "unhooked with the thanks";
+  r.w.stepFor(4.8);
+  EXPECT_EQ(followDistance(cam), 14.0f) << "still back while the vehicle stands by the jeep";
+  r.w.stepFor(16.1);
+  EXPECT_EQ(followDistance(cam), 7.5f) << "back behind the vehicle once it drives on";
   EXPECT_EQ(timeline(r, 22.0),
             (Lines{"0.00 drag 5", "0.00 off Canvas/Controls", "2.00 on Canvas/ThankU", "2.00 off Jeeps/Jeep0/Chain",
                    "4.00 play Audio/GearChange", "7.00 on Canvas/Controls", "7.00 drag 0.01", "22.00 off Canvas/ThankU"}));
@@ -136,6 +147,42 @@ TEST(ZoneSteps, CaptureStartsThePhotoBeforeClearingTheTag) {
   ZoneRun r("Capture", 1, "");
   EXPECT_EQ(timeline(r, 0.0), (Lines{"0.00 on Canvas/Frame", "0.00 capture Cameras/ShotCam"}));
   EXPECT_EQ(r.zone->tag(), "Untagged");
+}
+
+// Out of fuel, or past the last gate with the pedals gone, the vehicle rolls on past the zone: the
+// scene watched next stands where it came to rest, turned its way, so its camera frames the
+// vehicle and not an empty stretch of road.
+TEST(ZoneSteps, EndingsWithoutAFinishLineStandWhereTheVehicleCameToRest) {
+  struct Case {
+    const char* tag;
+    const char* children;
+    const char* piece;  // under the level's root, or the zone's own child
+    double shownAfter;
+    float lookAhead;  // where along the piece its camera looks
+  };
+  for (const Case& c : {Case{"NoFuel", "", "CompleteCutscenes/Complete3", 14.0, 5.0f},
+                        Case{"Final", "01", "Zones/Z/0", 6.0, 4.0f}}) {
+    SCOPED_TRACE(c.tag);
+    ZoneRun r(c.tag, 1, c.children, false);
+    eng::GameObject* vehicle = r.w.jeep(0);
+    const glm::quat turned = glm::angleAxis(glm::radians(130.0f), glm::vec3(0, 1, 0)) *
+                             glm::angleAxis(glm::radians(8.0f), glm::vec3(1, 0, 0));  // nose down a slope
+    vehicle->setPosition({40.0f, 3.0f, -25.0f});
+    vehicle->setRotation(turned);
+    eng::GameObject* piece = r.w.e.find(c.piece);
+    ASSERT_NE(piece, nullptr);
+    const glm::vec3 before = piece->position();
+    r.enter();
+    r.w.stepFor(c.shownAfter);
+    ASSERT_TRUE(piece->activeSelf());
+    const glm::vec3 rest = vehicle->position();
+    EXPECT_GT(glm::length(piece->position() - before), 1.0f) << "moved from where the scene put it";
+    const glm::vec3 look = piece->position() + piece->rotation() * glm::vec3(0.0f, 1.0f, c.lookAhead);
+    EXPECT_LT(glm::length(look - rest), 0.05f) << "the point its camera looks at is the vehicle";
+    const glm::vec3 forward = piece->rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "upright";
+    EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 130.0f, 0.5f) << "turned the vehicle's way";
+  }
 }
 
 TEST(ZoneSteps, EndingsThatRunOutOfFuelOrFinishKillTheEngine) {

@@ -1,6 +1,7 @@
 // The typewriter text and the orbiting camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/epsilon.hpp>
@@ -9,7 +10,11 @@
 #include "menu/typewriter.h"
 #include "menu/utf16_text.h"
 #include "platform/audio/audio_source.h"
+#include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+#include "support/recording_painter.h"
 #include "support/service_fixture.h"
 
 namespace {
@@ -184,6 +189,49 @@ TEST(TypewriterRates, ADelayNotAboveZeroShowsTheWholeTextAtOnce) {
     EXPECT_FALSE(world.sound->isPlaying()) << "a looping typing sound must not play on";
     EXPECT_EQ(world.shown(), "Hills");
   }
+}
+
+// The privacy notice is centred: drawn through the UI each frame while it types, every letter
+// appears where it stays, with the lines at their final rows and starts from the first letter.
+TEST(TypewriterLayout, EachLineIsDrawnAtItsFinalPlaceFromTheFirstLetter) {
+  const std::string statement = "We keep your progress on this device only.\nAdverts help us keep the hills open.";
+  TypingWorld world;
+  eng::GameObject* canvas = world.make("Canvas");
+  canvas->addComponent<platform::UiRect>()->width = 1280.0f;
+  canvas->getComponent<platform::UiRect>()->height = 720.0f;
+  world.build(statement, 0.03f);
+  world.label->setParent(canvas);
+  auto* box = world.label->addComponent<platform::UiRect>();
+  box->x = 40.0f, box->y = 110.0f, box->width = 1100.0f, box->height = 240.0f;
+  world.label->setActive(true);
+
+  auto drawLabel = [&] {
+    uitest::RecordingPainter painter;
+    platform::drawUiBoxes(painter, platform::UiLayout::compute(world.engine, 1280, 720), {});
+    return painter.texts;
+  };
+  std::vector<std::vector<uitest::DrawnText>> seen;
+  for (int frame = 0; frame < 300 && world.shown() != statement; ++frame) {
+    world.frames(1);
+    seen.push_back(drawLabel());
+  }
+  ASSERT_EQ(world.shown(), statement) << "typed to the end";
+  const std::vector<uitest::DrawnText> last = drawLabel();
+  ASSERT_EQ(last.size(), 2u);
+  ASSERT_GT(seen.size(), 20u) << "typed over many frames";
+  for (size_t f = 0; f < seen.size(); ++f) {
+    ASSERT_LE(seen[f].size(), last.size());
+    for (size_t line = 0; line < seen[f].size(); ++line) {
+      SCOPED_TRACE("frame " + std::to_string(f) + " line " + std::to_string(line) + ": " + seen[f][line].text);
+      EXPECT_FLOAT_EQ(seen[f][line].at.x, last[line].at.x);
+      EXPECT_FLOAT_EQ(seen[f][line].at.y, last[line].at.y);
+      EXPECT_EQ(last[line].text.compare(0, seen[f][line].text.size(), seen[f][line].text), 0);
+    }
+  }
+  const auto firstDrawn = std::find_if(seen.begin(), seen.end(), [](const auto& texts) { return !texts.empty(); });
+  ASSERT_NE(firstDrawn, seen.end());
+  EXPECT_EQ(firstDrawn->size(), 1u) << "the first letters are on the first line only";
+  EXPECT_EQ(firstDrawn->front().text, "W");
 }
 
 // --- Orbit camera ----------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@ Each career level lives in its own included file (scenes/gameplay/levelN.json): 
 a road to drive on, the route the path followers and the autopilot use, and the trigger zones
 of the level's story, placed by distance along the road.
 """
+import math
 import os
 
 import parking
@@ -46,7 +47,13 @@ LEVELS = [
 ]
 ZONE_SIZE = [20.0, 24.0, 3.0]  # wider than the track, taller than a jump: a drive cannot miss it
 ZONE_CENTER = [0.0, 10.0, 0.0]
-TARGET_CAMERA = (2.5, 0.5, 14.0)  # in the follow camera's frame; the vehicle is 7.5 m ahead of it
+# The photo camera, in the follow camera's frame: that camera looks down at the vehicle from 7.5 m
+# behind and 2.38 m above it (VehicleCamera's distance and height), so the vehicle stands 7.9 m
+# along its view. The photo is taken from 6.5 m ahead of the vehicle and 1.6 m above its centre:
+# lower, on a road that falls away ahead, it stood under the ground there, which then showed the
+# clear colour through its back faces as a strip along the photo's foot.
+TARGET_CAMERA = (2.5, 3.5, 13.6)
+TARGET_LOOK = (0.0, 0.0, 7.9)
 
 
 def sign(name, color, pos=(0, 2, 0), size=(1.5, 1, 0.2), active=True):
@@ -68,6 +75,8 @@ def marker(name, model, color, place):
 EPISODE_CAMERA = (2.5, 4.5, -10.0)
 EPISODE_LOOK = (0.0, 1.0, 4.0)
 EPISODE_SET = (3.5, 1.0, 8.0)  # beside the road, ahead of the vehicle
+HOOK_UP_CAMERA = (3.0, 5.5, -14.0)
+CONVOY_CAMERA = (3.0, 6.0, -20.0)
 ENDING_CAMERA = (3.0, 4.0, 17.0)  # ahead on the level's flat finish, looking back
 ENDING_LOOK = (0.0, 1.0, 5.0)
 
@@ -93,14 +102,26 @@ def flag(name, color, x):
     return obj(name, [mesh("flag", (1, 1, 1), color)], pos=(x, 1.5, 0), euler=(0, 0 if x > 0 else 180, 0))
 
 
-def zone_children(tag, level, rise=0.0):
+def framing_look(subject):
+    """Where a long episode's camera looks: midway between the vehicle and the episode's subject
+    (in the zone's frame), so both stand in the picture's middle, clear of the buttons at the
+    screen's edges on a phone's wide screen too."""
+    if subject is None:
+        return EPISODE_LOOK
+    return ((EPISODE_LOOK[0] + subject[0]) / 2, EPISODE_LOOK[1], (EPISODE_LOOK[2] + subject[2]) / 2)
+
+
+def zone_children(tag, level, rise=0.0, subject=None):
     red, yellow, green = (0.8, 0.2, 0.2, 1), (0.9, 0.8, 0.2, 1), (0.2, 0.8, 0.3, 1)
     if tag == "checkPoint":
         # The gate stands beside the track; the respawn point 4 m on, 1 m above the track there.
         return [obj("RespawnPoint", pos=(0, 1.0 + rise, 4)), flag("FlagLeft", green, -7.5), flag("FlagRight", green, 7.5)]
     if tag == "DummyJeep":
+        # The hook-up is watched for 17 s: the camera stands further back than an episode's and
+        # aims between the vehicle and the stranded jeep (`subject`).
+        look = framing_look(subject)
         return [sign("StrandedSign", yellow, (4, 1.5, 0)), sign("Rope", yellow, (0, 0.2, 0), (0.2, 0.2, 3)),
-                scene_piece("HookUpScene", 17.15, yellow, active=False)]
+                scene_piece("HookUpScene", 17.15, yellow, active=False, camera=episode_camera(HOOK_UP_CAMERA, look))]
     if tag == "Bander":
         return [obj("Monkey", [mesh("monkey", (1, 1, 1), (0.5, 0.3, 0.2, 1))], pos=(3, 0, 2), active=False),
                 scene_piece("MonkeyScene", 6, (0.5, 0.3, 0.2, 1))]
@@ -110,7 +131,10 @@ def zone_children(tag, level, rise=0.0):
         return [giraffe, scene_piece("GiraffeScene", 4, (0.9, 0.7, 0.3, 1)),
                 scene_piece("GiraffeEating", 6, (0.9, 0.7, 0.3, 1))]
     if tag == "Army":
-        return [scene_piece("ArmyConvoyScene", 49, (0.3, 0.35, 0.2, 1))]
+        # Watched for 49 s: aimed between the vehicle and the middle truck, from far enough back
+        # that the nearest truck clears the Pause button on a 4:3 screen too.
+        return [scene_piece("ArmyConvoyScene", 49, (0.3, 0.35, 0.2, 1),
+                            camera=episode_camera(CONVOY_CAMERA, framing_look(subject)))]
     if tag in ("Warning", "SmallBander", "Memories"):
         return [sign(tag + "Sign", red if tag == "Warning" else yellow, (4, 2, 0), active=False)]
     if tag == "Final":
@@ -118,13 +142,32 @@ def zone_children(tag, level, rise=0.0):
     return []
 
 
-def zone(i, tag, pos, heading, level, rise=0.0):
+def point_in_zone_frame(point, pos, heading):
+    """A world point in the frame of a zone at `pos` turned `heading`."""
+    h = math.radians(heading)
+    dx, dz = point[0] - pos[0], point[2] - pos[2]
+    return [dx * math.cos(h) - dz * math.sin(h), point[1] - pos[1], dx * math.sin(h) + dz * math.cos(h)]
+
+
+def in_zone_frame(prop, pos, heading):
+    """`prop`, placed in the world, moved into the frame of a zone at `pos` turned `heading`."""
+    ex, ey, ez = prop.get("euler", [0.0, 0.0, 0.0])
+    prop["position"] = point_in_zone_frame(prop["position"], pos, heading)
+    prop["euler"] = [ex, ey - heading, ez]
+    return prop
+
+
+def zone(i, tag, pos, heading, level, rise=0.0, episode=None):
     comps = [comp("BoxCollider", size=ZONE_SIZE, center=ZONE_CENTER, isTrigger=True)]
     if tag == "Coins":
         comps.append(mesh("coin", (1, 1, 1), (0.95, 0.8, 0.1, 1)))
     if tag == "Gorila":
         comps += [mesh("gorilla", (1, 1, 1), (0.2, 0.2, 0.2, 1)), comp("Animation", clips=["Idle", "Death Back"])]
-    return obj(f"{i:02d}_{tag}", comps, zone_children(tag, level, rise), tag=tag, pos=pos, euler=(0, heading, 0))
+    episode = episode or {"props": [], "subject": None}
+    props = [in_zone_frame(p, pos, heading) for p in episode["props"]]
+    subject = point_in_zone_frame(episode["subject"], pos, heading) if episode["subject"] else None
+    children = zone_children(tag, level, rise, subject) + props
+    return obj(f"{i:02d}_{tag}", comps, children, tag=tag, pos=pos, euler=(0, heading, 0))
 
 
 def level_zones(spec, route):
@@ -137,12 +180,13 @@ def level_route(n, spec):
     return Route(spec, spec["seed"])
 
 
-def level_root(n, spec, route, terrain_file, extra=()):
+def level_root(n, spec, route, terrain_file, extra=(), episode_props=None):
     root = f"Levels/Level{n + 1}/"
     zones = []
     for i, (s, tag) in enumerate(level_zones(spec, route)):
         p, h = route.at(s)
-        zones.append(zone(i, tag, p, h, n + 1, rise=route.at(s + 4)[0][1] - p[1]))
+        zones.append(zone(i, tag, p, h, n + 1, rise=route.at(s + 4)[0][1] - p[1],
+                          episode=(episode_props or {}).get(s)))
     waypoints = route.waypoints()
     route_obj = obj("Route", [comp("EditorPath", rayColor=[1, 0.6, 0.1, 1],
                                    path_objs=[root + f"Route/W{i:02d}" for i in range(len(waypoints))])],
@@ -287,7 +331,10 @@ def canvas():
             obj("Overlay", [rect(0, 0, 1280, 720), comp("Image", color=[0.1, 0.1, 0.1, 1], raycastTarget=False)],
                 [label("Text", 0, 330, 1280, 60, "Hooking up the tow rope...", 32)], active=False),
         ], active=False),
-        panel("ThankYou", 340, 220, 600, 160, [label("Text", 20, 50, 560, 60, "Thank you for the tow!", 32)]),
+        # Shown for 20 s once the tow is over, while the player drives on: a pill under the low-fuel
+        # warning's place, above the vehicle in the middle of the view, taking no touches.
+        obj("ThankYou", [rect(390, 170, 500, 64), comp("Image", color=list(PANEL), raycastTarget=False)],
+            [label("Text", 0, 0, 500, 64, "Thank you for the tow!", 30)], active=False),
         # Parking mode's own widgets: the challenge's rules (its goal, then what mistakes cost, on
         # two lines), its clock and the bay hint, top centre under the level number, on a light
         # backing that keeps them readable over bright sand; under the pause and completion
@@ -347,7 +394,7 @@ def build(out_dir):
         last, heading = route.at(level_zones(spec, route)[-1][0])
         endings.append(((last[0], last[1], last[2]), heading))
         scenery.raise_rim(route.terrain)
-        props, taken = set_pieces.place_props(route, level_zones(spec, route), route.terrain.natural_at)
+        props, taken, episode_props = set_pieces.place_props(route, level_zones(spec, route), route.terrain.natural_at)
         items = scenery.place(route, spec, taken)
         # The parking yard is carved last, far from the road, so the career's ground, props and
         # scenery stay exactly as they were; only the scenery on the yard itself goes.
@@ -362,7 +409,7 @@ def build(out_dir):
         extra = [obj("Scenery", [comp("SceneryCollider", file=f"level{n + 1}.scenery")]),
                  obj("EpisodeProps", [], props)]
         write_json(os.path.join(out_dir, "gameplay", f"level{n + 1}.json"),
-                   level_root(n, spec, route, f"level{n + 1}.terrain", extra))
+                   level_root(n, spec, route, f"level{n + 1}.terrain", extra, episode_props))
         print(f"level {n + 1} ({spec['character']}): route {route.length:.0f} m, relief "
               f"{route.terrain.relief():.1f} m, steepest {100 * route.max_grade:.0f} %, surfaces "
               f"{', '.join(route.terrain.surfaces_used())}; {len(items)} scenery items ({scenery.counts(items)})")
@@ -399,7 +446,7 @@ def build(out_dir):
             # stands ahead of the vehicle and looks back at it. Rendered on demand by the capture
             # only: left active it would draw over the follow camera.
             obj("TargetCamera", [comp("Camera", fieldOfView=50, background=[0.55, 0.7, 0.85, 1])],
-                pos=TARGET_CAMERA, euler=look_at(TARGET_CAMERA, (0.0, -1.5, 7.5)), active=False),
+                pos=TARGET_CAMERA, euler=look_at(TARGET_CAMERA, TARGET_LOOK), active=False),
         ], pos=(0, 3.4, -7.5)),
         obj("Jeeps", [], [vehicle(i) for i in range(3)]),
         obj("Levels", [], [{"include": f"gameplay/level{n + 1}.json"} for n in range(5)]),

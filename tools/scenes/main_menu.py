@@ -63,7 +63,7 @@ def canvas():
         ]),
         panel("PrivacyPanel", 200, 100, 880, 520, [
             label("Title", 0, 24, 880, 56, "Your privacy", TITLE_SIZE),
-            obj("PrivacyText", [rect(40, 110, 800, 240), comp("Text", text="", fontSize=24),
+            obj("PrivacyText", [rect(40, 110, 800, 240), comp("Text", text="", fontSize=28),
                                 comp("AudioSource", clip="typing", loop=True, volume=0.4),
                                 comp("typeforMenu", delay=0.03,
                                      # One line each: the label does not wrap.

@@ -13,6 +13,7 @@ UI_RECTS = True  # emit layout rectangles for the window's UI drawing
 # The interface's theme (the game's ui_theme.h draws with the same colours): dark translucent
 # panels, one warm accent for primary actions, blue for links, white text and grey labels.
 PANEL = (0.06, 0.08, 0.11, 0.84)
+NOTICE = (0.06, 0.08, 0.11, 0.97)
 SCRIM = (0.0, 0.0, 0.0, 0.55)  # behind a card that stops the game: the world stays in sight
 ACCENT = (0.97, 0.55, 0.13, 1.0)
 SECONDARY = (0.22, 0.25, 0.31, 0.95)
@@ -92,8 +93,9 @@ def panel(name, x, y, w, h, children=(), active=False, color=PANEL, extra=()):
 
 
 def notice(name, text, size=BODY_SIZE + 2):
-    """A small panel in the middle of the screen with one line of text."""
-    return panel(name, 400, 270, 480, 180, [label("Text", 20, 60, 440, 60, text, size)])
+    """A small panel in the middle of the screen with one line of text. It stands over the menu's
+    buttons, so its backing is all but opaque: their labels showing through jumbled its words."""
+    return panel(name, 400, 270, 480, 180, [label("Text", 20, 60, 440, 60, text, size)], color=NOTICE)
 
 
 def screen_cover(name, text, color, seconds=2.0):
@@ -196,7 +198,9 @@ def level_button(name, x, y, index, op, text):
         # Each mark carries its picture, so a padlock shows exactly while the level is locked.
         with_child(label("Lock", 0, 96, 160, 40, "locked", 24, color=GREY),
                    icon("Picture", 62, -38, 36, 36, "lock", GREY)),
-        with_child(label("Open", 0, 96, 160, 40, "open", 24, active=False, color=[0.5, 0.9, 0.55, 1]),
+        # The word in white over the picture's shaded foot (green on grass could not be read);
+        # the flag keeps the open level's green.
+        with_child(label("Open", 0, 96, 160, 40, "open", 24, active=False, color=TEXT),
                    icon("Picture", 58, -40, 44, 40, "flag", [0.5, 0.9, 0.55, 1])),
         # A small green light inside the corner, not a white patch over the button's edge; it
         # shows once the level opens (level_buttons.h), so a locked card shows its lock alone.

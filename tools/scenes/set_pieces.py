@@ -31,9 +31,12 @@ def truck():
 
 
 def place_props(route, zones, ground):
-    """Prop objects for the level's zones [(s, tag)] and the (x, z, radius) spots they take.
-    `ground(x, z)` is the terrain's height."""
-    out, taken = [], []
+    """Prop objects for the level's zones [(s, tag)], the (x, z, radius) spots they take, and
+    each long episode's own ({s: {"props": [prop], "subject": (x, y, z)}}, in world poses): the
+    point its camera frames beside the vehicle, and the props that go when the episode ends (the
+    stranded jeep is towed away), which the zone itself carries. `ground(x, z)` is the terrain's
+    height."""
+    out, taken, episode = [], [], {}
 
     def beside(s, side, ahead=0.0):
         (px, _, pz), heading = route.at(s + ahead)
@@ -57,14 +60,19 @@ def place_props(route, zones, ground):
         elif tag == "GiraffeCutScene":
             stand("GiraffeStanding", giraffe(), s, 15, 6, turn=-70, radius=4)
         elif tag == "DummyJeep":
-            # Stuck off the track, nose down the bank, with the rope laid out towards the road.
+            # Stuck off the track, nose down the bank, with the rope laid out towards the road;
+            # the towed jeep takes its place once hooked up, so neither outlives the episode.
+            first = len(out)
             stand("StrandedJeep", jeep(JEEP), s, 12, 10, turn=25,
                   collider=([1.9, 1.8, 4.0], [0, 1.0, 0]), radius=5, lift=0.4)
             x, z, heading = beside(s, 8.5, 8)
             out.append(obj("TowRope", [mesh("rope", (1, 1, 5.5), ROPE)], pos=(x, ground(x, z) + 0.1, z),
                            euler=(0, heading + 80, 0)))
+            episode[s] = {"props": out[first:], "subject": tuple(out[first]["position"])}
+            del out[first:]
         elif tag == "Army":
             for k in range(3):
                 stand(f"ArmyTruck{k}", truck(), s, 13, 6 + 9 * k, turn=0,
                       collider=([2.4, 3.2, 7.4], [0, 1.6, 0.2]), radius=5)
-    return out, taken
+            episode[s] = {"props": [], "subject": tuple(out[-2]["position"])}  # the middle truck
+    return out, taken, episode

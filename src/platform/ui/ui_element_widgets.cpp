@@ -71,7 +71,12 @@ void pressOnRelease(eng::Component& c, const GesturePoint&, bool over) {
 
 void drawText(UiPainter& p, const UiBox& box, const eng::Component& c, const WidgetDrawContext& ctx) {
   const auto& text = static_cast<const Text&>(c);
-  drawTextInBox(p, box.rect, text.text, static_cast<float>(text.fontSize) * ctx.scale, rgbaOf(text.color));
+  const float pixels = static_cast<float>(text.fontSize) * ctx.scale;
+  if (!text.finalText.empty() && text.finalText.starts_with(text.text)) {
+    drawTextInBox(p, box.rect, text.finalText, pixels, rgbaOf(text.color), TextAlign::Centre, false, text.text.size());
+    return;
+  }
+  drawTextInBox(p, box.rect, text.text, pixels, rgbaOf(text.color));
 }
 
 // --- Slider: a track, the filled part, a knob; dragged along its width --------------------------------

@@ -20,6 +20,10 @@ class Text : public eng::Component {
   std::string text;
   int fontSize = 24;
   eng::Color color;
+  // The text this one grows into (a typewriter's whole statement). While `text` is a start of it,
+  // the lines are laid out as the whole would be and `text` is drawn in place within them, so
+  // no line moves as letters are added. Empty, or not continued by it, `text` is laid out alone.
+  std::string finalText;
   void setText(const std::string& t);  // traced when it changes
 };
 

@@ -57,8 +57,8 @@ std::vector<std::string> fitLines(UiPainter& painter, std::string_view text, flo
 }
 
 void drawTextInBox(UiPainter& painter, const ScreenRect& box, std::string_view text, float pixels, Rgba colour,
-                   TextAlign align, bool bold) {
-  if (text.empty() || pixels <= 0.5f || box.width <= 0.0f || box.height <= 0.0f) return;
+                   TextAlign align, bool bold, size_t shownBytes) {
+  if (text.empty() || shownBytes == 0 || pixels <= 0.5f || box.width <= 0.0f || box.height <= 0.0f) return;
   // A label taller than its box shrinks to the box rather than vanishing.
   pixels = std::min(pixels, box.height);
   const std::vector<std::string> lines = fitLines(painter, text, box.width, box.height, pixels, bold);
@@ -67,12 +67,26 @@ void drawTextInBox(UiPainter& painter, const ScreenRect& box, std::string_view t
   const float blockHeight = pixels + lineHeight * static_cast<float>(lines.size() - 1);
   float y = box.y + (box.height - blockHeight) * 0.5f;
   painter.pushClip(box);
+  size_t lineStart = 0;  // where the drawn line begins in `text`
   for (const std::string& line : lines) {
+    if (lineStart >= shownBytes) break;
     const float w = painter.textWidth(line, pixels, bold);
     float x = box.x;
     if (align == TextAlign::Centre) x = box.x + (box.width - w) * 0.5f;
     if (align == TextAlign::Right) x = box.x + box.width - w;
-    painter.text({x, y}, line, pixels, colour, bold);
+    const size_t end = text.find('\n', lineStart);
+    const size_t sourceLength = (end == std::string_view::npos ? text.size() : end) - lineStart;
+    if (shownBytes - lineStart >= sourceLength) {
+      painter.text({x, y}, line, pixels, colour, bold);
+    } else {
+      // Part of the line: the same start, so its letters land where the whole line puts them.
+      const bool cut = line.size() != sourceLength || text.compare(lineStart, sourceLength, line) != 0;
+      const size_t kept = cut ? line.size() - kEllipsis.size() : line.size();
+      painter.text({x, y}, std::string_view(line).substr(0, std::min(kept, shownBytes - lineStart)), pixels, colour,
+                   bold);
+    }
+    if (end == std::string_view::npos) break;
+    lineStart = end + 1;
     y += lineHeight;
   }
   painter.popClip();

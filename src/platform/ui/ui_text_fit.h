@@ -23,7 +23,11 @@ std::vector<std::string> fitLines(UiPainter& painter, std::string_view text, flo
                                   bool bold = false);
 
 // --- Drawing ------------------------------------------------------------------------------------------
+// Only the first `shownBytes` bytes of `text` are drawn (a whole UTF-8 sequence count), each in
+// the place it has in the whole text's layout; a line cut short shows its ellipsis once the
+// whole of it is shown.
 void drawTextInBox(UiPainter& painter, const ScreenRect& box, std::string_view text, float pixels, Rgba colour,
-                   TextAlign align = TextAlign::Centre, bool bold = false);
+                   TextAlign align = TextAlign::Centre, bool bold = false,
+                   size_t shownBytes = std::string_view::npos);
 
 }  // namespace platform

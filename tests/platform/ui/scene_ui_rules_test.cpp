@@ -372,4 +372,49 @@ TEST(SceneUiRules, EveryTextOverTheWorldStandsOnABacking) {
   }
 }
 
+// A level button's "open" or "locked" stands over its world's picture (grass, sand, snow): the
+// word is light, so it reads over any of them on the picture's shaded foot.
+TEST(SceneUiRules, ALevelButtonsStateIsWrittenLightOverItsPicture) {
+  eng::setWarningsQuiet(true);
+  for (const char* scene : {"MainMenu", "OverView"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    int captions = 0;
+    w.engine.forEachObject([&](eng::GameObject& o) {
+      const eng::GameObject* button = o.parent();
+      if ((o.name() != "Open" && o.name() != "Lock") || !button || !button->getComponent<platform::Button>()) return;
+      const auto* text = o.getComponent<platform::Text>();
+      if (!text) return;
+      ++captions;
+      for (const float channel : {text->color.r, text->color.g, text->color.b})
+        EXPECT_GE(channel, 0.68f) << o.path() << " says \"" << text->text << "\" in a dark or saturated colour";
+    });
+    EXPECT_GE(captions, 10) << "each level button's two state words";
+  }
+}
+
+// A notice ("No internet connection", "Not enough coins"...) opens over the buttons of the screen
+// below it: its backing hides them, or their labels read through its words.
+TEST(SceneUiRules, ANoticeHidesTheButtonsUnderIt) {
+  eng::setWarningsQuiet(true);
+  const char* notices[] = {"internetpanel", "AdNotAvailblePanel", "sucessfullyPurchase", "NoCashPanel",
+                           "IntroOverPanel"};
+  int seen = 0;
+  for (const char* scene : {"MainMenu", "OverView", "GamePlay"}) {
+    SCOPED_TRACE(scene);
+    scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load(scene)) << w.error;
+    for (const char* name : notices) {
+      const eng::GameObject* notice = w.engine.find(std::string("Canvas/") + name);
+      if (!notice) continue;
+      ++seen;
+      const auto* image = notice->getComponent<platform::Image>();
+      ASSERT_NE(image, nullptr) << name;
+      EXPECT_GE(image->color.a, 0.95f) << name << " lets the buttons under it show through";
+    }
+  }
+  EXPECT_GE(seen, 8) << "every scene's notices were found";
+}
+
 }  // namespace

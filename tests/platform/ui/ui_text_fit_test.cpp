@@ -66,6 +66,45 @@ TEST(UiTextFit, DrawsEveryLineInsideItsBoxUnderAClip) {
   }
 }
 
+// A text drawn in part (a typewriter's) keeps the whole text's layout: every part of a line starts
+// where the whole line does, on the same row, at every alignment; a cut line's ellipsis waits
+// until all of the line that fits is shown.
+TEST(UiTextFit, APartOfTheTextIsDrawnWhereTheWholeTextPutsIt) {
+  const ScreenRect box{100, 200, 160, 100};
+  const std::string text = "Centred line\nA second line far too long\n\xC3\xA9t\xC3\xA9";
+  for (auto align : {platform::TextAlign::Centre, platform::TextAlign::Left, platform::TextAlign::Right}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    RecordingPainter whole;
+    platform::drawTextInBox(whole, box, text, 20, platform::Rgba{}, align);
+    ASSERT_EQ(whole.texts.size(), 3u);
+    ASSERT_EQ(whole.texts[1].text, "A second line f" + kEllipsis) << "the fixture's second line is cut";
+    for (size_t shown = 0; shown <= text.size(); ++shown) {
+      if (shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) continue;
+      SCOPED_TRACE(shown);
+      RecordingPainter part;
+      platform::drawTextInBox(part, box, text, 20, platform::Rgba{}, align, false, shown);
+      ASSERT_LE(part.texts.size(), whole.texts.size());
+      for (size_t i = 0; i < part.texts.size(); ++i) {
+        EXPECT_FLOAT_EQ(part.texts[i].at.x, whole.texts[i].at.x) << "line " << i;
+        EXPECT_FLOAT_EQ(part.texts[i].at.y, whole.texts[i].at.y) << "line " << i;
+        EXPECT_EQ(whole.texts[i].text.compare(0, part.texts[i].text.size(), part.texts[i].text), 0)
+            << part.texts[i].text << " starts line " << i;
+      }
+      // What shows is the shown part of each line, no more: the cut line's ellipsis included
+      // only once that line has been shown up to its cut.
+      const size_t secondStart = text.find('\n') + 1, thirdStart = text.find('\n', secondStart) + 1;
+      const bool secondWhole = shown >= thirdStart - 1;
+      if (shown > secondStart && shown < thirdStart - 1) {
+        EXPECT_EQ(part.texts[1].text.find(kEllipsis), std::string::npos) << "no ellipsis while its line types";
+      }
+      if (secondWhole) {
+        EXPECT_EQ(part.texts[1].text, whole.texts[1].text);
+      }
+      EXPECT_EQ(part.texts.size(), shown == 0 ? 0u : shown <= secondStart ? 1u : shown <= thirdStart ? 2u : 3u);
+    }
+  }
+}
+
 TEST(UiTextFit, AFontTallerThanItsBoxShrinksToIt) {
   RecordingPainter p;
   platform::drawTextInBox(p, {0, 0, 400, 30}, "Title", 48, platform::Rgba{});

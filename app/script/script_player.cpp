@@ -190,7 +190,7 @@ void ScriptPlayer::click(const Command& cmd) {
     eng::trace().event("clickIgnored", {{"target", cmd.target.text}, {"reason", why}});
     return;
   }
-  platform::input().setHovered(o->handle());
+  platform::input().aimNextFrame(o->handle());
   platform::input().pressMouse(0);
 }
 

@@ -122,6 +122,22 @@ TEST(OpenCloseProps, HeldButtonTogglesOnceAndHoverAloneDoesNothing) {
   EXPECT_EQ(w.trace.logLines().size(), 1u);
 }
 
+// In a window the pointer's hover is set after every event batch (sticky, nothing under a
+// pointer outside the window): a script's click must still land on its prop, for one frame.
+TEST(OpenCloseProps, AScriptedClickInAWindowReachesThePropOverThePointersHover) {
+  PropWorld w;
+  w.build(kOpenClosePropKinds[2]);
+  w.input.setHoverSticky(true);
+  w.input.aimNextFrame(w.prop->handle());
+  w.input.pressMouse(0);
+  w.input.setHovered({});  // the window's pointer, outside, after the script's command
+  w.frames(1);
+  EXPECT_TRUE(w.behaviour->open);
+  EXPECT_EQ(w.input.hovered(), w.prop->handle());
+  w.frames(1);
+  EXPECT_EQ(w.input.hovered(), eng::Handle{}) << "the aim lasts one frame; the pointer's hover returns";
+}
+
 TEST(OpenCloseProps, ClickAwayFromThePropIsIgnored) {
   PropWorld w;
   w.build(kOpenClosePropKinds[1]);

@@ -57,7 +57,8 @@ void Input::beginFrame(eng::Engine& engine) {
   queuedDown_.clear();
   mouseDown_.swap(queuedMouse_);
   queuedMouse_.clear();
-  hovered_ = hoveredNext_;
+  hovered_ = aimed_ ? *aimed_ : hoveredNext_;
+  aimed_.reset();
   if (!hoverSticky_) hoveredNext_ = {};
   if (eng::GameObject* o = engine.get(hovered_); o && o->activeInHierarchy()) {
     for (size_t i = 0; i < o->components().size(); ++i) {

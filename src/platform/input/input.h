@@ -37,6 +37,10 @@ class Input {
   void pressMouse(int button);
   void holdMouse(int button, bool held);
   void setHovered(eng::Handle object) { hoveredNext_ = object; }
+  // A script's click: `object` is under the pointer in the next frame only, whatever the
+  // window's pointer says meanwhile (its hover is set after every event batch and would
+  // otherwise replace the script's).
+  void aimNextFrame(eng::Handle object) { aimed_ = object; }
   // The driving controller's analogue state, dead zone already applied: steer -1..1,
   // gas and brake 0..1. Held until set again; all zero when no controller drives.
   void setPad(float steer, float gas, float brake) { padSteer_ = steer, padGas_ = gas, padBrake_ = brake; }
@@ -71,6 +75,7 @@ class Input {
   std::set<Key> queuedDown_, down_, held_;
   std::set<int> queuedMouse_, mouseDown_, mouseHeld_;
   eng::Handle hoveredNext_, hovered_;
+  std::optional<eng::Handle> aimed_;
   bool hoverSticky_ = false;
   float padSteer_ = 0.0f, padGas_ = 0.0f, padBrake_ = 0.0f;
   std::optional<Rumble> rumble_;

@@ -45,8 +45,21 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body);
 // the face's own normal, and no shadow taps or contact patches.
 enum class LitSurface { Plain, Textured, Ground, FarGround };
 inline constexpr int kLitSurfaceCount = 4;
+// Parts of the lit shader a draw may not need, each left out of a program by a define where its
+// bit is clear: the vehicles' contact patches (OFFROAD_NO_CONTACTS, for batches no patch can
+// fall on), the headlights' spots (OFFROAD_NO_SPOTS, for lists without a spot light) and the
+// flat look of bare scenes (OFFROAD_TONED, for lists with an atmosphere). A software rasteriser
+// runs a loop's first pass and both sides of a branch whatever a uniform says; a program
+// without them runs neither. Every part in (kLitAllParts) draws anything.
+enum LitPart : int { kLitContacts = 1, kLitSpots = 2, kLitBare = 4 };
+inline constexpr int kLitAllParts = kLitContacts | kLitSpots | kLitBare;
 std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
-                              LitSurface surface = LitSurface::Ground);
+                              LitSurface surface = LitSurface::Ground, int parts = kLitAllParts);
+// The vertex shader of the same variant: low detail fogs a vertex, not a pixel; without
+// shadows it makes no shadow lookup; the plain program takes its one colour a triangle to
+// linear light (OFFROAD_LINEAR_COLOUR; where bare scenes are drawn, uLinearColour says whether).
+std::string litVertexSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
+                            LitSurface surface = LitSurface::Ground, int parts = kLitAllParts);
 // Sprites of the particles pass (particles.h): attributes 0 the quad's corner, 1..4 per sprite
 // position and size, colour, mark axis and look, ground normal and spin.
 extern const char* const kParticleVertexBody;

@@ -46,11 +46,6 @@ out vec3 vShadow;
 uniform vec4 uMaterialColor;
 uniform float uLinearColour;
 #endif
-#ifdef OFFROAD_LOW_DETAIL
-uniform vec3 uEye;
-uniform float uFogDensity;
-out float vFog;
-#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -69,11 +64,6 @@ void main() {
 #endif
 #else
   vColor = aColor;
-#endif
-#ifdef OFFROAD_LOW_DETAIL
-  // The fog's share a vertex: it changes slowly over the land, and its exponential is a
-  // long sequence for a software rasteriser to pay on every pixel.
-  vFog = 1.0 - exp(-uFogDensity * length(uEye - world.xyz));
 #endif
 #ifdef OFFROAD_NO_SHADOWS
   vShadow = vec3(0.0);
@@ -160,9 +150,6 @@ in vec3 vWorld;
 in vec3 vLocal;
 in vec2 vUv;
 in vec4 vColor;
-#ifdef OFFROAD_LOW_DETAIL
-in float vFog;
-#endif
 uniform vec4 uMaterialColor;
 uniform vec3 uLightDirection;
 uniform float uAmbient;
@@ -345,7 +332,10 @@ void main() {
   color += uFogLinear * fresnel * 0.5 * uWetness * upward;
   vec3 display = toDisplay(toneMap(color * uExposure));
 #ifdef OFFROAD_LOW_DETAIL
-  float fog = vFog;
+  // exp(-x) as one over its series' first five terms: within 0.012 of the fog's share, for a
+  // division and four products (not per vertex: a few big triangles span a whole floor).
+  float x = uFogDensity * dist;
+  float fog = 1.0 - 1.0 / (1.0 + x * (1.0 + x * (0.5 + x * (0.16666667 + x * 0.041666667))));
 #else
   float fog = 1.0 - exp(-uFogDensity * dist);
 #endif

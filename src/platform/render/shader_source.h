@@ -55,8 +55,7 @@ enum LitPart : int { kLitContacts = 1, kLitSpots = 2, kLitBare = 4 };
 inline constexpr int kLitAllParts = kLitContacts | kLitSpots | kLitBare;
 std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
                               LitSurface surface = LitSurface::Ground, int parts = kLitAllParts);
-// The vertex shader of the same variant: low detail fogs a vertex, not a pixel; without
-// shadows it makes no shadow lookup; the plain program takes its one colour a triangle to
+// The vertex shader of the same variant: without shadows it makes no shadow lookup; the plain program takes its one colour a triangle to
 // linear light (OFFROAD_LINEAR_COLOUR; where bare scenes are drawn, uLinearColour says whether).
 std::string litVertexSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
                             LitSurface surface = LitSurface::Ground, int parts = kLitAllParts);

@@ -72,12 +72,15 @@ TEST_F(GlDetail, EveryVariantBuildsInThisContextsDialect) {
       for (platform::LitSurface surface :
            {platform::LitSurface::Plain, platform::LitSurface::Textured, platform::LitSurface::Ground,
             platform::LitSurface::FarGround}) {
-        std::string error;
-        const unsigned lit = platform::buildGlProgram(
-            r->dialect(), platform::kLitVertexBody, platform::litFragmentSource(detail, shadows, surface).c_str(), error);
-        EXPECT_NE(lit, 0u) << "lit, detail " << static_cast<int>(detail) << ", shadows " << shadows << ", surface "
-                           << static_cast<int>(surface) << ": " << error;
-        if (lit) glDeleteProgram(lit);
+        for (int parts = 0; parts <= platform::kLitAllParts; ++parts) {
+          std::string error;
+          const unsigned lit = platform::buildGlProgram(
+              r->dialect(), platform::litVertexSource(detail, shadows, surface, parts).c_str(),
+              platform::litFragmentSource(detail, shadows, surface, parts).c_str(), error);
+          EXPECT_NE(lit, 0u) << "lit, detail " << static_cast<int>(detail) << ", shadows " << shadows << ", surface "
+                             << static_cast<int>(surface) << ", parts " << parts << ": " << error;
+          if (lit) glDeleteProgram(lit);
+        }
       }
     std::string error;
     const unsigned sky = platform::buildGlProgram(

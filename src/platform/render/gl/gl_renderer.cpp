@@ -282,7 +282,8 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
     if (mesh.vertices == 0) continue;
     const Material& m = list.materials.at(static_cast<size_t>(b.material));
     const LitSurface surface = litFor(list, b, m);
-    const LitProgram& lit = litProgram(surface, litPartsFor(list, b, mesh));
+    const int parts = litPartsFor(list, b, mesh);
+    const LitProgram& lit = litProgram(surface, parts);
     if (&lit != program) {
       useLit(list, lit);
       program = &lit;
@@ -294,6 +295,8 @@ void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBat
     }
     drawBatch(mesh, b);
     if (surface == LitSurface::FarGround) ++stats_.farGround;
+    if (&lit != &fullLit(surface)) ++stats_.leanLit;
+    if ((parts & kLitContacts) && surface != LitSurface::FarGround) ++stats_.contactLit;
   }
 }
 

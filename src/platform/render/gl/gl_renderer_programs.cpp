@@ -96,7 +96,7 @@ void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures, int pa
 const GlRenderer::LitProgram& GlRenderer::litProgram(LitSurface surface, int parts) {
   LitProgram& full = fullLit(surface);
   if (surface == LitSurface::FarGround) parts |= kLitContacts;  // it has no patches either way
-  if (parts == kLitAllParts || !full.id || !features_.litShader) return full;
+  if (parts == kLitAllParts || !leanLit_ || !full.id || !features_.litShader) return full;
   const int s = static_cast<int>(surface);
   LitProgram& lean = lits_[s][parts];
   if (!lean.id && !leanTried_[s][parts]) {

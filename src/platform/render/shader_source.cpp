@@ -349,22 +349,25 @@ void main() {
 }
 )";
 
+// The point on the far plane behind each corner, in the world: linear over the screen, so
+// each pixel's is interpolated rather than a matrix product of its own.
 const char* const kSkyVertexBody = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  vec2 ndc = corner * 2.0 - 1.0;
+  vFar = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 // uSkyMode 0: the flat colour. 1: a dome from the horizon colour up to the zenith, with the sun's
 // disc and glow, drifting value-noise clouds and, at night, stars; all in display colours.
 const char* const kSkyFragmentBody = R"(
-in vec2 vNdc;
+in vec4 vFar;
 uniform vec4 uSkyColor;
 uniform int uSkyMode;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -393,12 +396,24 @@ void main() {
     fragColor = uSkyColor;
     return;
   }
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uSkyEye);
+  vec3 dir = normalize(vFar.xyz / vFar.w - uSkyEye);
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+#ifdef OFFROAD_LOW_DETAIL
+  // pow(up, 0.55) within 1.1 % from square roots: a software rasteriser's pow is a logarithm
+  // and an exponential a pixel.
+  float rootUp = sqrt(up);
+  float rise = rootUp * (0.60365 + 0.68478 * sqrt(rootUp)) - 0.30003 * up;
+#else
+  float rise = pow(up, 0.55);
+#endif
+  vec3 color = mix(uHorizon, uZenith, rise);
   float toSun = max(dot(dir, -uSunDirection), 0.0);
-  color += uSunDisc * (vec3(1.0, 0.85, 0.6) * pow(toSun, 24.0) * 0.35 +
+  // The glow's toSun^24 as products (8 times 16), as the lit shader's fog takes it.
+  float toSun8 = toSun * toSun;
+  toSun8 *= toSun8;
+  toSun8 *= toSun8;
+  float glow = toSun8 * toSun8 * toSun8;
+  color += uSunDisc * (vec3(1.0, 0.85, 0.6) * glow * 0.35 +
                        vec3(1.0, 0.97, 0.88) * smoothstep(0.9990, 0.9995, toSun));
 #ifdef OFFROAD_LOW_DETAIL
   // Low detail: the clouds' cover as an even veil, no noise and no stars.

@@ -2,8 +2,9 @@
 // not need (contact patches far from every vehicle, headlights by day, the bare look in a
 // weather) draw exactly what the programs with every part draw, by day, at night with the
 // headlights on, in rain and in a bare scene; the patches are left out only where none
-// reaches. The low detail variant's colour maths (fitted gamma, highlight and fog) light, fog
-// and colour plain surfaces as the normal detail does, within a few levels.
+// reaches. The low detail variant's colour maths (fitted gamma, highlight, fog and the sky's
+// gradient) light, fog and colour plain surfaces and a clear sky as the normal detail does,
+// within a few levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ std::vector<PartsWeather> partsWeathers(eng::Handle carrier) {
   platform::Atmosphere sunny = platform::sunnyDayAtmosphere();
   // Low ahead of the camera: the highlight and the sun's glow in the fog are in the picture.
   sunny.sunDirection = glm::normalize(glm::vec3(0.2f, -0.35f, -1.0f));
+  sunny.cloudCover = 0.0f;  // a clear sky is drawn alike in both details
   platform::Atmosphere night = platform::starryNightAtmosphere();
   night.headlights = 1.0f;
   night.headlightCarrier = carrier;
@@ -124,15 +126,17 @@ TEST_F(GlLitParts, LowDetailLightsFogsAndColoursPlainSurfacesAsTheNormalDetail) 
     const std::vector<uint8_t> normal = draw(*r);
     r->setLowDetail(true);
     const std::vector<uint8_t> low = draw(*r);
-    // Below the horizon (rows are bottom-up): the sky's clouds are a veil in low detail.
-    const size_t rows = kPartsH * 55 / 100;
+    // A clear sky whole; else below the horizon (rows are bottom-up): clouds are a veil in low
+    // detail, and it has no stars.
+    const bool clear = w.air.cloudCover == 0.0f && w.air.stars == 0.0f;
+    const size_t rows = clear ? kPartsH : kPartsH * 55 / 100;
     const std::vector<uint8_t> normalLand(normal.begin(), normal.begin() + rows * kPartsW * 3);
     const std::vector<uint8_t> lowLand(low.begin(), low.begin() + rows * kPartsW * 3);
     double sum = 0;
     for (size_t i = 0; i < normalLand.size(); ++i) sum += std::abs(int(normalLand[i]) - int(lowLand[i]));
     const double mean = sum / static_cast<double>(normalLand.size());
     EXPECT_LE(largestDifference(normalLand, lowLand), 6) << "every pixel within a few levels";
-    EXPECT_LT(mean, 1.5) << "and on the whole closer still";
+    EXPECT_LT(mean, 1.0) << "and on the whole closer still";
     EXPECT_NE(normalLand, lowLand) << "the low detail maths are in use";
   }
 }

@@ -115,6 +115,9 @@ std::string litDefines(ShaderDetail detail, bool shadows, LitSurface surface, in
   if (!(parts & kLitContacts)) d += "#define OFFROAD_NO_CONTACTS 1\n";
   if (!(parts & kLitSpots)) d += "#define OFFROAD_NO_SPOTS 1\n";
   if (!(parts & kLitBare)) d += "#define OFFROAD_TONED 1\n";
+  if (!(parts & kLitWet)) d += "#define OFFROAD_DRY 1\n";
+  if (!(parts & kLitEmission)) d += "#define OFFROAD_NO_EMISSION 1\n";
+  if (!(parts & kLitSunGlow)) d += "#define OFFROAD_NO_SUN_GLOW 1\n";
   if (!shadows) d += "#define OFFROAD_NO_SHADOWS 1\n";
   if (detail == ShaderDetail::Low) d += "#define OFFROAD_LOW_DETAIL 1\n";
   return d;
@@ -143,7 +146,9 @@ std::string litVertexSource(ShaderDetail detail, bool shadows, LitSurface surfac
 // Where the sun's shadow map is bound (uShadowed), its direct light (diffuse and shine) is
 // dimmed in shadow by uShadowStrength; sky fill and headlights are not shadowed. Without it the flat
 // look of bare scenes: ambient plus white sun, no fog. uEmissive blends towards the surface's
-// own colour, bright enough to read as a lamp at night.
+// own colour, bright enough to read as a lamp at night. The headlights, the contact patches, the
+// bare look, the wet look, the own colour and the sun's glow are each left out of a program that
+// does not need them (shader_source.h LitPart).
 const char* const kLitFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -184,6 +189,22 @@ uniform vec4 uContactForward[3];  // xyz along, w half its length
 uniform vec3 uContactUp[3];
 in vec3 vShadow;
 out vec4 fragColor;
+// Parts a program may leave out (shader_source.h LitPart) as zeros the compiler folds away.
+#ifdef OFFROAD_DRY
+#define LIT_WETNESS 0.0
+#else
+#define LIT_WETNESS uWetness
+#endif
+#ifdef OFFROAD_NO_EMISSION
+#define LIT_EMISSIVE 0.0
+#else
+#define LIT_EMISSIVE uEmissive
+#endif
+#ifdef OFFROAD_NO_SUN_GLOW
+#define LIT_SUN_GLOW 0.0
+#else
+#define LIT_SUN_GLOW uSunGlow
+#endif
 vec3 toneMap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
@@ -288,7 +309,7 @@ void main() {
   float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist) * contact;
 #ifndef OFFROAD_TONED
   if (uToneMap == 0) {
-    fragColor = vec4(mix(base.rgb * (uAmbient * contact + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
+    fragColor = vec4(mix(base.rgb * (uAmbient * contact + (1.0 - uAmbient) * diffuse), base.rgb, LIT_EMISSIVE), base.a);
     return;
   }
 #endif
@@ -298,7 +319,7 @@ void main() {
   vec3 albedo = toLinear(base.rgb);
 #endif
   float upward = max(n.y, 0.0);
-  albedo *= 1.0 - 0.4 * uWetness * (0.5 + 0.5 * upward);
+  albedo *= 1.0 - 0.4 * LIT_WETNESS * (0.5 + 0.5 * upward);
   vec3 light = uFillColor * (0.6 + 0.4 * upward) * contact + uSunColor * diffuse;
 #ifndef OFFROAD_NO_SPOTS
   for (int i = 0; i < 2; ++i) {
@@ -310,9 +331,9 @@ void main() {
     light += uSpotColor[i] * cone * max(dot(n, l), 0.0) * 60.0 / (d * d + 6.0);
   }
 #endif
-  vec3 color = mix(albedo * light, albedo * 3.0, uEmissive);
+  vec3 color = mix(albedo * light, albedo * 3.0, LIT_EMISSIVE);
   vec3 v = toEye / max(dist, 1e-4);
-  float gloss = mix(16.0, 80.0, uWetness);
+  float gloss = mix(16.0, 80.0, LIT_WETNESS);
   vec3 h = normalize(v - uLightDirection);
 #ifdef OFFROAD_LOW_DETAIL
   // The highlight's pow(x, gloss) as (1 - (1 - x) gloss / 8)^8: its peak and width, three squarings.
@@ -323,13 +344,13 @@ void main() {
 #else
   float highlight = pow(max(dot(n, h), 0.0), gloss);
 #endif
-  color += uSunColor * highlight * (shine + 0.5 * uWetness) * diffuse;
+  color += uSunColor * highlight * (shine + 0.5 * LIT_WETNESS) * diffuse;
   // Small whole powers as products and the fog's linear colour from the CPU: a software
   // rasteriser pays a logarithm and an exponential for every pow of every pixel.
   float grazing = 1.0 - max(dot(n, v), 0.0);
   float grazing2 = grazing * grazing;
   float fresnel = grazing2 * grazing2 * grazing;
-  color += uFogLinear * fresnel * 0.5 * uWetness * upward;
+  color += uFogLinear * fresnel * 0.5 * LIT_WETNESS * upward;
   vec3 display = toDisplay(toneMap(color * uExposure));
 #ifdef OFFROAD_LOW_DETAIL
   // exp(-x) as one over its series' first five terms: within 0.012 of the fog's share, for a
@@ -344,7 +365,7 @@ void main() {
   float toSun8 = toSun * toSun;
   toSun8 *= toSun8;
   toSun8 *= toSun8;
-  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * (toSun8 * toSun8 * toSun8) * 0.35;
+  vec3 fogColor = uFogColor + LIT_SUN_GLOW * vec3(1.0, 0.85, 0.6) * (toSun8 * toSun8 * toSun8) * 0.35;
   fragColor = vec4(mix(display, fogColor, fog), base.a);
 }
 )";

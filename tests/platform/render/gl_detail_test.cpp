@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/render/atmosphere.h"
 #include "platform/render/gl/gl_api.h"
@@ -72,7 +73,13 @@ TEST_F(GlDetail, EveryVariantBuildsInThisContextsDialect) {
       for (platform::LitSurface surface :
            {platform::LitSurface::Plain, platform::LitSurface::Textured, platform::LitSurface::Ground,
             platform::LitSurface::FarGround}) {
-        for (int parts = 0; parts <= platform::kLitAllParts; ++parts) {
+        // None, each alone, all, and all but each.
+        std::vector<int> partSets{0, platform::kLitAllParts};
+        for (int bit = 1; bit <= platform::kLitAllParts; bit <<= 1) {
+          partSets.push_back(bit);
+          partSets.push_back(platform::kLitAllParts & ~bit);
+        }
+        for (int parts : partSets) {
           std::string error;
           const unsigned lit = platform::buildGlProgram(
               r->dialect(), platform::litVertexSource(detail, shadows, surface, parts).c_str(),

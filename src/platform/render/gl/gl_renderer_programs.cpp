@@ -110,7 +110,11 @@ const GlRenderer::LitProgram& GlRenderer::litProgram(LitSurface surface, int par
 }
 
 int GlRenderer::litPartsFor(const RenderList& list, const RenderBatch& b, const Mesh& mesh) const {
-  int parts = list.atmosphere.active ? 0 : kLitBare;
+  const Atmosphere& a = list.atmosphere;
+  int parts = a.active ? 0 : kLitBare;
+  if (a.active && a.wetness != 0.0f) parts |= kLitWet;
+  if (a.active && a.sunDisc != 0.0f) parts |= kLitSunGlow;
+  if (list.materials.at(static_cast<size_t>(b.material)).emissive != 0.0f) parts |= kLitEmission;
   for (const RenderLight& l : list.lights)
     if (l.kind == RenderLight::Kind::Spot) parts |= kLitSpots;
   if (contactReaches_.empty()) return parts;

@@ -195,9 +195,10 @@ class GlRenderer : public Renderer {
   // The program for `surface` with only `parts`, built when first asked; the full one where
   // it does not build (asked once a variant) or the lit shader does not.
   const LitProgram& litProgram(LitSurface surface, int parts);
-  // The parts batch `b` of `list` needs: the spots where the list has spot lights, the bare
-  // look where it has no atmosphere, the contact patches where one reaches an instance.
+  // The parts batch `b` of `list` needs (lit_parts.h), the contact patches where one reaches
+  // an instance of `mesh` (patchesReach: each instance's ball against contactReaches_).
   int litPartsFor(const RenderList& list, const RenderBatch& b, const Mesh& mesh) const;
+  bool patchesReach(const RenderBatch& b, const Mesh& mesh) const;
   // Deletes the programs of fewer parts; they are built again as asked.
   void dropLeanLits();
   // The program that draws `m`: the ground's for a ground material the context can texture, the

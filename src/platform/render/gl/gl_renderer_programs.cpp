@@ -2,6 +2,7 @@
 // quality settings ask (shader_source.h: the detail, and the lit programs without shadow taps
 // while shadows are off), their uniforms found, rebuilt when a setting changes; which lit
 // program a material takes, and its frame's and material's uniforms.
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/lit_parts.h"
 #include "platform/render/terrain_chunks.h"
 
 namespace platform {
@@ -110,15 +112,12 @@ const GlRenderer::LitProgram& GlRenderer::litProgram(LitSurface surface, int par
 }
 
 int GlRenderer::litPartsFor(const RenderList& list, const RenderBatch& b, const Mesh& mesh) const {
-  const Atmosphere& a = list.atmosphere;
-  int parts = a.active ? 0 : kLitBare;
-  if (a.active && a.wetness != 0.0f) parts |= kLitWet;
-  if (a.active && a.sunDisc != 0.0f) parts |= kLitSunGlow;
-  if (list.materials.at(static_cast<size_t>(b.material)).emissive != 0.0f) parts |= kLitEmission;
-  for (const RenderLight& l : list.lights)
-    if (l.kind == RenderLight::Kind::Spot) parts |= kLitSpots;
-  if (contactReaches_.empty()) return parts;
-  if (mesh.radius < 0.0f) return parts | kLitContacts;
+  return platform::litPartsFor(list, list.materials.at(static_cast<size_t>(b.material)), patchesReach(b, mesh));
+}
+
+bool GlRenderer::patchesReach(const RenderBatch& b, const Mesh& mesh) const {
+  if (contactReaches_.empty()) return false;
+  if (mesh.radius < 0.0f) return true;
   for (const RenderInstance& inst : b.instances) {
     const glm::vec3 centre = glm::vec3(inst.model * glm::vec4(mesh.centre, 1.0f));
     const float scale = std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
@@ -126,10 +125,10 @@ int GlRenderer::litPartsFor(const RenderList& list, const RenderBatch& b, const 
     for (const ContactReach& r : contactReaches_) {
       const float within = r.radius + mesh.radius * scale;
       const glm::vec3 d = centre - r.centre;
-      if (glm::dot(d, d) <= within * within) return parts | kLitContacts;
+      if (glm::dot(d, d) <= within * within) return true;
     }
   }
-  return parts;
+  return false;
 }
 
 void GlRenderer::dropLeanLits() {

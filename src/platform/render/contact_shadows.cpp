@@ -78,6 +78,19 @@ std::vector<ContactShadow> nearestContactShadows(const std::vector<ShapeInstance
   return out;
 }
 
+ContactReach contactReach(const ContactShadow& c) {
+  // A patch darkens only inside its box: across and along within its fade beyond the inset
+  // outline, and from just above the floor to kFloorGone below it (contactLight below). The
+  // ball round that box, a little wider for rounding, holds every point it darkens.
+  constexpr float kAbove = 0.2f;
+  const float across = c.halfWidth - kPatchInset + kPatchFade, along = c.halfLength - kPatchInset + kPatchFade;
+  const float depth = 0.5f * (kFloorGone + kAbove);
+  ContactReach r;
+  r.centre = c.floor - c.up * (0.5f * (kFloorGone - kAbove));
+  r.radius = std::sqrt(across * across + along * along + depth * depth) * 1.01f + 0.01f;
+  return r;
+}
+
 float contactLight(const std::vector<ContactShadow>& patches, const glm::vec3& p) {
   float light = 1.0f;
   for (const ContactShadow& c : patches) {

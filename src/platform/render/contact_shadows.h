@@ -34,6 +34,13 @@ ContactShadow contactShadowOf(const ShapeInstance& shape);
 // The vehicles among `shapes` nearest to `eye`, at most kMaxContactShadows, within reach.
 std::vector<ContactShadow> nearestContactShadows(const std::vector<ShapeInstance>& shapes, const glm::vec3& eye);
 
+// A ball holding every point `patch` can darken: outside it contactLight() is exactly 1, so
+// what lies wholly outside every patch's ball may be drawn without the patches.
+struct ContactReach {
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;
+};
+ContactReach contactReach(const ContactShadow& patch);
 // The light left at world point `p` by `patches`: 1 far from them, down to 1 - darkness right
 // under a floor. The lit shader's contactLight() in C++, for tests.
 float contactLight(const std::vector<ContactShadow>& patches, const glm::vec3& p);

@@ -165,6 +165,8 @@ struct FrameStats {
   int64_t triangles = 0;
   int instances = 0;
   int farGround = 0;  // ground pieces drawn through the far ground's program
+  int leanLit = 0;    // batches drawn by a lit program without every part (shader_source.h LitPart)
+  int contactLit = 0; // batches drawn with the vehicles' contact patches
 };
 
 }  // namespace platform

@@ -42,6 +42,10 @@ out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
+#ifdef OFFROAD_LINEAR_COLOUR
+uniform vec4 uMaterialColor;
+uniform float uLinearColour;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -49,7 +53,21 @@ void main() {
   vLocal = aPosition;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vUv = aUv;
+#ifdef OFFROAD_LINEAR_COLOUR
+  // One colour a triangle (material times instance): taken to linear light here, once a
+  // vertex, and not by every pixel; kept as it is for the flat look of bare scenes.
+  vColor = uMaterialColor * aColor;
+#ifdef OFFROAD_TONED
+  vColor.rgb = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+#else
+  if (uLinearColour > 0.5) vColor.rgb = pow(max(vColor.rgb, vec3(0.0)), vec3(2.2));
+#endif
+#else
   vColor = aColor;
+#endif
+#ifdef OFFROAD_NO_SHADOWS
+  vShadow = vec3(0.0);
+#else
   // The shadow lookup starts off the surface on its lit side, further where the light grazes it.
   float len = length(vNormal);
   vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
@@ -57,6 +75,7 @@ void main() {
   if (facing < 0.0) n = -n;
   float graze = sqrt(max(1.0 - facing * facing, 0.0));
   vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset * (0.5 + graze), 1.0)).xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -81,17 +100,40 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body) {
   return detail == ShaderDetail::Low ? "#define OFFROAD_LOW_DETAIL 1\n" + body : body;
 }
 
-std::string litFragmentSource(ShaderDetail detail, bool shadows, LitSurface surface) {
+namespace {
+
+// The defines of a lit program's variant, for both stages.
+std::string litDefines(ShaderDetail detail, bool shadows, LitSurface surface, int parts) {
+  std::string d;
+  // The far ground lies beyond the sun's map and the vehicles' patches: neither is built in.
+  if (surface == LitSurface::FarGround) {
+    d += "#define OFFROAD_FAR_GROUND 1\n";
+    shadows = false;
+  }
+  if (surface == LitSurface::Textured) d += "#define OFFROAD_TEXTURED 1\n";
+  if (surface == LitSurface::Plain) d += "#define OFFROAD_LINEAR_COLOUR 1\n";
+  if (!(parts & kLitContacts)) d += "#define OFFROAD_NO_CONTACTS 1\n";
+  if (!(parts & kLitSpots)) d += "#define OFFROAD_NO_SPOTS 1\n";
+  if (!(parts & kLitBare)) d += "#define OFFROAD_TONED 1\n";
+  if (!(parts & kLitWet)) d += "#define OFFROAD_DRY 1\n";
+  if (!(parts & kLitEmission)) d += "#define OFFROAD_NO_EMISSION 1\n";
+  if (!(parts & kLitSunGlow)) d += "#define OFFROAD_NO_SUN_GLOW 1\n";
+  if (!shadows) d += "#define OFFROAD_NO_SHADOWS 1\n";
+  if (detail == ShaderDetail::Low) d += "#define OFFROAD_LOW_DETAIL 1\n";
+  return d;
+}
+
+}  // namespace
+
+std::string litFragmentSource(ShaderDetail detail, bool shadows, LitSurface surface, int parts) {
   std::string body = kLitFragmentBody;
   if (surface == LitSurface::Ground || surface == LitSurface::FarGround)
     body = "#define OFFROAD_GROUND 1\n" + std::string(kGroundMaterialGlsl) + body;
-  // The far ground lies beyond the sun's map and the vehicles' patches: neither is built in.
-  if (surface == LitSurface::FarGround) {
-    body = "#define OFFROAD_FAR_GROUND 1\n" + body;
-    shadows = false;
-  }
-  if (surface == LitSurface::Textured) body = "#define OFFROAD_TEXTURED 1\n" + body;
-  return shaderVariant(detail, shadows ? body : "#define OFFROAD_NO_SHADOWS 1\n" + body);
+  return litDefines(detail, shadows, surface, parts) + body;
+}
+
+std::string litVertexSource(ShaderDetail detail, bool shadows, LitSurface surface, int parts) {
+  return litDefines(detail, shadows, surface, parts) + kLitVertexBody;
 }
 
 // A face seen from behind (a plane from below) is lit as if it faced the viewer. In the textured
@@ -104,7 +146,9 @@ std::string litFragmentSource(ShaderDetail detail, bool shadows, LitSurface surf
 // Where the sun's shadow map is bound (uShadowed), its direct light (diffuse and shine) is
 // dimmed in shadow by uShadowStrength; sky fill and headlights are not shadowed. Without it the flat
 // look of bare scenes: ambient plus white sun, no fog. uEmissive blends towards the surface's
-// own colour, bright enough to read as a lamp at night.
+// own colour, bright enough to read as a lamp at night. The headlights, the contact patches, the
+// bare look, the wet look, the own colour and the sun's glow are each left out of a program that
+// does not need them (shader_source.h LitPart).
 const char* const kLitFragmentBody = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -145,8 +189,44 @@ uniform vec4 uContactForward[3];  // xyz along, w half its length
 uniform vec3 uContactUp[3];
 in vec3 vShadow;
 out vec4 fragColor;
+// Parts a program may leave out (shader_source.h LitPart) as zeros the compiler folds away.
+#ifdef OFFROAD_DRY
+#define LIT_WETNESS 0.0
+#else
+#define LIT_WETNESS uWetness
+#endif
+#ifdef OFFROAD_NO_EMISSION
+#define LIT_EMISSIVE 0.0
+#else
+#define LIT_EMISSIVE uEmissive
+#endif
+#ifdef OFFROAD_NO_SUN_GLOW
+#define LIT_SUN_GLOW 0.0
+#else
+#define LIT_SUN_GLOW uSunGlow
+#endif
 vec3 toneMap(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+// Display colours to linear light (the power 2.2) and back. Low detail fits both with two
+// square roots and a few products a channel, within 0.3 % and 1.3 %: a software rasteriser
+// pays a logarithm and an exponential for each channel of each pow.
+vec3 toLinear(vec3 c) {
+  vec3 x = max(c, vec3(0.0));
+#ifdef OFFROAD_LOW_DETAIL
+  vec3 s = sqrt(x);
+  return x * x * (0.07406 - 0.15238 * s + 1.07591 * sqrt(s));
+#else
+  return pow(x, vec3(2.2));
+#endif
+}
+vec3 toDisplay(vec3 c) {
+#ifdef OFFROAD_LOW_DETAIL
+  vec3 s = sqrt(c);
+  return s * (1.48220 - 0.91258 * sqrt(s) + 0.44388 * s);
+#else
+  return pow(c, vec3(1.0 / 2.2));
+#endif
 }
 // The share of sunlight that reaches this point, faded out towards the end of the mapped
 // distance so the map's edge never shows. Each compared tap is a 2 x 2 blend: four of them
@@ -155,7 +235,7 @@ vec3 toneMap(vec3 x) {
 float sunLight(float dist) {
 #ifdef OFFROAD_NO_SHADOWS
   return 1.0;
-#endif
+#else
   if (uShadowed == 0) return 1.0;
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -176,14 +256,13 @@ float sunLight(float dist) {
     lit /= 4.0;
   }
   return 1.0 - (1.0 - lit) * uShadowStrength * (1.0 - smoothstep(0.75 * uShadowFade, uShadowFade, dist));
+#endif
 }
 // The light left under the vehicles' floors (contact_shadows.h, whose contactLight() is this in
 // C++): dark in a soft rectangle a little wider than the body, fading as the floor rises.
 float contactLight(vec3 p) {
   float light = 1.0;
-#ifdef OFFROAD_FAR_GROUND
-  return light;
-#endif
+#if !defined(OFFROAD_FAR_GROUND) && !defined(OFFROAD_NO_CONTACTS)
   for (int i = 0; i < 3; ++i) {
     if (i >= uContactCount) break;
     vec3 d = p - uContactFloor[i].xyz;
@@ -194,6 +273,7 @@ float contactLight(vec3 p) {
     float reach = smoothstep(-0.2, 0.0, below) * (1.0 - smoothstep(0.9, 2.2, below));
     light *= 1.0 - uContactFloor[i].w * footprint * reach;
   }
+#endif
   return light;
 }
 void main() {
@@ -209,7 +289,11 @@ void main() {
 #endif
   vec3 toEye = uEye - vWorld;
   if (dot(n, toEye) < 0.0) n = -n;
+#ifdef OFFROAD_LINEAR_COLOUR
+  vec4 base = vColor;  // the vertex shader's product, in linear light unless the scene is bare
+#else
   vec4 base = uMaterialColor * vColor;
+#endif
   float shine = 0.04;
 #ifdef OFFROAD_GROUND
   if (uGround != 0) base = uMaterialColor * groundSurface(vWorld, vLocal, n, shine);
@@ -223,14 +307,21 @@ void main() {
   float dist = length(toEye);
   float contact = contactLight(vWorld);
   float diffuse = max(dot(n, -uLightDirection), 0.0) * sunLight(dist) * contact;
+#ifndef OFFROAD_TONED
   if (uToneMap == 0) {
-    fragColor = vec4(mix(base.rgb * (uAmbient * contact + (1.0 - uAmbient) * diffuse), base.rgb, uEmissive), base.a);
+    fragColor = vec4(mix(base.rgb * (uAmbient * contact + (1.0 - uAmbient) * diffuse), base.rgb, LIT_EMISSIVE), base.a);
     return;
   }
-  vec3 albedo = pow(max(base.rgb, vec3(0.0)), vec3(2.2));
+#endif
+#ifdef OFFROAD_LINEAR_COLOUR
+  vec3 albedo = base.rgb;
+#else
+  vec3 albedo = toLinear(base.rgb);
+#endif
   float upward = max(n.y, 0.0);
-  albedo *= 1.0 - 0.4 * uWetness * (0.5 + 0.5 * upward);
+  albedo *= 1.0 - 0.4 * LIT_WETNESS * (0.5 + 0.5 * upward);
   vec3 light = uFillColor * (0.6 + 0.4 * upward) * contact + uSunColor * diffuse;
+#ifndef OFFROAD_NO_SPOTS
   for (int i = 0; i < 2; ++i) {
     if (i >= uSpotCount) break;
     vec3 toLight = uSpotPosition[i] - vWorld;
@@ -239,45 +330,65 @@ void main() {
     float cone = smoothstep(0.80, 0.94, dot(-l, uSpotDirection[i]));
     light += uSpotColor[i] * cone * max(dot(n, l), 0.0) * 60.0 / (d * d + 6.0);
   }
-  vec3 color = mix(albedo * light, albedo * 3.0, uEmissive);
+#endif
+  vec3 color = mix(albedo * light, albedo * 3.0, LIT_EMISSIVE);
   vec3 v = toEye / max(dist, 1e-4);
-  float gloss = mix(16.0, 80.0, uWetness);
+  float gloss = mix(16.0, 80.0, LIT_WETNESS);
   vec3 h = normalize(v - uLightDirection);
-  color += uSunColor * pow(max(dot(n, h), 0.0), gloss) * (shine + 0.5 * uWetness) * diffuse;
+#ifdef OFFROAD_LOW_DETAIL
+  // The highlight's pow(x, gloss) as (1 - (1 - x) gloss / 8)^8: its peak and width, three squarings.
+  float highlight = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * gloss * 0.125, 0.0);
+  highlight *= highlight;
+  highlight *= highlight;
+  highlight *= highlight;
+#else
+  float highlight = pow(max(dot(n, h), 0.0), gloss);
+#endif
+  color += uSunColor * highlight * (shine + 0.5 * LIT_WETNESS) * diffuse;
   // Small whole powers as products and the fog's linear colour from the CPU: a software
   // rasteriser pays a logarithm and an exponential for every pow of every pixel.
   float grazing = 1.0 - max(dot(n, v), 0.0);
   float grazing2 = grazing * grazing;
   float fresnel = grazing2 * grazing2 * grazing;
-  color += uFogLinear * fresnel * 0.5 * uWetness * upward;
-  vec3 display = pow(toneMap(color * uExposure), vec3(1.0 / 2.2));
+  color += uFogLinear * fresnel * 0.5 * LIT_WETNESS * upward;
+  vec3 display = toDisplay(toneMap(color * uExposure));
+#ifdef OFFROAD_LOW_DETAIL
+  // exp(-x) as one over its series' first five terms: within 0.012 of the fog's share, for a
+  // division and four products (not per vertex: a few big triangles span a whole floor).
+  float x = uFogDensity * dist;
+  float fog = 1.0 - 1.0 / (1.0 + x * (1.0 + x * (0.5 + x * (0.16666667 + x * 0.041666667))));
+#else
   float fog = 1.0 - exp(-uFogDensity * dist);
+#endif
   // The sky's glow round the sun (kSkyFragmentBody) is in the fog too, so far land meets the sky there.
   float toSun = max(dot(-v, -uLightDirection), 0.0);
   float toSun8 = toSun * toSun;
   toSun8 *= toSun8;
   toSun8 *= toSun8;
-  vec3 fogColor = uFogColor + uSunGlow * vec3(1.0, 0.85, 0.6) * (toSun8 * toSun8 * toSun8) * 0.35;
+  vec3 fogColor = uFogColor + LIT_SUN_GLOW * vec3(1.0, 0.85, 0.6) * (toSun8 * toSun8 * toSun8) * 0.35;
   fragColor = vec4(mix(display, fogColor, fog), base.a);
 }
 )";
 
+// The point on the far plane behind each corner, in the world: linear over the screen, so
+// each pixel's is interpolated rather than a matrix product of its own.
 const char* const kSkyVertexBody = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  vec2 ndc = corner * 2.0 - 1.0;
+  vFar = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 // uSkyMode 0: the flat colour. 1: a dome from the horizon colour up to the zenith, with the sun's
 // disc and glow, drifting value-noise clouds and, at night, stars; all in display colours.
 const char* const kSkyFragmentBody = R"(
-in vec2 vNdc;
+in vec4 vFar;
 uniform vec4 uSkyColor;
 uniform int uSkyMode;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -306,12 +417,24 @@ void main() {
     fragColor = uSkyColor;
     return;
   }
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uSkyEye);
+  vec3 dir = normalize(vFar.xyz / vFar.w - uSkyEye);
   float up = clamp(dir.y, 0.0, 1.0);
-  vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+#ifdef OFFROAD_LOW_DETAIL
+  // pow(up, 0.55) within 1.1 % from square roots: a software rasteriser's pow is a logarithm
+  // and an exponential a pixel.
+  float rootUp = sqrt(up);
+  float rise = rootUp * (0.60365 + 0.68478 * sqrt(rootUp)) - 0.30003 * up;
+#else
+  float rise = pow(up, 0.55);
+#endif
+  vec3 color = mix(uHorizon, uZenith, rise);
   float toSun = max(dot(dir, -uSunDirection), 0.0);
-  color += uSunDisc * (vec3(1.0, 0.85, 0.6) * pow(toSun, 24.0) * 0.35 +
+  // The glow's toSun^24 as products (8 times 16), as the lit shader's fog takes it.
+  float toSun8 = toSun * toSun;
+  toSun8 *= toSun8;
+  toSun8 *= toSun8;
+  float glow = toSun8 * toSun8 * toSun8;
+  color += uSunDisc * (vec3(1.0, 0.85, 0.6) * glow * 0.35 +
                        vec3(1.0, 0.97, 0.88) * smoothstep(0.9990, 0.9995, toSun));
 #ifdef OFFROAD_LOW_DETAIL
   // Low detail: the clouds' cover as an even veil, no noise and no stars.

@@ -30,9 +30,11 @@ extern const char* const kGroundMaterialGlsl;
 
 // Each body builds in two variants from the same text. Low defines OFFROAD_LOW_DETAIL (after
 // the version line), which drops the dearest per-pixel work of the weak GPU's tier: the
-// ground's normal maps and brightness noise, the soft shadow's nine taps (four instead) and
-// the sky's noise clouds and stars (an even veil instead). GPUs that cannot skip a branch a uniform decides pay for
-// both sides, so the cut is made when compiling, not by a uniform.
+// ground's normal maps and brightness noise, the soft shadow's nine taps (four instead), the
+// sky's noise clouds and stars (an even veil instead), and the lit and sky shaders' powers and
+// exponentials (gamma, highlight, fog, the sky's gradient: fitted by square roots and products,
+// within a few levels). GPUs that cannot skip a branch a uniform decides pay for both sides,
+// so the cut is made when compiling, not by a uniform.
 enum class ShaderDetail { Normal, Low };
 std::string shaderVariant(ShaderDetail detail, const std::string& body);
 // `shadows` false defines OFFROAD_NO_SHADOWS: a program for frames that never bind the sun's
@@ -45,8 +47,22 @@ std::string shaderVariant(ShaderDetail detail, const std::string& body);
 // the face's own normal, and no shadow taps or contact patches.
 enum class LitSurface { Plain, Textured, Ground, FarGround };
 inline constexpr int kLitSurfaceCount = 4;
+// Parts of the lit shader a draw may not need, each left out of a program by a define where its
+// bit is clear: the vehicles' contact patches (OFFROAD_NO_CONTACTS, for batches no patch can
+// fall on), the headlights' spots (OFFROAD_NO_SPOTS, for lists without a spot light), the
+// flat look of bare scenes (OFFROAD_TONED, for lists with an atmosphere), the wet look
+// (OFFROAD_DRY, uWetness 0), the surface's own colour (OFFROAD_NO_EMISSION, uEmissive 0) and
+// the sun's glow in the fog (OFFROAD_NO_SUN_GLOW, uSunGlow 0). A software rasteriser runs a
+// loop's first pass and both sides of a branch whatever a uniform says, and every product by
+// a uniform 0; a program without them runs none of it. Every part in (kLitAllParts) draws anything.
+enum LitPart : int { kLitContacts = 1, kLitSpots = 2, kLitBare = 4, kLitWet = 8, kLitEmission = 16, kLitSunGlow = 32 };
+inline constexpr int kLitAllParts = kLitContacts | kLitSpots | kLitBare | kLitWet | kLitEmission | kLitSunGlow;
 std::string litFragmentSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
-                              LitSurface surface = LitSurface::Ground);
+                              LitSurface surface = LitSurface::Ground, int parts = kLitAllParts);
+// The vertex shader of the same variant: without shadows it makes no shadow lookup; the plain program takes its one colour a triangle to
+// linear light (OFFROAD_LINEAR_COLOUR; where bare scenes are drawn, uLinearColour says whether).
+std::string litVertexSource(ShaderDetail detail = ShaderDetail::Normal, bool shadows = true,
+                            LitSurface surface = LitSurface::Ground, int parts = kLitAllParts);
 // Sprites of the particles pass (particles.h): attributes 0 the quad's corner, 1..4 per sprite
 // position and size, colour, mark axis and look, ground normal and spin.
 extern const char* const kParticleVertexBody;

@@ -1,11 +1,13 @@
 // The soft patch under each vehicle: only vehicle bodies cast one; on the real models standing
 // on their wheels the ground right under the floor is dark and the ground beside the body, the
 // body itself and the ground under a jumping car are not; a turned body turns its patch; the
-// nearest few vehicles get one, and the render list carries them.
+// nearest few vehicles get one, and the render list carries them; the ball said to hold a
+// patch's reach holds every point it darkens.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <string>
 
 #include "art/model_catalogue.h"
@@ -74,6 +76,35 @@ TEST(ContactShadows, ATurnedBodyTurnsItsPatch) {
   const float along = c.halfLength - 0.2f;  // inside the body's length, past its width
   EXPECT_LT(platform::contactLight(patch, {along, 0, 0}), 1.0f - 0.3f * c.darkness) << "its length lies along x";
   EXPECT_FLOAT_EQ(platform::contactLight(patch, {0, 0, along + 1.0f}), 1.0f);
+}
+
+// The renderer draws what lies wholly outside every patch's ball without the patches: the ball
+// must hold every point a patch darkens, for any body turned any way, and stay near the body.
+TEST(ContactShadows, TheReachBallHoldsEveryPointAPatchDarkens) {
+  struct Pose {
+    const char* body;
+    float yaw, roll;
+  };
+  for (const Pose& pose : {Pose{"jeep", 0, 0}, Pose{"truck", 37, 0}, Pose{"trailer", 90, 0}, Pose{"pickup", 20, 35}}) {
+    SCOPED_TRACE(pose.body);
+    ShapeInstance s = vehicleAt(pose.body, {4, rideHeight(pose.body), -3}, pose.yaw);
+    s.objectToWorld = s.objectToWorld * glm::mat4_cast(glm::angleAxis(glm::radians(pose.roll), glm::vec3(0, 0, 1)));
+    const ContactShadow c = platform::contactShadowOf(s);
+    const std::vector<ContactShadow> patch{c};
+    const platform::ContactReach reach = platform::contactReach(c);
+    EXPECT_LT(reach.radius, std::hypot(c.halfWidth, c.halfLength) + 2.5f) << "the ball stays near the body";
+    int darkened = 0, outside = 0;
+    for (float x = -8; x <= 16; x += 0.2f)
+      for (float y = -4; y <= 4; y += 0.2f)
+        for (float z = -15; z <= 9; z += 0.2f) {
+          const glm::vec3 p(x, y, z);
+          if (platform::contactLight(patch, p) == 1.0f) continue;
+          ++darkened;
+          if (glm::length(p - reach.centre) > reach.radius) ++outside;
+        }
+    EXPECT_GT(darkened, 100) << "the patch darkens something";
+    EXPECT_EQ(outside, 0) << "darkened points outside the ball";
+  }
 }
 
 TEST(ContactShadows, TheNearestVehiclesWithinReachGetOne) {

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/render/atmosphere.h"
 #include "platform/render/gl/gl_api.h"
@@ -72,12 +73,21 @@ TEST_F(GlDetail, EveryVariantBuildsInThisContextsDialect) {
       for (platform::LitSurface surface :
            {platform::LitSurface::Plain, platform::LitSurface::Textured, platform::LitSurface::Ground,
             platform::LitSurface::FarGround}) {
-        std::string error;
-        const unsigned lit = platform::buildGlProgram(
-            r->dialect(), platform::kLitVertexBody, platform::litFragmentSource(detail, shadows, surface).c_str(), error);
-        EXPECT_NE(lit, 0u) << "lit, detail " << static_cast<int>(detail) << ", shadows " << shadows << ", surface "
-                           << static_cast<int>(surface) << ": " << error;
-        if (lit) glDeleteProgram(lit);
+        // None, each alone, all, and all but each.
+        std::vector<int> partSets{0, platform::kLitAllParts};
+        for (int bit = 1; bit <= platform::kLitAllParts; bit <<= 1) {
+          partSets.push_back(bit);
+          partSets.push_back(platform::kLitAllParts & ~bit);
+        }
+        for (int parts : partSets) {
+          std::string error;
+          const unsigned lit = platform::buildGlProgram(
+              r->dialect(), platform::litVertexSource(detail, shadows, surface, parts).c_str(),
+              platform::litFragmentSource(detail, shadows, surface, parts).c_str(), error);
+          EXPECT_NE(lit, 0u) << "lit, detail " << static_cast<int>(detail) << ", shadows " << shadows << ", surface "
+                             << static_cast<int>(surface) << ", parts " << parts << ": " << error;
+          if (lit) glDeleteProgram(lit);
+        }
       }
     std::string error;
     const unsigned sky = platform::buildGlProgram(

@@ -23,9 +23,10 @@ class GlGroundMaterial {
   GlGroundMaterial(const GlGroundMaterial&) = delete;
   GlGroundMaterial& operator=(const GlGroundMaterial&) = delete;
 
-  // Two programs draw the ground, each with its own uniforms: slot 0 the ground's (near), 1 the
-  // far ground's (shader_source.h LitSurface::FarGround); the textures are shared.
-  static constexpr int kSlots = 2;
+  // Several programs draw the ground, each with its own uniforms: slot 0 the ground's (near), 1
+  // the far ground's (shader_source.h LitSurface::FarGround), each with every lit part; the
+  // rest the same two with fewer parts (shader_source.h LitPart), two a set. The textures are shared.
+  static constexpr int kSlots = 128;
   // Finds the program's ground uniforms and gives its samplers their texture units (the lit
   // program's own texture keeps unit 0). `enabled` false: the ground is never textured; slot
   // 0's program decides whether the ground is usable at all.

@@ -86,7 +86,7 @@ bool GlRenderer::init(GlFeatureSwitches wanted, std::string& error) {
   const auto build = [this](const char* v, const char* f, std::string& e) { return buildProgram(v, f, e); };
   // The plain fallback has no lighting to shade.
   features_.shadows =
-      features_.litShader && shadowMap_.init(lits_[static_cast<int>(LitSurface::Plain)].shadow, shadowSize,
+      features_.litShader && shadowMap_.init(fullLit(LitSurface::Plain).shadow, shadowSize,
                                              features_.shadows, build, shadowTaps);
   if (!particles_.init(build, why))
     eng::warn("renderer: the particle shader does not build (" + why + "); effects are not drawn");
@@ -131,8 +131,9 @@ GlRenderer::~GlRenderer() {
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
-  for (LitProgram& p : lits_)
-    if (p.id) glDeleteProgram(p.id);
+  for (auto& bySurface : lits_)
+    for (LitProgram& p : bySurface)
+      if (p.id) glDeleteProgram(p.id);
 }
 
 bool GlRenderer::windowHasDepth() {
@@ -272,24 +273,30 @@ void GlRenderer::particlePass(const RenderList& list) {
 void GlRenderer::drawBatches(const RenderList& list, const std::vector<RenderBatch>& batches) {
   if (batches.empty()) return;
   int current = -1;
-  int program = -1;
+  const LitProgram* program = nullptr;
+  contactReaches_.clear();
+  for (const ContactShadow& c : list.contacts) contactReaches_.push_back(contactReach(c));
   for (const RenderBatch& b : batches) {
     if (b.instances.empty()) continue;
     const Mesh& mesh = meshFor(b.mesh);
     if (mesh.vertices == 0) continue;
     const Material& m = list.materials.at(static_cast<size_t>(b.material));
     const LitSurface surface = litFor(list, b, m);
-    if (static_cast<int>(surface) != program) {
-      useLit(list, surface);
-      program = static_cast<int>(surface);
+    const int parts = litPartsFor(list, b, mesh);
+    const LitProgram& lit = litProgram(surface, parts);
+    if (&lit != program) {
+      useLit(list, lit);
+      program = &lit;
       current = -1;  // the material's uniforms live in each program
     }
     if (b.material != current) {
-      useMaterial(m, lits_[program]);
+      useMaterial(m, lit);
       current = b.material;
     }
     drawBatch(mesh, b);
     if (surface == LitSurface::FarGround) ++stats_.farGround;
+    if (&lit != &fullLit(surface)) ++stats_.leanLit;
+    if ((parts & kLitContacts) && surface != LitSurface::FarGround) ++stats_.contactLit;
   }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/render/gl/gl_ground_material.h"
 #include "platform/render/gl/gl_particles.h"
 #include "platform/render/gl/gl_render_target.h"
+#include "platform/render/contact_shadows.h"
 #include "platform/render/gl/gl_contact_shadows.h"
 #include "platform/render/gl/gl_shadow_map.h"
 #include "platform/render/gl/gl_texture_owner.h"
@@ -113,6 +114,9 @@ class GlRenderer : public Renderer {
   // Whether far ground pieces take the far ground's cheaper program (on unless switched off,
   // and where it builds); off, the ground's own draws them all, as where it does not build.
   void setFarGround(bool on) { farGround_ = on; }
+  // Whether batches take lit programs without the parts they do not need (on unless switched
+  // off); off, every batch takes its surface's program with every part, as where those do not build.
+  void setLeanLit(bool on) { leanLit_ = on; }
   // The UI backend's draws join the frame's figures.
   void addUiStats(int drawCalls, int64_t triangles);
 
@@ -142,6 +146,8 @@ class GlRenderer : public Renderer {
     int vertices = 0;  // drawn: the index count where the mesh is indexed
     bool indexed = false;
     unsigned indexType = 0;  // GL_UNSIGNED_SHORT where every vertex fits, else GL_UNSIGNED_INT
+    glm::vec3 centre{0.0f};  // a ball round its positions, in the mesh's frame
+    float radius = -1.0f;    // -1: not known (no positions)
   };
   // The pieces of one ground (terrain_chunks.h), each uploaded when it is first drawn.
   struct GroundMesh {
@@ -159,9 +165,11 @@ class GlRenderer : public Renderer {
     int viewProjection = -1, materialColor = -1, light = -1, ambient = -1, eye = -1, textured = -1,
         textureScale = -1, texture = -1, toneMap = -1, sunColor = -1, fillColor = -1, fogColor = -1,
         fogDensity = -1, wetness = -1, exposure = -1, spotCount = -1, spotPosition = -1, spotDirection = -1,
-        spotColor = -1, emissive = -1, sunGlow = -1, fogLinear = -1;
+        spotColor = -1, emissive = -1, sunGlow = -1, fogLinear = -1, linearColour = -1;
     GlContactShadows contacts;       // the patches under the vehicles
     GlShadowMap::LitLookup shadow;   // the sun's map
+    LitSurface surface = LitSurface::Plain;
+    int groundSlot = -1;             // the ground material's uniforms in it (GlGroundMaterial)
   };
   struct SkyUniforms {
     int color = -1, mode = -1, inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1,
@@ -175,19 +183,32 @@ class GlRenderer : public Renderer {
   // their uniforms; false with `error` when none builds. The textured one is made when first
   // needed (litFor).
   bool buildLitProgram(ShaderDetail detail, bool shadows, std::string& error);
-  // One lit program in the variant built now, its uniforms found; 0 with `why` when it does not build.
-  unsigned buildLitVariant(LitSurface surface, std::string& why);
+  // One lit program in the variant built now, with `parts` (shader_source.h LitPart); 0 with
+  // `why` when it does not build.
+  unsigned buildLitVariant(LitSurface surface, std::string& why, int parts = kLitAllParts);
   // `groundTextures`: whether the ground's program may texture the ground (its first build: what
   // the context offers; a rebuild: what it did before).
-  void findLitUniforms(LitSurface surface, bool groundTextures);
+  void findLitUniforms(LitSurface surface, bool groundTextures, int parts = kLitAllParts);
+  // The program with every part, built with the variant (for the plain surface, the unlit
+  // fallback where the lit shader does not build).
+  LitProgram& fullLit(LitSurface surface) { return lits_[static_cast<int>(surface)][kLitAllParts]; }
+  // The program for `surface` with only `parts`, built when first asked; the full one where
+  // it does not build (asked once a variant) or the lit shader does not.
+  const LitProgram& litProgram(LitSurface surface, int parts);
+  // The parts batch `b` of `list` needs (lit_parts.h), the contact patches where one reaches
+  // an instance of `mesh` (patchesReach: each instance's ball against contactReaches_).
+  int litPartsFor(const RenderList& list, const RenderBatch& b, const Mesh& mesh) const;
+  bool patchesReach(const RenderBatch& b, const Mesh& mesh) const;
+  // Deletes the programs of fewer parts; they are built again as asked.
+  void dropLeanLits();
   // The program that draws `m`: the ground's for a ground material the context can texture, the
   // textured one (built now if it is not yet) for a texture, else the plain one.
   LitSurface litFor(const Material& m);
   // The same for batch `b` of `list` in `m`: a far ground piece (terrain_chunks.h
   // farGroundPiece) takes the far ground's program where it is built.
   LitSurface litFor(const RenderList& list, const RenderBatch& b, const Material& m);
-  // Puts `surface`'s program in use with the list's view, lights, atmosphere and shadows.
-  void useLit(const RenderList& list, LitSurface surface);
+  // Puts `lit` in use with the list's view, lights, atmosphere and shadows.
+  void useLit(const RenderList& list, const LitProgram& lit);
   void buildSkyProgram(ShaderDetail detail);
   // Builds again what the quality settings now ask for, if it is not what is built.
   void refreshVariants();
@@ -227,13 +248,17 @@ class GlRenderer : public Renderer {
   SizeQuery screenSize_;
   GlslDialect dialect_ = GlslDialect::Desktop330;
   GlFeatureSwitches features_;
-  // By LitSurface: the plain one always holds a program (the unlit fallback where the lit shader
-  // does not build); the others 0 until built, or where they cannot be.
-  LitProgram lits_[kLitSurfaceCount];
+  // By LitSurface and parts: the plain one with every part always holds a program (the unlit
+  // fallback where the lit shader does not build); the others 0 until built, or where they
+  // cannot be.
+  LitProgram lits_[kLitSurfaceCount][kLitAllParts + 1];
+  bool leanTried_[kLitSurfaceCount][kLitAllParts + 1] = {};  // asked for in the variant built now
+  std::vector<ContactReach> contactReaches_;  // the list being drawn's patches' balls
   bool texturedTried_ = false;  // the textured program was asked for in the variant built now
   ShaderDetail litDetail_ = ShaderDetail::Normal, skyDetail_ = ShaderDetail::Normal;
   bool litShadows_ = true;  // the lit programs have the shadow taps
   bool farGround_ = true;   // far pieces may take the far ground's program
+  bool leanLit_ = true;     // batches may take programs without the parts they do not need
   GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the ground's program
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture

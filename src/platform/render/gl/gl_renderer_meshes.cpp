@@ -2,6 +2,8 @@
 // MeshVertex lists, the ground's pieces packed (packed_vertex.h), uploaded on first use.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/refs.h"
@@ -14,6 +16,29 @@
 #include "platform/render/unit_meshes.h"
 
 namespace platform {
+namespace {
+
+// The ball round the box of `count` positions, each `stride` bytes after the last.
+void boundGlMesh(glm::vec3& centre, float& radius, const unsigned char* first, size_t stride, size_t count) {
+  radius = -1.0f;
+  if (!first || count == 0) return;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (size_t i = 0; i < count; ++i) {
+    glm::vec3 p;
+    std::memcpy(&p, first + i * stride, sizeof p);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  centre = 0.5f * (lo + hi);
+  radius = 0.0f;
+  for (size_t i = 0; i < count; ++i) {
+    glm::vec3 p;
+    std::memcpy(&p, first + i * stride, sizeof p);
+    radius = std::max(radius, glm::length(p - centre));
+  }
+}
+
+}  // namespace
 
 void GlRenderer::fillMesh(Mesh& m, const void* vertices, size_t count) {
   if (!m.vao) glGenVertexArrays(1, &m.vao);
@@ -26,6 +51,9 @@ void GlRenderer::fillMesh(Mesh& m, const void* vertices, size_t count) {
   floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   glBindVertexArray(0);
   m.vertices = static_cast<int>(count);
+  boundGlMesh(m.centre, m.radius,
+              vertices ? static_cast<const unsigned char*>(vertices) + offsetof(MeshVertex, position) : nullptr,
+              sizeof(MeshVertex), count);
 }
 
 void GlRenderer::fillPackedMesh(Mesh& m, const PackedVertex* vertices, size_t count) {
@@ -43,6 +71,9 @@ void GlRenderer::fillPackedMesh(Mesh& m, const PackedVertex* vertices, size_t co
   glDisableVertexAttribArray(2);
   glBindVertexArray(0);
   m.vertices = static_cast<int>(count);
+  boundGlMesh(m.centre, m.radius,
+              vertices ? reinterpret_cast<const unsigned char*>(vertices) + offsetof(PackedVertex, position) : nullptr,
+              sizeof(PackedVertex), count);
 }
 
 void GlRenderer::fillIndexedMesh(Mesh& m, const IndexedGround& ground) {

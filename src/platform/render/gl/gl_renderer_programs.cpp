@@ -2,6 +2,7 @@
 // quality settings ask (shader_source.h: the detail, and the lit programs without shadow taps
 // while shadows are off), their uniforms found, rebuilt when a setting changes; which lit
 // program a material takes, and its frame's and material's uniforms.
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/lit_parts.h"
 #include "platform/render/terrain_chunks.h"
 
 namespace platform {
@@ -33,19 +35,19 @@ bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string&
   texturedTried_ = false;
   std::string why;
   if (features_.litShader) {
-    lits_[static_cast<int>(LitSurface::Plain)].id = buildLitVariant(LitSurface::Plain, why);
-    if (!lits_[static_cast<int>(LitSurface::Plain)].id) {
+    fullLit(LitSurface::Plain).id = buildLitVariant(LitSurface::Plain, why);
+    if (!fullLit(LitSurface::Plain).id) {
       eng::warn("renderer: the lit shader does not build on this GPU (" + why + "); drawing plain colours");
       features_.litShader = false;
-    } else if (!(lits_[static_cast<int>(LitSurface::Ground)].id = buildLitVariant(LitSurface::Ground, why))) {
+    } else if (!(fullLit(LitSurface::Ground).id = buildLitVariant(LitSurface::Ground, why))) {
       eng::warn("renderer: the ground's lit shader does not build on this GPU (" + why +
                 "); the ground is drawn in its plain colours");
-    } else if (!(lits_[static_cast<int>(LitSurface::FarGround)].id = buildLitVariant(LitSurface::FarGround, why))) {
+    } else if (!(fullLit(LitSurface::FarGround).id = buildLitVariant(LitSurface::FarGround, why))) {
       eng::warn("renderer: the far ground's lit shader does not build on this GPU (" + why +
                 "); the ground's own draws it all");
     }
   }
-  LitProgram& plain = lits_[static_cast<int>(LitSurface::Plain)];
+  LitProgram& plain = fullLit(LitSurface::Plain);
   if (!plain.id) {
     plain.id = buildProgram(kLitVertexBody, kPlainFragmentBody, error);
     if (!plain.id) return false;
@@ -62,13 +64,15 @@ bool GlRenderer::buildLitProgram(ShaderDetail detail, bool shadows, std::string&
   return true;
 }
 
-unsigned GlRenderer::buildLitVariant(LitSurface surface, std::string& why) {
-  return buildProgram(kLitVertexBody, litFragmentSource(litDetail_, litShadows_, surface).c_str(), why);
+unsigned GlRenderer::buildLitVariant(LitSurface surface, std::string& why, int parts) {
+  return buildProgram(litVertexSource(litDetail_, litShadows_, surface, parts).c_str(),
+                      litFragmentSource(litDetail_, litShadows_, surface, parts).c_str(), why);
 }
 
-void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures) {
-  LitProgram& p = lits_[static_cast<int>(surface)];
+void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures, int parts) {
+  LitProgram& p = lits_[static_cast<int>(surface)][parts];
   if (!p.id) return;
+  p.surface = surface;
   findUniforms(p.id, {{p.viewProjection, "uViewProjection"}, {p.materialColor, "uMaterialColor"},
                       {p.light, "uLightDirection"},          {p.ambient, "uAmbient"},
                       {p.eye, "uEye"},                       {p.textured, "uTextured"},
@@ -79,17 +83,68 @@ void GlRenderer::findLitUniforms(LitSurface surface, bool groundTextures) {
                       {p.exposure, "uExposure"},             {p.spotCount, "uSpotCount"},
                       {p.spotPosition, "uSpotPosition"},     {p.spotDirection, "uSpotDirection"},
                       {p.spotColor, "uSpotColor"},           {p.emissive, "uEmissive"},
-                      {p.sunGlow, "uSunGlow"},               {p.fogLinear, "uFogLinear"}});
+                      {p.sunGlow, "uSunGlow"},               {p.fogLinear, "uFogLinear"},
+                      {p.linearColour, "uLinearColour"}});
   p.contacts.attachLitProgram(p.id);
   p.shadow = GlShadowMap::attachLitProgram(p.id);
-  if (surface == LitSurface::Ground) groundMaterial_.init(p.id, groundTextures, 0);
-  if (surface == LitSurface::FarGround) groundMaterial_.init(p.id, groundTextures, 1);
+  // The full programs take slots 0 (the ground) and 1 (the far ground), the leaner ones the rest.
+  p.groundSlot = -1;
+  if (surface == LitSurface::Ground || surface == LitSurface::FarGround) {
+    p.groundSlot = (surface == LitSurface::FarGround ? 1 : 0) + 2 * (kLitAllParts - parts);
+    groundMaterial_.init(p.id, groundTextures, p.groundSlot);
+  }
+}
+
+const GlRenderer::LitProgram& GlRenderer::litProgram(LitSurface surface, int parts) {
+  LitProgram& full = fullLit(surface);
+  if (surface == LitSurface::FarGround) parts |= kLitContacts;  // it has no patches either way
+  if (parts == kLitAllParts || !leanLit_ || !full.id || !features_.litShader) return full;
+  const int s = static_cast<int>(surface);
+  LitProgram& lean = lits_[s][parts];
+  if (!lean.id && !leanTried_[s][parts]) {
+    leanTried_[s][parts] = true;
+    std::string why;
+    lean.id = buildLitVariant(surface, why, parts);
+    if (lean.id) findLitUniforms(surface, surface != LitSurface::Textured && groundMaterial_.usable(), parts);
+    else eng::warn("renderer: a leaner lit program does not build (" + why + "); the full one draws instead");
+  }
+  return lean.id ? lean : full;
+}
+
+int GlRenderer::litPartsFor(const RenderList& list, const RenderBatch& b, const Mesh& mesh) const {
+  return platform::litPartsFor(list, list.materials.at(static_cast<size_t>(b.material)), patchesReach(b, mesh));
+}
+
+bool GlRenderer::patchesReach(const RenderBatch& b, const Mesh& mesh) const {
+  if (contactReaches_.empty()) return false;
+  if (mesh.radius < 0.0f) return true;
+  for (const RenderInstance& inst : b.instances) {
+    const glm::vec3 centre = glm::vec3(inst.model * glm::vec4(mesh.centre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(inst.model[0])), glm::length(glm::vec3(inst.model[1])),
+                                  glm::length(glm::vec3(inst.model[2]))});
+    for (const ContactReach& r : contactReaches_) {
+      const float within = r.radius + mesh.radius * scale;
+      const glm::vec3 d = centre - r.centre;
+      if (glm::dot(d, d) <= within * within) return true;
+    }
+  }
+  return false;
+}
+
+void GlRenderer::dropLeanLits() {
+  for (int s = 0; s < kLitSurfaceCount; ++s)
+    for (int parts = 0; parts < kLitAllParts; ++parts) {
+      LitProgram& p = lits_[s][parts];
+      if (p.id) glDeleteProgram(p.id);
+      p = LitProgram{};
+      leanTried_[s][parts] = false;
+    }
 }
 
 LitSurface GlRenderer::litFor(const Material& m) {
-  if (m.ground && lits_[static_cast<int>(LitSurface::Ground)].id && groundMaterial_.usable()) return LitSurface::Ground;
+  if (m.ground && fullLit(LitSurface::Ground).id && groundMaterial_.usable()) return LitSurface::Ground;
   if (!m.texture || !features_.textures || !features_.litShader) return LitSurface::Plain;
-  LitProgram& textured = lits_[static_cast<int>(LitSurface::Textured)];
+  LitProgram& textured = fullLit(LitSurface::Textured);
   if (!textured.id && !texturedTried_) {
     // Asked once a variant: the game's own scenes draw no textured surface.
     texturedTried_ = true;
@@ -103,14 +158,13 @@ LitSurface GlRenderer::litFor(const Material& m) {
 
 LitSurface GlRenderer::litFor(const RenderList& list, const RenderBatch& b, const Material& m) {
   const LitSurface surface = litFor(m);
-  if (surface != LitSurface::Ground || !farGround_ || !lits_[static_cast<int>(LitSurface::FarGround)].id) return surface;
+  if (surface != LitSurface::Ground || !farGround_ || !fullLit(LitSurface::FarGround).id) return surface;
   if (b.mesh.kind != MeshKey::Kind::Ground || !b.mesh.chunks) return surface;
   const float shadowReach = shadowDrawn_ ? list.shadow.distance : 0.0f;
   return farGroundPiece(*b.mesh.chunks, b.mesh.piece, b.viewDepth, shadowReach) ? LitSurface::FarGround : surface;
 }
 
-void GlRenderer::useLit(const RenderList& list, LitSurface surface) {
-  const LitProgram& lit = lits_[static_cast<int>(surface)];
+void GlRenderer::useLit(const RenderList& list, const LitProgram& lit) {
   glUseProgram(lit.id);
   const glm::mat4 viewProjection = list.view.projection * list.view.view;
   glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -126,6 +180,7 @@ void GlRenderer::useLit(const RenderList& list, LitSurface surface) {
   glUniform1f(lit.ambient, sun ? sun->ambient : 1.0f);
   const Atmosphere& a = list.atmosphere;
   glUniform1i(lit.toneMap, a.active ? 1 : 0);
+  glUniform1f(lit.linearColour, a.active ? 1.0f : 0.0f);
   shadowMap_.bindForLighting(lit.shadow, shadowDrawn_ ? &list.shadow : nullptr, shadowFit_);
   lit.contacts.bind(list);
   if (a.active) {
@@ -159,7 +214,7 @@ void GlRenderer::useLit(const RenderList& list, LitSurface surface) {
 void GlRenderer::useMaterial(const Material& m, const LitProgram& lit) {
   glUniform4f(lit.materialColor, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform1f(lit.emissive, m.emissive);
-  if (&lit == &lits_[static_cast<int>(LitSurface::Textured)]) {
+  if (lit.surface == LitSurface::Textured) {
     // A texture is bound only by an id of this renderer's: one another context (or a renderer
     // gone since) uploaded names nothing here, or another texture.
     if (!holdsTexture(*m.texture)) upload(*m.texture);
@@ -173,8 +228,7 @@ void GlRenderer::useMaterial(const Material& m, const LitProgram& lit) {
   const auto uploadSplat = [this](Texture& t) {
     if (!holdsTexture(t)) upload(t);
   };
-  if (&lit == &lits_[static_cast<int>(LitSurface::Ground)]) groundMaterial_.bind(m, uploadSplat, 0);
-  if (&lit == &lits_[static_cast<int>(LitSurface::FarGround)]) groundMaterial_.bind(m, uploadSplat, 1);
+  if (lit.groundSlot >= 0) groundMaterial_.bind(m, uploadSplat, lit.groundSlot);
 }
 
 void GlRenderer::buildSkyProgram(ShaderDetail detail) {
@@ -212,7 +266,7 @@ void GlRenderer::setShadowsEnabled(bool on) {
 }
 
 void GlRenderer::refreshVariants() {
-  LitProgram& plain = lits_[static_cast<int>(LitSurface::Plain)];
+  LitProgram& plain = fullLit(LitSurface::Plain);
   if (!plain.id) return;  // not made yet: init builds what is asked
   const ShaderDetail detail = lowDetail() ? ShaderDetail::Low : ShaderDetail::Normal;
   // Low detail reads one mip level of the ground's pictures, not a blend of two.
@@ -231,18 +285,21 @@ void GlRenderer::refreshVariants() {
   std::string why;
   const unsigned builtPlain = buildLitVariant(LitSurface::Plain, why);
   const unsigned builtGround = builtPlain ? buildLitVariant(LitSurface::Ground, why) : 0;
-  if (!builtPlain || (!builtGround && lits_[static_cast<int>(LitSurface::Ground)].id)) {
+  if (!builtPlain || (!builtGround && fullLit(LitSurface::Ground).id)) {
     eng::warn("renderer: a variant of the lit shader does not build (" + why + "); the world is drawn as it was");
     if (builtPlain) glDeleteProgram(builtPlain);
     return;
   }
   // The far ground is a saving, not a look: one that does not build leaves the ground's program all of it.
   const unsigned builtFar = builtGround ? buildLitVariant(LitSurface::FarGround, why) : 0;
-  for (LitProgram& p : lits_)
+  dropLeanLits();
+  for (int s = 0; s < kLitSurfaceCount; ++s) {
+    LitProgram& p = lits_[s][kLitAllParts];
     if (p.id) glDeleteProgram(p.id), p.id = 0;
+  }
   plain.id = builtPlain;
-  lits_[static_cast<int>(LitSurface::Ground)].id = builtGround;
-  lits_[static_cast<int>(LitSurface::FarGround)].id = builtFar;
+  fullLit(LitSurface::Ground).id = builtGround;
+  fullLit(LitSurface::FarGround).id = builtFar;
   texturedTried_ = false;
   // The ground's, the shadow's and the contact patches' uniforms live in each program too:
   // found again, the ground's textures kept.

@@ -214,6 +214,11 @@
       return v && { x: v[0], y: v[1], z: v[2], speed: v[3] };
     },
     frame: () => (exported('offroad_frame') ? Module._offroad_frame() : 0),
+    figures: () => {
+      if (!exported('offroad_frame_figures')) return null;
+      const f = withFloats(3, (out) => Module._offroad_frame_figures(out));
+      return f && { sceneScale: f[0], drawCalls: f[1], triangles: f[2] };
+    },
     saved: () => new Promise((resolve) => {
       if (!storage.syncing) resolve();
       else storage.waiters.push(resolve);

@@ -214,6 +214,11 @@
       return v && { x: v[0], y: v[1], z: v[2], speed: v[3] };
     },
     frame: () => (exported('offroad_frame') ? Module._offroad_frame() : 0),
+    figures: () => {
+      if (!exported('offroad_frame_figures')) return null;
+      const f = withFloats(3, (out) => Module._offroad_frame_figures(out));
+      return f && { sceneScale: f[0], drawCalls: f[1], triangles: f[2] };
+    },
     saved: () => new Promise((resolve) => {
       if (!storage.syncing) resolve();
       else storage.waiters.push(resolve);
@@ -241,13 +246,15 @@
   }
 
   // --- What the page needs before the game can start ---------------------------------------------
-  // Made on the game's own canvas with the attributes the game asks for (SDL's: no alpha,
-  // depth, no stencil, no antialiasing), so the game's context is this one and its costly
-  // creation happens once, while the files download.
+  // Made on the game's own canvas, so the game's context is this one (a canvas keeps the
+  // attributes of its first context) and its costly creation happens once. No alpha, stencil or
+  // antialiasing, and no depth: the 3D view is drawn off screen with a depth buffer of its own
+  // (WebGL 2 always can), and a depth buffer on the canvas would only be cleared every frame,
+  // a pass over the whole drawing buffer for a software GPU.
   function hasWebGL2() {
     try {
       return !!(canvas.getContext && canvas.getContext('webgl2', {
-        alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+        alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
         preserveDrawingBuffer: false,
       }));
     } catch (e) {

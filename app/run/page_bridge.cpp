@@ -23,6 +23,12 @@ namespace {
 
 eng::Engine* currentEngine = nullptr;
 TracedStore* currentStore = nullptr;
+struct PresentedFrame {
+  float sceneScale = 0;
+  int drawCalls = 0;
+  long long triangles = 0;
+};
+PresentedFrame lastPresented;
 
 double secondsNow() {
   using PageClock = std::chrono::steady_clock;
@@ -55,6 +61,10 @@ void PageBridge::afterFrame(double now) {
     store_.idle();
     platform::fileLocator().keepPlayerFiles();
   }
+}
+
+void PageBridge::framePresented(float sceneScale, int drawCalls, long long triangles) {
+  lastPresented = {sceneScale, drawCalls, triangles};
 }
 
 }  // namespace runner
@@ -126,6 +136,15 @@ EMSCRIPTEN_KEEPALIVE int offroad_vehicle(float* out) {
   if (!car) return 0;
   const glm::vec3 p = car->object().position();
   out[0] = p.x, out[1] = p.y, out[2] = p.z, out[3] = car->speedKmh() / 3.6f;
+  return 1;
+}
+
+// The last presented frame's 3D scale, draw calls and triangles into out[0..2]; 0 before the first.
+EMSCRIPTEN_KEEPALIVE int offroad_frame_figures(float* out) {
+  if (runner::lastPresented.drawCalls == 0 && runner::lastPresented.sceneScale == 0) return 0;
+  out[0] = runner::lastPresented.sceneScale;
+  out[1] = static_cast<float>(runner::lastPresented.drawCalls);
+  out[2] = static_cast<float>(runner::lastPresented.triangles);
   return 1;
 }
 

@@ -63,6 +63,9 @@ int runWindowed(const Options& options, std::ostream& errors) {
   window.sceneScale = options.sceneScale;
   window.startScene = options.autopilotLevel > 0 ? std::string(kLevelScene) : options.scene;
   if (options.offline) window.networkOverride = false;
+  window.afterPresent = [&page](const platform::WindowOptions::FrameFigures& f) {
+    page.framePresented(f.sceneScale, f.drawCalls, f.triangles);
+  };
   window.currentClips = [scenes = world.scenes]() -> const content::ClipTable* { return &scenes->clips(); };
   window.adNetwork = services.ads();
   window.maxFrames = options.frames > 0 ? static_cast<uint64_t>(options.frames) : 0;

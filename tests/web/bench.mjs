@@ -72,7 +72,13 @@ async function frameTimes(url, viewport, seconds = 10) {
       const c = document.getElementById('canvas');
       return `${c.width}x${c.height}`;
     });
-    return { deltas, moved, buffer, driving };
+    // What the frames were drawn with: the 3D view's scale then, and the graphics settings.
+    const drawn = await s.page.evaluate(() => {
+      const f = window.offroad.figures ? window.offroad.figures() : null;
+      const q = (k) => window.offroad.pref(k);
+      return { figures: f, shadows: q('GraphicsShadows'), detail: q('GraphicsDetail'), scenery: q('GraphicsSceneryDistance') };
+    });
+    return { deltas, moved, buffer, driving, drawn };
   } finally {
     await s.close();
   }
@@ -87,14 +93,19 @@ function transfer(build, served) {
   return rows.sort((a, b) => b.gz - a.gz);
 }
 
-function frameLine(label, { deltas, moved, buffer, driving }) {
+function frameLine(label, { deltas, moved, buffer, driving, drawn }) {
   const sorted = [...deltas].sort((a, b) => a - b);
   const p50 = percentile(sorted, 50);
   const p99 = percentile(sorted, 99);
   const where = !moved ? 'no vehicle' : `${driving ? '' : 'the vehicle never drove off; '}vehicle at ` +
     `${moved.x.toFixed(0)}, ${moved.z.toFixed(0)}, ${moved.speed.toFixed(1)} m/s`;
+  const [bw, bh] = buffer.split('x').map(Number);
+  const f = drawn && drawn.figures;
+  const view = f ? `; 3D view at ${f.sceneScale.toFixed(2)} (${Math.round(bw * f.sceneScale)}x${Math.round(bh * f.sceneScale)}), ` +
+    `${f.drawCalls} draw calls, ${Math.round(f.triangles / 1000)}k triangles, shadows ${drawn.shadows === '1' ? 'on' : 'off'}, ` +
+    `${drawn.detail === '0' ? 'low' : 'normal'} detail, scenery ${Number(drawn.scenery).toFixed(0)} m` : '';
   return `frame time, autopilot on level 1, ${label} (drawing buffer ${buffer}): p50 ${p50.toFixed(1)} ms, ` +
-    `p99 ${p99.toFixed(1)} ms over ${deltas.length} frames; ${p99 <= 16.7 ? 'meets' : 'MISSES'} the 16.7 ms goal (${where})`;
+    `p99 ${p99.toFixed(1)} ms over ${deltas.length} frames; ${p99 <= 16.7 ? 'meets' : 'MISSES'} the 16.7 ms goal (${where}${view})`;
 }
 
 export async function bench({ url, build, served }) {

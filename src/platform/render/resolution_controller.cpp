@@ -1,4 +1,4 @@
-// resolution_controller.cpp - the window median and the step rule.
+// resolution_controller.cpp - the window median, the step rules and the page-pixel range.
 #include "platform/render/resolution_controller.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 namespace platform {
 namespace {
 float onGrid(float scale, float step) { return std::round(scale / step) * step; }
+float downToGrid(float scale, float step) { return std::floor(scale / step + 1e-3f) * step; }
 }  // namespace
 
 ResolutionController::ResolutionController(float minimum, double budgetSeconds) : minimum_(1.0f), budget_(budgetSeconds) {
@@ -15,12 +16,61 @@ ResolutionController::ResolutionController(float minimum, double budgetSeconds) 
 
 void ResolutionController::setMinimumScale(float minimum) {
   minimum_ = std::isfinite(minimum) ? std::clamp(onGrid(minimum, kStep), kLowestMinimum, 1.0f) : 1.0f;
-  scale_ = std::clamp(scale_, minimum_, 1.0f);
+  scale_ = std::clamp(scale_, minimum_, std::max(minimum_, maximum_));
+}
+
+void ResolutionController::setMaximumScale(float maximum) {
+  maximum_ = std::isfinite(maximum) ? std::clamp(downToGrid(maximum, kStep), kLowestMinimum, 1.0f) : 1.0f;
+  scale_ = std::clamp(scale_, minimum_, std::max(minimum_, maximum_));
+}
+
+void ResolutionController::setLimitsForScreen(float scaleLimit, float density) {
+  const SceneScaleRange range = sceneScaleRange(scaleLimit, density);
+  setMaximumScale(range.maximum);
+  setMinimumScale(range.minimum);
 }
 
 void ResolutionController::restartAt(float scale) {
-  scale_ = std::isfinite(scale) ? std::clamp(onGrid(scale, kStep), minimum_, 1.0f) : minimum_;
+  const float top = std::max(minimum_, maximum_);
+  scale_ = std::isfinite(scale) ? std::clamp(onGrid(scale, kStep), minimum_, top) : minimum_;
   filled_ = 0;
+  failedScale_ = 2.0f;
+  lastFitting_ = -1.0f;
+  holdWindows_ = 0;
+  holdLength_ = kFirstHoldWindows;
+}
+
+float ResolutionController::nextAfterWork(double median) const {
+  if (median > budget_ * kOverBudget) {
+    // Aim a little under the budget so the next window does not land on the edge again.
+    const float wanted = scale_ * static_cast<float>(std::sqrt(budget_ * 0.9 / median));
+    const float lowest = scale_ * (1.0f - kLargestDrop);
+    const float next = downToGrid(std::max(wanted, lowest), kStep);
+    return std::min(next, onGrid(scale_, kStep) - kStep);
+  }
+  if (median < budget_ * kUnderBudget) return onGrid(scale_, kStep) + kStep;
+  return scale_;
+}
+
+float ResolutionController::nextAfterIntervals(double median, double slowest) {
+  if (median > budget_ * kOverBudget) {
+    // The same scale failing again waits twice as long before its next try.
+    const bool again = std::fabs(scale_ - failedScale_) < kStep * 0.5f;
+    holdLength_ = again ? std::min(kLongestHoldWindows, holdLength_ * 2) : kFirstHoldWindows;
+    failedScale_ = scale_;
+    holdWindows_ = holdLength_;
+    // A step just taken is undone; a scale that held until now drops by what the budget needs.
+    const bool climbed = lastFitting_ >= 0 && scale_ > lastFitting_ + kStep * 0.5f;
+    return climbed ? lastFitting_ : nextAfterWork(median);
+  }
+  if (slowest > budget_ * kOverBudget) return scale_;  // a frame missed its refresh: no room shown
+  lastFitting_ = scale_;
+  const float up = onGrid(scale_, kStep) + kStep;
+  if (up > failedScale_ - kStep * 0.5f && holdWindows_ > 0) {
+    --holdWindows_;
+    return scale_;
+  }
+  return up;
 }
 
 bool ResolutionController::addFrame(double seconds) {
@@ -28,22 +78,21 @@ bool ResolutionController::addFrame(double seconds) {
   window_[filled_++] = seconds;
   if (filled_ < kWindowFrames) return false;
   filled_ = 0;
+  const double slowest = *std::max_element(window_, window_ + kWindowFrames);
   std::nth_element(window_, window_ + kWindowFrames / 2, window_ + kWindowFrames);
   const double median = window_[kWindowFrames / 2];
-  float next = scale_;
-  if (median > budget_ * kOverBudget) {
-    // Aim a little under the budget so the next window does not land on the edge again.
-    const float wanted = scale_ * static_cast<float>(std::sqrt(budget_ * 0.9 / median));
-    const float lowest = scale_ * (1.0f - kLargestDrop);
-    next = std::floor(std::max(wanted, lowest) / kStep + 1e-3f) * kStep;
-    next = std::min(next, onGrid(scale_, kStep) - kStep);
-  } else if (median < budget_ * kUnderBudget) {
-    next = onGrid(scale_, kStep) + kStep;
-  }
-  next = std::clamp(next, minimum_, 1.0f);
+  float next = timing_ == Timing::Intervals ? nextAfterIntervals(median, slowest) : nextAfterWork(median);
+  next = std::clamp(next, minimum_, std::max(minimum_, maximum_));
   const bool changed = std::fabs(next - scale_) > 1e-4f;
   scale_ = next;
   return changed;
+}
+
+SceneScaleRange sceneScaleRange(float scaleLimit, float density) {
+  const float d = std::isfinite(density) && density > 1.0f ? density : 1.0f;
+  const float limit = std::isfinite(scaleLimit) ? std::clamp(scaleLimit, 0.0f, 1.0f) : 1.0f;
+  const float maximum = 1.0f / d;
+  return {std::min(limit / d, maximum), maximum};
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 namespace {
 
 using platform::ResolutionController;
+using platform::sceneScaleRange;
 
 constexpr double kBudget = 1.0 / 60.0;
 constexpr int kFramesPerWindow = ResolutionController::kWindowFrames;
@@ -143,6 +144,130 @@ TEST(ResolutionController, RestartsLowAndClimbsOnlyWhileFramesAllow) {
   const float settled = settleOnGpu(c, 45.0, 30);
   EXPECT_GT(settled, 0.5f);
   EXPECT_LE(45.0 * settled * settled, kBudget * 1e3 * ResolutionController::kOverBudget);
+}
+
+// --- Page pixels ------------------------------------------------------------------------------------
+
+struct RangeCase {
+  float scaleLimit;
+  float density;
+  float minimum;
+  float maximum;
+};
+
+TEST(SceneScaleRange, IsAShareOfThePagesPixels) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const RangeCase cases[] = {
+      {0.5f, 1.0f, 0.5f, 1.0f},        // a desktop: the player's limit up to full size
+      {0.5f, 2.0f, 0.25f, 0.5f},       // a phone at 2 buffer pixels a page pixel: half its pixels at most
+      {0.75f, 2.0f, 0.375f, 0.5f},
+      {1.0f, 2.0f, 0.5f, 0.5f},        // "full scale" is the page's size
+      {0.6f, 1.5f, 0.4f, 1.0f / 1.5f},
+      {0.5f, 0.5f, 0.5f, 1.0f},        // under 1 reads as 1
+      {0.5f, nan, 0.5f, 1.0f},
+      {nan, 2.0f, 0.5f, 0.5f},         // no limit: pinned at the page's size
+      {3.0f, 1.0f, 1.0f, 1.0f},
+  };
+  for (const RangeCase& c : cases) {
+    const platform::SceneScaleRange r = sceneScaleRange(c.scaleLimit, c.density);
+    EXPECT_NEAR(r.minimum, c.minimum, 1e-5f) << c.scaleLimit << " at density " << c.density;
+    EXPECT_NEAR(r.maximum, c.maximum, 1e-5f) << c.scaleLimit << " at density " << c.density;
+  }
+}
+
+TEST(SceneScaleRange, KeepsTheControllerOnTheGridBetweenItsLimits) {
+  ResolutionController c(0.5f, kBudget);
+  c.setLimitsForScreen(0.5f, 2.0f);
+  EXPECT_FLOAT_EQ(c.minimumScale(), 0.25f);
+  EXPECT_FLOAT_EQ(c.maximumScale(), 0.5f);
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f) << "a lowered maximum applies at once";
+  EXPECT_FLOAT_EQ(settleOnGpu(c, 1.0, 10), 0.5f) << "cheap frames climb no higher than the page's pixels";
+  EXPECT_FLOAT_EQ(settleOnGpu(c, 5000.0, 10), 0.25f);
+  c.setLimitsForScreen(0.6f, 1.5f);
+  EXPECT_NEAR(c.maximumScale(), 0.65f, 1e-4f) << "rounded down onto the grid";
+  EXPECT_NEAR(c.minimumScale(), 0.4f, 1e-4f);
+  c.setLimitsForScreen(0.5f, 1.0f);
+  EXPECT_FLOAT_EQ(c.maximumScale(), 1.0f) << "density 1 is the desktop's range";
+  EXPECT_FLOAT_EQ(settleOnGpu(c, 1.0, 20), 1.0f);
+  c.setMaximumScale(0.1f);
+  c.setMinimumScale(0.6f);
+  EXPECT_FLOAT_EQ(c.scale(), 0.6f) << "a minimum above the maximum wins";
+}
+
+// --- Intervals between a display's frames ------------------------------------------------------------
+
+// A display refreshing at 60 Hz: a frame costing `ms` shows after a whole number of refreshes.
+double refreshInterval(double ms) { return std::max(1.0, std::ceil(ms / (kBudget * 1e3) - 1e-9)) * kBudget; }
+
+struct Display {
+  ResolutionController c{0.25f, kBudget};
+  int missed = 0;  // intervals over one refresh
+  int frames = 0;
+  Display() { c.setTiming(ResolutionController::Timing::Intervals); }
+  // `windows` windows of frames on a GPU bound by its fill, `fullMs` a frame at full scale.
+  void run(double fullMs, int windows) {
+    for (int i = 0; i < windows * kFramesPerWindow; ++i) {
+      const double interval = refreshInterval(fullMs * c.scale() * c.scale());
+      missed += interval > kBudget * 1.5 ? 1 : 0;
+      ++frames;
+      c.addFrame(interval);
+    }
+  }
+};
+
+TEST(ResolutionIntervals, ClimbsFromTheMinimumWhereWorkTimesWouldHold) {
+  // 30 ms at full scale: 0.7 fits a refresh (14.7 ms), 0.75 does not (16.9 ms). Intervals are
+  // never under one refresh, which the work rule reads as "in budget": it would stay low.
+  ResolutionController work(0.25f, kBudget);
+  work.restartAt(0.25f);
+  for (int i = 0; i < 40 * kFramesPerWindow; ++i) work.addFrame(refreshInterval(30.0 * work.scale() * work.scale()));
+  EXPECT_FLOAT_EQ(work.scale(), 0.25f);
+
+  Display d;
+  d.c.restartAt(0.25f);
+  d.run(30.0, 40);
+  EXPECT_NEAR(d.c.scale(), 0.7f, 1e-4f);
+}
+
+TEST(ResolutionIntervals, SettlesUnderTheDearestScaleThatFitsMissingFewerFramesOverTime) {
+  for (double fullMs : {20.0, 30.0, 45.0, 60.0}) {
+    Display d;
+    d.c.restartAt(0.25f);
+    d.run(fullMs, 100);
+    const int earlyMissed = d.missed;
+    d.missed = 0;
+    d.run(fullMs, 4000);  // some nine minutes at 60 Hz
+    const float fits = std::floor(std::sqrt(kBudget * 1e3 / fullMs) / ResolutionController::kStep + 1e-3f) *
+                       ResolutionController::kStep;
+    EXPECT_NEAR(d.c.scale(), std::max(0.25f, fits), 1e-4f) << fullMs << " ms";
+    // Each try of the scale that failed costs a window; the waits between tries double.
+    EXPECT_LE(d.missed, 40 * kFramesPerWindow) << fullMs << " ms; " << earlyMissed << " missed at first";
+    EXPECT_LT(static_cast<double>(d.missed) / (4000 * kFramesPerWindow), 0.01) << fullMs << " ms";
+  }
+}
+
+TEST(ResolutionIntervals, DropsAndStaysAtTheMinimumWhenNothingFits) {
+  Display d;
+  d.c.restartAt(1.0f);
+  d.run(400.0, 30);  // even the minimum (25 ms) misses
+  EXPECT_FLOAT_EQ(d.c.scale(), 0.25f);
+  d.c.restartAt(0.7f);
+  d.run(30.0, 20);
+  EXPECT_NEAR(d.c.scale(), 0.7f, 1e-4f);
+  d.run(60.0, 20);  // the level got dearer: 0.7 no longer fits, 0.5 does, 0.55 does not
+  EXPECT_GE(d.c.scale(), 0.45f);
+  EXPECT_LE(d.c.scale(), 0.55f + 1e-4f) << "at most the one step it tries now and then";
+}
+
+TEST(ResolutionIntervals, AWindowWithAMissedFrameNeitherClimbsNorDrops) {
+  ResolutionController c(0.25f, kBudget);
+  c.setTiming(ResolutionController::Timing::Intervals);
+  c.restartAt(0.5f);
+  for (int w = 0; w < 10; ++w)
+    for (int i = 0; i < kFramesPerWindow; ++i) c.addFrame(i == 3 ? 2 * kBudget : kBudget);
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f);
+  for (int i = 0; i < kFramesPerWindow; ++i) c.addFrame(kBudget);
+  EXPECT_NEAR(c.scale(), 0.55f, 1e-4f) << "a window that fits climbs";
 }
 
 }  // namespace

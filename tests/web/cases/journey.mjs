@@ -78,6 +78,19 @@ export const cases = [
         const turn = Math.abs(Math.atan2(Math.sin(h2 - h1), Math.cos(h2 - h1)));
         ctx.log(`drive: heading turned ${(turn * 180 / Math.PI).toFixed(1)} degrees`);
         assert.ok(turn > 0.05, 'the path does not bend: the second finger did not steer');
+        // The 3D view is drawn at most at the page's own (CSS) pixels, the UI over the whole
+        // buffer; the canvas itself has no depth buffer (the view has its own).
+        const drawn = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return { figures: window.offroad.figures(), ratio: c.width / c.clientWidth,
+                   depth: c.getContext('webgl2').getContextAttributes().depth };
+        });
+        ctx.log(`drawn: 3D scale ${drawn.figures && drawn.figures.sceneScale.toFixed(2)} of a buffer at ` +
+          `${drawn.ratio.toFixed(2)} pixels a CSS pixel, ${drawn.figures && drawn.figures.drawCalls} draw calls`);
+        assert.ok(drawn.figures && drawn.figures.drawCalls > 0, `offroad.figures() gives ${JSON.stringify(drawn.figures)}`);
+        assert.ok(drawn.figures.sceneScale >= 0.25 - 1e-3 && drawn.figures.sceneScale <= 1 / drawn.ratio + 1e-3,
+          `the 3D view's scale ${drawn.figures.sceneScale} is outside 0.25..${(1 / drawn.ratio).toFixed(2)}`);
+        assert.equal(drawn.depth, false, 'the canvas was made with a depth buffer');
       } finally {
         await s.close();
       }

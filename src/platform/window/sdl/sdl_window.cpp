@@ -149,7 +149,8 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 #endif
   // The 3D view is drawn off screen with a depth buffer of its own, so the window first goes
   // without one (3.7 MB at 1280 x 720); a context that cannot draw off screen gets the window
-  // again with depth. A browser's canvas is made once, with depth.
+  // again with depth. A browser's canvas is made once, by the page, without depth (WebGL 2
+  // always draws off screen).
 #ifdef __EMSCRIPTEN__
   const bool tryWithoutDepth = false;
 #else
@@ -176,9 +177,10 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 #ifdef __EMSCRIPTEN__
   // The browser's first frames are its dearest (its GPU process compiles what they draw first)
   // and a phone's fill is slow: the 3D view starts at its lowest scale and climbs as the frame
-  // times allow.
+  // times allow. Those times are the intervals between the browser's frames (frameDone).
   if (options.sceneScale <= 0) {
-    impl->resolution.setMinimumScale(impl->renderer->minimumSceneScale() / impl->density());
+    impl->resolution.setTiming(ResolutionController::Timing::Intervals);
+    impl->resolution.setLimitsForScreen(impl->renderer->minimumSceneScale(), impl->density());
     impl->resolution.restartAt(0.0f);
     impl->renderer->setSceneScale(impl->resolution.scale());
   }
@@ -254,9 +256,8 @@ void WindowBackend::present() {
 
 void WindowBackend::frameDone(double seconds) {
   if (impl_->pinnedScale > 0) return;
-  // In the browser the lowest scale is a share of the page's CSS size: a dense screen's extra
-  // drawing-buffer pixels are the first the 3D view gives up; the UI keeps them.
-  impl_->resolution.setMinimumScale(impl_->renderer->minimumSceneScale() / impl_->density());
+  // In the browser the scale's range is a share of the page's CSS size (sceneScaleRange).
+  impl_->resolution.setLimitsForScreen(impl_->renderer->minimumSceneScale(), impl_->density());
   impl_->resolution.addFrame(seconds);
   impl_->renderer->setSceneScale(impl_->resolution.scale());
 }

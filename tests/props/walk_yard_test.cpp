@@ -17,14 +17,32 @@ bool within(const eng::GameObject* o, const eng::GameObject& root) {
   return false;
 }
 
+bool inYardLight() {
+  const platform::Atmosphere& a = platform::worldAtmosphere();
+  return a.active && a.sunColor == platform::yardAtmosphere().sunColor &&
+         a.fogDensity == platform::yardAtmosphere().fogDensity;
+}
+
+// Reached from the menu (whose garage look ends as it goes) or reloaded by its own key, the
+// yard keeps its light: the scene going clears the look before the next one sets its own.
 TEST(WalkYard, TheSceneIsLitInItsOwnDaylightUntilItGoes) {
   {
     scenetest::GameSceneWorld w;
+    ASSERT_TRUE(w.load("MainMenu")) << w.error;
+    ASSERT_TRUE(w.engine.loadSceneNow("Structure_01", &w.error)) << w.error;
+    w.engine.step(1.0 / 60);
+    EXPECT_TRUE(inYardLight()) << "the lit, tone-mapped look with a sky";
+    ASSERT_TRUE(w.engine.loadSceneNow("Structure_01", &w.error)) << w.error;
+    w.engine.step(1.0 / 60);
+    EXPECT_TRUE(inYardLight()) << "after a reload";
+    ASSERT_TRUE(w.engine.loadSceneNow("MainMenu", &w.error)) << w.error;
+    w.engine.step(1.0 / 60);
+    EXPECT_FALSE(inYardLight()) << "the menu shows its garage, not the yard";
+  }
+  {
+    scenetest::GameSceneWorld w;
     ASSERT_TRUE(w.load("Structure_01")) << w.error;
-    const platform::Atmosphere& a = platform::worldAtmosphere();
-    EXPECT_TRUE(a.active) << "the lit, tone-mapped look with a sky";
-    EXPECT_EQ(a.sunColor, platform::yardAtmosphere().sunColor);
-    EXPECT_EQ(a.fogDensity, platform::yardAtmosphere().fogDensity);
+    EXPECT_TRUE(inYardLight());
   }
   EXPECT_FALSE(platform::worldAtmosphere().active) << "the next scene does not inherit the yard's light";
 }

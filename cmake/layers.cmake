@@ -61,7 +61,7 @@ offroad_layer(level USES engine world game platform platform/ads platform/anim p
 offroad_layer(menu USES engine game platform platform/ads platform/analytics platform/anim
   platform/audio platform/device platform/render platform/store platform/ui)
 offroad_layer(overview USES engine game platform platform/ads platform/audio platform/render platform/store)
-offroad_layer(props USES engine game platform platform/anim platform/device platform/input)
+offroad_layer(props USES engine game platform platform/anim platform/device platform/input platform/render)
 
 # --- The runner: command line, scripts, autopilot, headless and window runs; sets up backends ---
 offroad_layer(app USES engine world art content game level menu overview props platform platform/files platform/store

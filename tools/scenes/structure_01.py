@@ -4,9 +4,11 @@ Each prop is built from mesh shapes to look like what it is, and its moving part
 animator, pivoted where the real thing turns: the jail door on its hinge post, the flip box's
 lid on its back edge, the blind rolls up to its roller, the curtain draws aside to its wall,
 the security box's drawer and the sliding door slide. The prop's root holds the collider the
-pointer finds and the class that takes the click.
+pointer finds and the class that takes the click. The props stand in a yard (yard.py) under a
+warm afternoon light (YardLight).
 """
 from scenelib import *
+from yard import structure
 
 WOOD, METAL, DARK = (0.55, 0.35, 0.2, 1), (0.4, 0.42, 0.46, 1), (0.22, 0.24, 0.26, 1)
 CLOTH, GLASS, WHITE = (0.92, 0.86, 0.68, 1), (0.6, 0.8, 0.95, 1), (0.93, 0.93, 0.95, 1)
@@ -35,7 +37,8 @@ def blinds():
             part("FrameLeft", (0.15, 1.85, 0.15), WOOD, (-1.08, 1.75, 0)),
             part("FrameRight", (0.15, 1.85, 0.15), WOOD, (1.08, 1.75, 0)),
             part("Glass", (2.0, 1.6, 0.02), GLASS, (0, 1.75, 0.04)),
-            part("Roller", (0.12, 2.1, 0.12), WHITE, (0, 2.5, -0.12), shape="cylinder"),
+            # A cylinder stands along its Y axis: laid on its side to span the window.
+            obj("Roller", [mesh("cylinder", (0.12, 2.1, 0.12), WHITE)], pos=(0, 2.5, -0.12), euler=(0, 0, 90)),
             moving("Blind", [part("Cloth", (2.0, 1.6, 0.03), CLOTH, (0, -0.8, 0))], (0, 2.5, -0.12),
                    (1, 1, 1), (1, 0.06, 1), "BlindOpen", "BlindClose", "scale")]
 
@@ -108,8 +111,10 @@ def prop(cls, field, shape, pos, collider):
 def build(out_dir):
     objects = [
         obj("SceneSwitch", [comp("SceneSwitch")]),
-        obj("Floor", [mesh("plane", (60, 0.1, 80), (0.6, 0.6, 0.55, 1)), comp("BoxCollider", size=[60.0, 0.1, 80.0])],
-            pos=(0, -0.05, 20)),
+        # The lit, tone-mapped look with a sky, for as long as the scene is loaded.
+        obj("Daylight", [comp("YardLight")]),
+        obj("Floor", [dict(mesh("plane", (60, 0.1, 80), (0.45, 0.55, 0.3, 1)), surface="grass"),
+                      comp("BoxCollider", size=[60.0, 0.1, 80.0])], pos=(0, -0.05, 20)),
         # Seen in the first person: the camera rides at the player's eyes, so a body mesh around
         # it would fill the view and stand in front of every prop the pointer aims at.
         obj("Player", [comp("WalkController", speed=4.0, view="Camera")], pos=(0, 0.9, 0)),
@@ -122,6 +127,6 @@ def build(out_dir):
                 label("Text", 0, 0, 500, 60, "Too far away: walk closer", 26)], active=False),
         ]),
     ]
-    objects += [prop(*p) for p in PROPS]
+    objects += structure() + [prop(*p) for p in PROPS]
     clips = {"walkMusic": {"sound": "music", "tone": 233, "seconds": 8, "loop": True}}
     return write_scene(out_dir, "Structure_01", objects, clips)

@@ -1,4 +1,4 @@
-// atmosphere.cpp - the world's atmosphere and the three looks of its weather.
+// atmosphere.cpp - the world's atmosphere, the three looks of its weather and the scenes' own.
 #include "platform/render/atmosphere.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ bool worldIsRaining() { return current().active && current().raining; }
 namespace {
 
 // The looks, one row each. A row names only what differs from a plain Atmosphere.
-enum Look { kSunnyDay, kStarryNight, kOvercastRain, kGarage, kLookCount };
+enum Look { kSunnyDay, kStarryNight, kOvercastRain, kGarage, kYard, kLookCount };
 
 const Atmosphere& look(Look which) {
   static const Atmosphere kLooks[kLookCount] = {
@@ -51,6 +51,12 @@ const Atmosphere& look(Look which) {
        .sunColor = {1.3f, 1.15f, 0.95f}, .fillColor = {0.42f, 0.42f, 0.46f}, .skyZenith = {0.42f, 0.4f, 0.38f},
        .skyHorizon = {0.5f, 0.48f, 0.45f}, .fogDensity = 0.012f, .sunDisc = 0.0f, .exposure = 1.15f,
         .shadowStrength = 0.8f, .shadowSoftness = 1.5f},
+      // The sun high behind the player's left shoulder lights the props' faces; a thin haze
+      // softens the far fields so the yard's walls stand out.
+      {.active = true, .sunDirection = glm::normalize(glm::vec3(0.45f, -0.8f, 0.4f)),
+       .sunColor = {1.4f, 1.2f, 0.92f}, .fillColor = {0.38f, 0.42f, 0.52f}, .skyZenith = {0.2f, 0.42f, 0.8f},
+       .skyHorizon = {0.74f, 0.8f, 0.86f}, .fogDensity = 0.006f, .cloudCover = 0.25f, .sunDisc = 1.0f,
+       .exposure = 1.1f, .shadowStrength = 0.9f, .shadowSoftness = 1.2f},
   };
   return kLooks[which];
 }
@@ -61,5 +67,6 @@ Atmosphere sunnyDayAtmosphere() { return look(kSunnyDay); }
 Atmosphere starryNightAtmosphere() { return look(kStarryNight); }
 Atmosphere overcastRainAtmosphere() { return look(kOvercastRain); }
 Atmosphere garageAtmosphere() { return look(kGarage); }
+Atmosphere yardAtmosphere() { return look(kYard); }
 
 }  // namespace platform

@@ -46,5 +46,8 @@ Atmosphere starryNightAtmosphere();
 Atmosphere overcastRainAtmosphere();
 // The garage behind the main menu: warm workshop lamps from above, a soft haze.
 Atmosphere garageAtmosphere();
+// The walk-through's yard: a high, warm afternoon sun, so the walls shade the ground without
+// darkening the props in front of them; clear air over a small place.
+Atmosphere yardAtmosphere();
 
 }  // namespace platform

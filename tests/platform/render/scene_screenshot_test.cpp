@@ -44,6 +44,10 @@ bool dirtTrack(ShotRgb p) { return p.r > p.g && p.g > p.b && p.r - p.b > 40; }  
 bool redBody(ShotRgb p) { return p.r > 90 && p.g < 60 && p.b < 60; }
 // The garage behind the menu: warm grey walls and a concrete floor in the workshop's light.
 bool garage(ShotRgb p) { return p.r > 100 && p.g > 90 && p.b > 80 && p.r >= p.b && p.r - p.b < 70; }
+// The world's sky pales towards the horizon; the flat look's background stays one mid blue.
+bool hazySky(ShotRgb p) { return p.r > 130 && p.b > p.r && p.b > 180; }
+// Sunlit plaster: warm and bright.
+bool plaster(ShotRgb p) { return p.r > 150 && p.r > p.g && p.g > p.b && p.r - p.b > 25; }
 
 struct SceneCase {
   const char* scene;
@@ -124,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
                                {"the player's vehicle ahead of the camera", 0.41f, 0.65f, redBody},
                                {"track", 0.1f, 0.9f, ground},
                                {"pause button", 0.95f, 0.44f, greyButton},
-                               {"skip button", 0.86f, 0.90f, orangeButton}}}),
+                               {"skip button", 0.86f, 0.90f, orangeButton}}},
+                    SceneCase{"Structure_01",
+                              {{"sky at the top", 0.5f, 0.04f, sky},
+                               {"the sky over the yard's back wall", 0.5f, 0.43f, hazySky},
+                               {"the left house's wall", 0.05f, 0.5f, plaster},
+                               {"the yard's dirt ahead", 0.5f, 0.95f, dirtTrack},
+                               {"main menu button", 0.025f, 0.2f, greyButton}}}),
     [](const testing::TestParamInfo<SceneCase>& tested) { return std::string(tested.param.scene); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "frame_trace.h"
 #include "windowed_game.h"
 #include "content/clip_table.h"
 #include "engine/engine.h"
@@ -122,7 +123,8 @@ using bench::WindowedGame;
 // menu), the level, and the tier: 0 what this machine's quality probe picks, 1 full quality
 // (shadows, all particles and scenery, normal detail; the scale still falls to 0.5 at most).
 // Counters: the frame interval's median and p99, the 3D scale it settles at (the mean over
-// the last 100 frames) and the last frame's draw calls and triangles.
+// the last 100 frames) and the last frame's draw calls and triangles. OFFROAD_FRAME_TRACE names
+// a folder for a table of every frame's figures (frame_trace.h).
 void BM_WindowFrameIntervals(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
@@ -134,6 +136,9 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
   constexpr uint64_t kFrames = 300;
   std::vector<double> intervals;
   std::vector<platform::WindowOptions::FrameFigures> figures;
+  bench::FrameTrace trace;
+  const char* traceFolder = std::getenv("OFFROAD_FRAME_TRACE");
+  const bool tracing = traceFolder != nullptr;
   int status = 0;
   for (auto _ : state) {
     WindowedGame game;
@@ -143,7 +148,10 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
     platform::WindowOptions window = game.windowOptions(driving ? "GamePlay" : "MainMenu");
     window.maxFrames = kFrames;
     window.frameIntervals = &intervals;
-    window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) { figures.push_back(f); };
+    window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) {
+      figures.push_back(f);
+      if (tracing) trace.add(f);
+    };
     std::unique_ptr<runner::Autopilot> autopilot = runner::makeAutopilot();
     window.afterStep = [&](uint64_t frame) {
       std::string why;
@@ -152,6 +160,10 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
     status = game.run(window);
   }
   if (status != 0) return state.SkipWithError("the windowed run failed");
+  if (tracing)
+    trace.write(std::string(traceFolder) + "/frames-driving" + std::to_string(state.range(0)) + "-level" +
+                    std::to_string(level) + "-full" + std::to_string(state.range(2)) + ".csv",
+                intervals);
   // The first second settles the scene; its load frames are not the cadence.
   if (intervals.size() > 60) intervals.erase(intervals.begin(), intervals.begin() + 60);
   state.counters["median_ms"] = percentile(intervals, 0.5) * 1e3;

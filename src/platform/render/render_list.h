@@ -165,6 +165,7 @@ struct FrameStats {
   int64_t triangles = 0;
   int instances = 0;
   int farGround = 0;  // ground pieces drawn through the far ground's program
+  double gatherSeconds = 0;  // wall time spent gathering the frame's render lists (no GL)
 };
 
 }  // namespace platform

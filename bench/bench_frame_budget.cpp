@@ -56,7 +56,7 @@ void BM_DriveLevel(benchmark::State& state) {
   const bool pinned = state.range(1) != 0;
   // The level's start (until the engine start takes a press), a second of driving to settle,
   // then the measured drive: fewer frames pinned, as each is dear.
-  constexpr int kMostStartFrames = 3000;  // a start button that never takes a press fails the case
+  constexpr int kMostStartFrames = 6000;  // intros run their own game time; longer fails the case
   constexpr int kStartFrames = 30;
   const int measured = pinned ? 30 : 90;
   std::vector<double> ms, scales;

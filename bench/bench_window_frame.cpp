@@ -136,7 +136,9 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
   // Driving: the frames after the autopilot has pressed the engine start and driven a second
   // (the camera settles behind the moving car); the menu: from its second second on.
   constexpr uint64_t kSettleFrames = 60, kMeasuredFrames = 240;
-  constexpr uint64_t kMostFrames = 3000;  // a start button that never takes a press fails the case
+  // A level's intro runs its own game time before the start button shows (over a minute on
+  // the fourth); a start that takes longer than this fails the case.
+  constexpr uint64_t kMostFrames = 12000;
   std::vector<double> intervals;
   std::vector<platform::WindowOptions::FrameFigures> figures;
   bench::FrameTrace trace;
@@ -183,6 +185,7 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
   };
   keepFrom(intervals);
   keepFrom(figures);
+  if (intervals.size() + 1 < kMeasuredFrames) return state.SkipWithError("the run ended before its measured frames");
   state.counters["median_ms"] = percentile(intervals, 0.5) * 1e3;
   state.counters["p99_ms"] = percentile(intervals, 0.99) * 1e3;
   state.counters["min_ms"] = percentile(intervals, 0.0) * 1e3;

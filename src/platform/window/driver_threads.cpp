@@ -52,7 +52,9 @@ int spreadRasteriserThreads() {
   for (int c = 0; c < CPU_SETSIZE; ++c)
     if (CPU_ISSET(c, &allowed)) cores.push_back(c);
   const std::vector<std::pair<int, pid_t>> threads = rasteriserThreads();
-  if (threads.empty() || threads.size() > cores.size()) return 0;
+  // More cores than the workers and the game's thread can fill: a worker woken finds an idle
+  // one, and fixing it to one of the first cores would only crowd them.
+  if (threads.empty() || threads.size() > cores.size() || cores.size() > threads.size() + 1) return 0;
   int placed = 0;
   for (size_t i = 0; i < threads.size(); ++i) {
     cpu_set_t one;

@@ -14,8 +14,10 @@ namespace platform {
 
 // --- After the GL context is made -------------------------------------------------------------
 // Puts each of this process's rasteriser threads ("llvmpipe-N") on one core of the process's
-// allowed set, round robin in N's order; how many were placed (0: none found, or more of them
-// than cores, where one each cannot be had and the scheduler is left to share them).
+// allowed set, in N's order, when that set has as many cores as workers or one more (the
+// workers and the game's own thread fill it); how many were placed. 0 and nothing changed
+// when none is found, when they outnumber the cores (one each cannot be had) or when spare
+// cores are left over (a woken worker finds an idle one).
 int spreadRasteriserThreads();
 
 }  // namespace platform

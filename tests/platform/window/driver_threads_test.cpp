@@ -1,5 +1,6 @@
-// The software rasteriser's workers, each put on a core of its own: found by name, placed
-// round robin on the process's allowed cores, and left alone when they outnumber the cores.
+// The software rasteriser's workers, each put on a core of its own: found by name, placed in
+// order on the process's allowed cores, and left alone when they outnumber the cores or when
+// spare cores are left over.
 #include <gtest/gtest.h>
 
 #if defined(__linux__)
@@ -78,16 +79,32 @@ TEST(DriverThreads, EachRasteriserGetsACoreOfItsOwnAndOtherThreadsKeepAll) {
   EXPECT_EQ(workers.coresOf(1), allowed.cores) << "a thread of another name keeps every core";
 }
 
-TEST(DriverThreads, NothingIsPlacedWithoutWorkersOrWithMoreWorkersThanCores) {
+TEST(DriverThreads, NothingIsPlacedWithoutWorkersWithTooFewCoresOrWithSpareOnes) {
   {
     AllowedCores allowed(2);
     NamedWorkers none({"audio", "llvmpip"});
     EXPECT_EQ(platform::spreadRasteriserThreads(), 0);
   }
-  AllowedCores allowed(1);
+  {
+    AllowedCores allowed(1);
+    NamedWorkers workers({"llvmpipe-0", "llvmpipe-1"});
+    EXPECT_EQ(platform::spreadRasteriserThreads(), 0);
+    EXPECT_EQ(workers.coresOf(0), allowed.cores) << "left to the scheduler";
+  }
+  AllowedCores allowed(4);
+  if (allowed.cores.size() < 4) GTEST_SKIP() << "needs four cores";
   NamedWorkers workers({"llvmpipe-0", "llvmpipe-1"});
   EXPECT_EQ(platform::spreadRasteriserThreads(), 0);
-  EXPECT_EQ(workers.coresOf(0), allowed.cores) << "left to the scheduler";
+  EXPECT_EQ(workers.coresOf(1), allowed.cores) << "spare cores: left to the scheduler";
+}
+
+TEST(DriverThreads, OneCoreMoreThanWorkersStillGivesEachItsOwn) {
+  AllowedCores allowed(3);
+  if (allowed.cores.size() < 3) GTEST_SKIP() << "needs three cores";
+  NamedWorkers workers({"llvmpipe-0", "llvmpipe-1"});
+  EXPECT_EQ(platform::spreadRasteriserThreads(), 2);
+  EXPECT_EQ(workers.coresOf(0), std::vector<int>{allowed.cores[0]});
+  EXPECT_EQ(workers.coresOf(1), std::vector<int>{allowed.cores[1]});
 }
 
 }  // namespace

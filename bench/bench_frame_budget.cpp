@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "autopilot/autopilot.h"
 #include "content/clip_table.h"
 #include "bench_window.h"
 #include "windowed_game.h"
@@ -36,6 +35,7 @@
 #include "platform/store/pref_store.h"
 #include "platform/window/run_windowed.h"
 #include "run/command_line.h"
+#include "run/level_autopilot.h"
 #include "run/service_setup.h"
 
 namespace {
@@ -54,7 +54,9 @@ void BM_DriveLevel(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const int level = static_cast<int>(state.range(0));
   const bool pinned = state.range(1) != 0;
-  // One second of play to start the level, then the drive: fewer frames pinned, as each is dear.
+  // The level's start (until the engine start takes a press), a second of driving to settle,
+  // then the measured drive: fewer frames pinned, as each is dear.
+  constexpr int kMostStartFrames = 6000;  // intros run their own game time; longer fails the case
   constexpr int kStartFrames = 30;
   const int measured = pinned ? 30 : 90;
   std::vector<double> ms, scales;
@@ -74,13 +76,16 @@ void BM_DriveLevel(benchmark::State& state) {
       drawCalls.push_back(f.drawCalls);
       triangles.push_back(static_cast<double>(f.triangles));
     };
-    std::unique_ptr<runner::Autopilot> autopilot = runner::makeAutopilot();
+    // As a player drives: the engine start pressed once it takes a press, then the route; the
+    // frames until then are not counted.
+    runner::LevelAutopilot pilot(game.engine, level + 1);
     window.scripted = [&](const platform::ScriptedFrames& frames) {
-      for (int i = 0; i < kStartFrames + measured; ++i) {
-        if (!frames.step()) return 1;
-        std::string why;
-        if (i == kStartFrames - 1 && !autopilot->engage(game.engine, why)) return 1;
+      for (int i = 0; pilot.stage() != runner::LevelAutopilot::Stage::Driving; ++i) {
+        if (i == kMostStartFrames || !frames.step()) return 1;
+        frame = 0;
       }
+      for (int i = 0; i < kStartFrames + measured; ++i)
+        if (!frames.step()) return 1;
       return 0;
     };
     status = game.run(window);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "frame_trace.h"
 #include "windowed_game.h"
 #include "content/clip_table.h"
 #include "engine/engine.h"
@@ -36,8 +37,8 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/window/run_windowed.h"
 #include "platform/window/sdl/sdl_window.h"
-#include "autopilot/autopilot.h"
 #include "run/command_line.h"
+#include "run/level_autopilot.h"
 #include "run/service_setup.h"
 
 namespace {
@@ -143,11 +144,12 @@ using bench::percentile;
 using bench::WindowedGame;
 
 // The real windowed run for `frames` frames of `scene`: its frame tick, pacing and presents.
-// Args: driving (the level with the autopilot engaged once it has started; 0 the idle main
-// menu), the level, and the tier: 0 what this machine's quality probe picks, 1 full quality
+// Args: driving (the level driven by the autopilot once it has pressed the engine start, as
+// --autopilot-level does; 0 the idle main menu), the level, and the tier: 0 what this machine's quality probe picks, 1 full quality
 // (shadows, all particles and scenery, normal detail; the scale still falls to 0.5 at most).
-// Counters: the frame interval's median and p99, the 3D scale it settles at (the mean over
-// the last 100 frames) and the last frame's draw calls and triangles.
+// Counters: the frame interval's median and p99 over the measured frames (`frames`), the 3D scale it settles at (the mean over
+// the last 100 frames) and the last frame's draw calls and triangles. OFFROAD_FRAME_TRACE names
+// a folder for a table of every frame's figures (frame_trace.h).
 void BM_WindowFrameIntervals(benchmark::State& state) {
   eng::setWarningsQuiet(true);
   eng::setLogEnabled(false);
@@ -156,9 +158,18 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
   const bool driving = state.range(0) != 0;
   const int level = static_cast<int>(state.range(1));
   const bool full = state.range(2) != 0;
-  constexpr uint64_t kFrames = 300;
+  // Driving: the frames after the autopilot has pressed the engine start and driven a second
+  // (the camera settles behind the moving car); the menu: from its second second on.
+  constexpr uint64_t kSettleFrames = 60, kMeasuredFrames = 240;
+  // A level's intro runs its own game time before the start button shows (over a minute on
+  // the fourth); a start that takes longer than this fails the case.
+  constexpr uint64_t kMostFrames = 12000;
   std::vector<double> intervals;
   std::vector<platform::WindowOptions::FrameFigures> figures;
+  bench::FrameTrace trace;
+  const char* traceFolder = std::getenv("OFFROAD_FRAME_TRACE");
+  const bool tracing = traceFolder != nullptr;
+  uint64_t firstMeasured = kSettleFrames + 1;  // the first frame whose interval counts
   int status = 0;
   for (auto _ : state) {
     WindowedGame game;
@@ -166,23 +177,45 @@ void BM_WindowFrameIntervals(benchmark::State& state) {
     if (full)
       platform::writeGraphicsQuality(*game.services.table().store, platform::GraphicsQuality{true, 1.0f, 1000.0f, 0.5f, false});
     platform::WindowOptions window = game.windowOptions(driving ? "GamePlay" : "MainMenu");
-    window.maxFrames = kFrames;
+    window.maxFrames = driving ? kMostFrames : kSettleFrames + kMeasuredFrames;
     window.frameIntervals = &intervals;
-    window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) { figures.push_back(f); };
-    std::unique_ptr<runner::Autopilot> autopilot = runner::makeAutopilot();
+    window.afterPresent = [&](const platform::WindowOptions::FrameFigures& f) {
+      figures.push_back(f);
+      if (tracing) trace.add(f);
+    };
+    // As a player drives: the engine start pressed once it takes a press, then the route.
+    std::unique_ptr<runner::LevelAutopilot> pilot;
+    if (driving) pilot = std::make_unique<runner::LevelAutopilot>(game.engine, level + 1);
     window.afterStep = [&](uint64_t frame) {
-      std::string why;
-      if (driving && frame == 60) autopilot->engage(game.engine, why);
+      if (!pilot) return;
+      if (pilot->stage() != runner::LevelAutopilot::Stage::Driving) {
+        firstMeasured = frame + kSettleFrames + 1;
+        return;
+      }
+      if (frame + 1 >= firstMeasured + kMeasuredFrames) game.engine.quit();
     };
     status = game.run(window);
+    if (pilot && pilot->stage() != runner::LevelAutopilot::Stage::Driving)
+      return state.SkipWithError("the autopilot did not drive the level");
   }
   if (status != 0) return state.SkipWithError("the windowed run failed");
-  // The first second settles the scene; its load frames are not the cadence.
-  if (intervals.size() > 60) intervals.erase(intervals.begin(), intervals.begin() + 60);
+  if (tracing)
+    trace.write(std::string(traceFolder) + "/frames-driving" + std::to_string(state.range(0)) + "-level" +
+                    std::to_string(level) + "-full" + std::to_string(state.range(2)) + ".csv",
+                intervals);
+  // What comes before loads, starts and settles the scene: not the cadence. intervals[i] and
+  // figures[i] are frame i + 1's.
+  const auto keepFrom = [&](auto& v) {
+    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), firstMeasured - 1)));
+  };
+  keepFrom(intervals);
+  keepFrom(figures);
+  if (intervals.size() + 1 < kMeasuredFrames) return state.SkipWithError("the run ended before its measured frames");
   state.counters["median_ms"] = percentile(intervals, 0.5) * 1e3;
   state.counters["p99_ms"] = percentile(intervals, 0.99) * 1e3;
   state.counters["min_ms"] = percentile(intervals, 0.0) * 1e3;
   state.counters["max_ms"] = percentile(intervals, 1.0) * 1e3;
+  state.counters["frames"] = static_cast<double>(intervals.size());
   state.counters["cores"] = std::thread::hardware_concurrency();
   if (figures.size() > 100) {
     double scale = 0;

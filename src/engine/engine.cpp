@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/log.h"
 #include "engine/trace.h"
@@ -431,15 +432,29 @@ void Engine::step(double realDt) {
   realtime_ += realDt;
   time_ += realDt * timeScale_;
 
+  using StepClock = std::chrono::steady_clock;
+  StepClock::time_point mark = StepClock::now();
+  auto lap = [&mark](double& into) {
+    const StepClock::time_point now = StepClock::now();
+    into = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  };
   runSystems(Phase::Input);
+  lap(stepTimes_.input);
   runStarts();
+  lap(stepTimes_.starts);
   runSystems(Phase::Physics);
+  lap(stepTimes_.physics);
   runUpdates();
+  lap(stepTimes_.updates);
   runSequences();
   runInvokes();
+  lap(stepTimes_.sequences);
   runSystems(Phase::Render);
+  lap(stepTimes_.render);
   destroyPending();
   applySceneLoad();
+  lap(stepTimes_.endOfFrame);
 }
 
 }  // namespace eng

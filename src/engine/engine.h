@@ -48,6 +48,12 @@ class Engine {
   // --- Frames -------------------------------------------------------------------------------
   void step(double realDt);
   uint64_t frame() const { return frame_; }
+  // Where the last step's wall time went, in seconds on a steady clock: for the windowed run's
+  // per-frame figures. Reading clocks changes nothing a step does.
+  struct StepTimes {
+    double input = 0, starts = 0, physics = 0, updates = 0, sequences = 0, render = 0, endOfFrame = 0;
+  };
+  const StepTimes& lastStepTimes() const { return stepTimes_; }
 
   // --- Time -----------------------------------------------------------------------------------
   double time() const { return time_; }          // game time, seconds
@@ -175,6 +181,7 @@ class Engine {
   bool building_ = false;
   bool quit_ = false;
   uint64_t frame_ = 0;
+  StepTimes stepTimes_;
   double time_ = 0.0;
   double realtime_ = 0.0;
   float deltaTime_ = 0.0f;

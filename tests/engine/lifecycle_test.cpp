@@ -1,6 +1,7 @@
-// Lifecycle order, activation in hierarchy and teardown.
+// Lifecycle order, activation in hierarchy and teardown; where a step's time is charged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -106,3 +107,30 @@ TEST_F(Lifecycle, WorldTransformsFollowParents) {
 }
 
 }  // namespace
+
+// Each phase's wall time lands in its own slot: a system that holds its phase for a while
+// shows at least that long there, whichever phase it is in.
+TEST(EngineStepTimes, EachPhaseIsChargedWithItsOwnWork) {
+  using Clock = std::chrono::steady_clock;
+  const auto hold = [](double seconds) {
+    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until) {
+    }
+  };
+  struct Case {
+    eng::Phase phase;
+    double eng::Engine::StepTimes::*slot;
+  };
+  for (const Case& c : {Case{eng::Phase::Input, &eng::Engine::StepTimes::input},
+                        Case{eng::Phase::Physics, &eng::Engine::StepTimes::physics},
+                        Case{eng::Phase::Render, &eng::Engine::StepTimes::render}}) {
+    eng::Engine e;
+    const int id = e.addSystem(c.phase, [&] { hold(0.004); });
+    e.step(1.0 / 60);
+    const eng::Engine::StepTimes& t = e.lastStepTimes();
+    EXPECT_GE(t.*c.slot, 0.004) << "phase " << static_cast<int>(c.phase);
+    e.removeSystem(id);
+    e.step(1.0 / 60);
+    EXPECT_LT(e.lastStepTimes().*c.slot, 0.004) << "the next step measures afresh";
+  }
+}

@@ -167,6 +167,7 @@ struct FrameStats {
   int farGround = 0;  // ground pieces drawn through the far ground's program
   int leanLit = 0;    // batches drawn by a lit program without every part (shader_source.h LitPart)
   int contactLit = 0; // batches drawn with the vehicles' contact patches
+  double gatherSeconds = 0;  // wall time spent gathering the frame's render lists (no GL)
 };
 
 }  // namespace platform

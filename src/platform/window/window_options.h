@@ -65,11 +65,16 @@ struct WindowOptions {
   std::function<void(uint64_t frames)> afterStep;  // called after each engine step
   // Called after each present: the frame's time from its start, the 3D scale it drew at and
   // its draw calls and triangles (3D and UI).
+  // The rest split the frame's wall time, in seconds: the events, the engine's step by phase
+  // (the render phase holds the wait for the GPU, the 3D view's gathering and GL calls and the
+  // UI's), the swap; and the GPU's share of the frame before (WindowBackend::DrawTimes).
   struct FrameFigures {
     double seconds = 0;
     float sceneScale = 1;
     int drawCalls = 0;
     int64_t triangles = 0;
+    double events = 0, input = 0, starts = 0, physics = 0, updates = 0, sequences = 0, render = 0, endOfFrame = 0;
+    double fenceWait = 0, scene = 0, gather = 0, ui = 0, present = 0, gpuBefore = 0;
   };
   std::function<void(const FrameFigures&)> afterPresent;
   // Called as each step of the start ends: "window" (context, renderer and UI up), "scene" (the

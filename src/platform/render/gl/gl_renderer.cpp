@@ -3,6 +3,7 @@
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -167,9 +168,11 @@ int GlRenderer::screenHeight() const {
 void GlRenderer::draw(const Camera& camera, unsigned framebuffer, int width, int height) {
   // Shadows off: no casters gathered for a pass that is not drawn (thousands of instances a frame).
   const bool shadows = shadowsEnabled() && features_.shadows && shadowMap_.usable();
-  drawList(gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance(),
-                            lowDetail() ? kLowDetailGroundReach : 1.0f, shadows),
-           framebuffer);
+  const auto gatherStart = std::chrono::steady_clock::now();
+  const RenderList list = gatherRenderList(camera.object().engine(), camera, width, height, sceneryDistance(),
+                                           lowDetail() ? kLowDetailGroundReach : 1.0f, shadows);
+  stats_.gatherSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - gatherStart).count();
+  drawList(list, framebuffer);
 }
 
 void GlRenderer::drawList(const RenderList& list, unsigned framebuffer) {

@@ -24,6 +24,7 @@
 #include "platform/services.h"
 #include "platform/ui/ui_focus.h"
 #include "platform/window/screenshot_file.h"
+#include "platform/window/driver_threads.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/heap_release.h"
 #include "platform/window/quality_probe.h"
@@ -99,6 +100,7 @@ class WindowedFrame {
     frameSeconds_ = static_cast<float>(seconds);
     window_.setPointerBlocked(options_.adNetwork && options_.adNetwork->rewardedPlaying(), input_);
     if (!window_.pumpEvents(engine_, input_)) return false;
+    const auto stepping = Clock::now();
     const std::string failedBefore = engine_.loadError();
     engine_.step(seconds);
     ++frames_;
@@ -130,8 +132,7 @@ class WindowedFrame {
     window_.present();
     if (frames_ == 1 && options_.startStep) options_.startStep("first-frame");
     const double busy = std::chrono::duration<double>(Clock::now() - started).count();
-    if (options_.afterPresent)
-      options_.afterPresent({busy, window_.sceneScale(), window_.frameStats().drawCalls, window_.frameStats().triangles});
+    if (options_.afterPresent) options_.afterPresent(figures(busy, std::chrono::duration<double>(stepping - started).count()));
     // With vsync the swap waits for the display, which is not work; the GPU's share then shows
     // as the next frame's fence wait. Without it, the swap is where the driver finishes.
 #ifdef __EMSCRIPTEN__
@@ -160,6 +161,22 @@ class WindowedFrame {
   int status() const { return status_; }
 
  private:
+  WindowOptions::FrameFigures figures(double busy, double events) const {
+    WindowOptions::FrameFigures f;
+    f.seconds = busy;
+    f.sceneScale = window_.sceneScale();
+    f.drawCalls = window_.frameStats().drawCalls;
+    f.triangles = window_.frameStats().triangles;
+    f.events = events;
+    const eng::Engine::StepTimes& e = engine_.lastStepTimes();
+    f.input = e.input, f.starts = e.starts, f.physics = e.physics, f.updates = e.updates;
+    f.sequences = e.sequences, f.render = e.render, f.endOfFrame = e.endOfFrame;
+    const WindowBackend::DrawTimes& d = window_.drawTimes();
+    f.fenceWait = d.fenceWait, f.scene = d.scene, f.gather = window_.frameStats().gatherSeconds, f.ui = d.ui;
+    f.present = d.present, f.gpuBefore = d.gpuAfterPresent;
+    return f;
+  }
+
   eng::Engine& engine_;
   WindowBackend& window_;
   Input& input_;
@@ -214,6 +231,9 @@ int runWindowed(eng::Engine& engine, const Services& services, const WindowOptio
     std::fprintf(stderr, "offroad: cannot start the window: %s\n", error.c_str());
     return 1;
   }
+  // A software rasteriser's workers, made with the context, each on a core of its own.
+  if (const int spread = spreadRasteriserThreads())
+    eng::debugLog("window: " + std::to_string(spread) + " rasteriser threads, one core each");
   markPhase("window");
   if (options.startStep) options.startStep("window");
   SdlDevice device(options.defaultFrameRate);

@@ -53,6 +53,8 @@ struct WindowBackend::Impl {
   std::unique_ptr<GlFrameFence> fence;
   ResolutionController resolution;
   float pinnedScale = 0;  // 0: the controller's
+  WindowBackend::DrawTimes times;
+  std::chrono::steady_clock::time_point presented;  // the last present's end
 
   ~Impl() {
     // The drawer, renderer and fence free GL objects, so they go while the context still exists.
@@ -221,8 +223,14 @@ double WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads,
   int w = 0, h = 0, dw = 0, dh = 0;
   windowSize(w, h);
   impl_->drawableSize(dw, dh);
+  using DrawClock = std::chrono::steady_clock;
+  const DrawClock::time_point waitStart = DrawClock::now();
   // At most one frame in flight: the last one must be done before this one queues more.
-  impl_->fence->waitForPrevious();
+  impl_->times.fenceWait = impl_->fence->waitForPrevious();
+  const DrawClock::time_point sceneStart = DrawClock::now();
+  impl_->times.gpuAfterPresent = impl_->times.fenceWait > 0.0002
+                                     ? std::chrono::duration<double>(sceneStart - impl_->presented).count()
+                                     : std::chrono::duration<double>(waitStart - impl_->presented).count();
   double sceneMs = 0;
   if (timeScene) {
     using Clock = std::chrono::steady_clock;
@@ -237,6 +245,8 @@ double WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads,
   } else {
     impl_->renderer->renderScreen(engine);
   }
+  const DrawClock::time_point uiStart = DrawClock::now();
+  impl_->times.scene = std::chrono::duration<double>(uiStart - sceneStart).count();
   UiDrawState state = impl_->mapper.drawState();
   state.ads = ads;
   state.focused = UiFocus::shared().focused();
@@ -244,14 +254,20 @@ double WindowBackend::drawFrame(const eng::Engine& engine, const AdOverlay& ads,
   impl_->drawer->draw(UiLayout::compute(engine, w, h), state, w, h, dw, dh, deltaSeconds,
                       impl_->renderer->textureUploads());
   impl_->renderer->addUiStats(impl_->drawer->lastDrawCalls(), impl_->drawer->lastTriangles());
+  impl_->times.ui = std::chrono::duration<double>(DrawClock::now() - uiStart).count();
   return sceneMs;
 }
 
 const FrameStats& WindowBackend::frameStats() const { return impl_->renderer->frameStats(); }
 
+const WindowBackend::DrawTimes& WindowBackend::drawTimes() const { return impl_->times; }
+
 void WindowBackend::present() {
+  const auto start = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(impl_->window);
   impl_->fence->mark();
+  impl_->presented = std::chrono::steady_clock::now();
+  impl_->times.present = std::chrono::duration<double>(impl_->presented - start).count();
 }
 
 void WindowBackend::frameDone(double seconds) {

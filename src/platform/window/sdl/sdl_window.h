@@ -96,6 +96,14 @@ class WindowBackend {
   std::string describe() const;  // the GL renderer and version, for the log
   // Draw calls and triangles of the last drawFrame, 3D passes and UI together.
   const FrameStats& frameStats() const;
+  // Where the last drawFrame and present spent their wall time, in seconds: the wait for the
+  // GPU to finish the frame before, the 3D view's gathering and GL calls, the UI's, the swap;
+  // and the GPU's share of the frame before (its present to its fence signalled, as far as
+  // the wait shows it: the time until the wait began when the GPU was done by then).
+  struct DrawTimes {
+    double fenceWait = 0, scene = 0, ui = 0, present = 0, gpuAfterPresent = 0;
+  };
+  const DrawTimes& drawTimes() const;
   void windowSize(int& width, int& height) const;
 
  private:

@@ -6,7 +6,12 @@
 //   median > budget x kOverBudget   the scale drops to what the budget needs, as the cost is
 //                                   mostly per pixel (scale squared), by at most kLargestDrop
 //                                   of the scale and at least one kStep
-//   median < budget x kUnderBudget  the scale rises by one kStep
+//   kLateFrames over the budget in the last kLateWindows windows, one in this one (the median
+//                                   in budget x kOverBudget): one kStep down, as frames miss
+//                                   their refresh here (the scale climbed in a cheaper view);
+//                                   the scale left is tried again only after a hold, as below
+//   median < budget x kUnderBudget  the scale rises by one kStep, unless a frame of the last
+//                                   kLateWindows windows was late
 //   otherwise                       it holds
 // The gap between the two thresholds is wider than one step's change of cost, so the scale
 // settles instead of swinging between two values. Scales are multiples of kStep within
@@ -33,6 +38,8 @@ class ResolutionController {
   static constexpr float kLowestMinimum = 0.25f;
   static constexpr int kFirstHoldWindows = 4;
   static constexpr int kLongestHoldWindows = 256;
+  static constexpr int kLateFrames = 2;    // late frames that step down (one is a hitch)
+  static constexpr int kLateWindows = 4;   // the windows they are counted over
 
   // What addFrame's times are: each frame's own work (start to picture done), or the interval
   // between the display's frames (a browser's requestAnimationFrame).
@@ -66,8 +73,12 @@ class ResolutionController {
   void restartAt(float scale);
 
  private:
-  float nextAfterWork(double median) const;
+  float nextAfterWork(double median, int late);
+  void forgetLate();
   float nextAfterIntervals(double median, double slowest);
+  float dropFor(double median) const;  // the scale an over-budget median asks for
+  void noteFailure();                  // this scale failed: hold before trying it again
+  float upUnlessHeld();                // one step up, unless that is a failed scale still held
 
   float minimum_;
   float maximum_ = 1.0f;
@@ -76,10 +87,12 @@ class ResolutionController {
   float scale_ = 1.0f;
   double window_[kWindowFrames] = {};
   int filled_ = 0;
-  float failedScale_ = 2.0f;   // Intervals: the scale that last failed (2: none)
+  float failedScale_ = 2.0f;   // the scale that last failed (2: none)
   float lastFitting_ = -1.0f;  // Intervals: the scale of the last window that fit (-1: none yet)
   int holdWindows_ = 0;        // the fitting windows to wait before trying failedScale_ again
   int holdLength_ = kFirstHoldWindows;
+  int lateCounts_[kLateWindows] = {};  // Work: frames over budget in each of the last windows
+  int lateWindow_ = 0;
 };
 
 // --- Page pixels ------------------------------------------------------------------------------------

@@ -146,6 +146,45 @@ TEST(ResolutionController, RestartsLowAndClimbsOnlyWhileFramesAllow) {
   EXPECT_LE(45.0 * settled * settled, kBudget * 1e3 * ResolutionController::kOverBudget);
 }
 
+// A view dearer than the one the scale climbed in: the median holds in budget, but two or more
+// frames of every window miss it. The scale steps down until they fit, and the step it left is
+// tried again only after a hold that doubles while it keeps failing.
+TEST(ResolutionController, LateFramesAtAnInBudgetMedianStepDownAndHoldBeforeTryingAgain) {
+  // Frames of 60 % of a budget with a spread: at full scale a window's median is ~16 ms (in
+  // budget) with two of its eight frames at 20 ms (late); one step down they fit.
+  auto window = [](ResolutionController& c, double fullMs) {
+    const double scale2 = c.scale() * c.scale();
+    for (int i = 0; i < kFramesPerWindow; ++i) c.addFrame((i < 2 ? fullMs * 1.25 : fullMs) / 1e3 * scale2);
+  };
+  ResolutionController c(0.5f, kBudget);
+  c.restartAt(0.6f);
+  window(c, 16.0 / 0.36);
+  EXPECT_NEAR(c.scale(), 0.55f, 1e-4f) << "two late frames of eight step down although the median is in budget";
+  int climbs = 0;
+  float last = c.scale();
+  for (int w = 0; w < 200; ++w) {
+    window(c, 16.0 / 0.36);
+    if (c.scale() > last + 1e-4f) ++climbs;
+    last = c.scale();
+  }
+  EXPECT_LE(climbs, 7) << "each failed try waits twice as long as the last";
+  EXPECT_GE(c.scale(), 0.5f);
+
+  // A late frame now and then is a hitch, not a dear scale; one in every window is.
+  ResolutionController hitch(0.5f, kBudget);
+  hitch.restartAt(0.6f);
+  for (int i = 0; i < 12 * kFramesPerWindow; ++i)
+    hitch.addFrame((i % (ResolutionController::kLateWindows * kFramesPerWindow) == 3 ? 40.0 : 14.0) / 1e3);
+  EXPECT_NEAR(hitch.scale(), 0.6f, 1e-4f);
+  for (int i = 0; i < 2 * kFramesPerWindow; ++i) hitch.addFrame((i % kFramesPerWindow == 3 ? 40.0 : 14.0) / 1e3);
+  EXPECT_NEAR(hitch.scale(), 0.55f, 1e-4f);
+  // And while frames are late it does not climb, however cheap the median.
+  ResolutionController cheap(0.5f, kBudget);
+  cheap.restartAt(0.6f);
+  for (int i = 0; i < 4 * kFramesPerWindow; ++i) cheap.addFrame((i % (ResolutionController::kLateWindows * kFramesPerWindow) == 0 ? 17.5 : 5.0) / 1e3);
+  EXPECT_NEAR(cheap.scale(), 0.6f, 1e-4f) << "one late frame in every four windows: neither up nor down";
+}
+
 // --- Page pixels ------------------------------------------------------------------------------------
 
 struct RangeCase {

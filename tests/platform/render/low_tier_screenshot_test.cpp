@@ -39,7 +39,8 @@ std::pair<double, double> tierMeans(const windowed_shot::Picture& shot) {
 size_t tierColours(const windowed_shot::Picture& shot) {
   const std::vector<unsigned char>& rgb = shot.rgb;
   std::set<int> seen;
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 7) seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | (rgb[i + 2] >> 4));
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 7)
+    seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | (rgb[i + 2] >> 4));
   return seen.size();
 }
 
@@ -80,10 +81,12 @@ TEST(GlLowTierShot, TheLowestTierStillPicturesTheLevel) {
     EXPECT_NEAR(lowSat, fullSat, 0.25 * fullSat + 4) << "as colourful as the full picture";
     if (std::string(weather) == "Rainy") {
       // The stored detail reaches the renderer: the same tier with normal detail has noise clouds.
-      const windowed_shot::ShotRun normal = shootTier(std::string(kLowestTier) + "pref GraphicsDetail 1\n", weather, "0.5");
+      const windowed_shot::ShotRun normal =
+          shootTier(std::string(kLowestTier) + "pref GraphicsDetail 1\n", weather, "0.5");
       ASSERT_EQ(normal.picture.width, 320) << normal.errors;
       int differing = 0;
-      for (float fx = 0.05f; fx < 0.95f; fx += 0.05f) differing += low.picture.at(fx, 0.03f) != normal.picture.at(fx, 0.03f);
+      for (float fx = 0.05f; fx < 0.95f; fx += 0.05f)
+        differing += low.picture.at(fx, 0.03f) != normal.picture.at(fx, 0.03f);
       EXPECT_GT(differing, 3) << "the low detail's sky is an even veil";
     }
   }

@@ -29,7 +29,8 @@ class GlWeatherShot : public testing::Test {
     }
     windowed_shot::WindowedShot shots("weather-" + weather);
     const windowed_shot::ShotRun r =
-        shots.run({.script = "pref Weather \"" + weather + "\"\nload GamePlay\nframes 20\nshot " + shots.shotFile() + "\n",
+        shots.run({.script = "pref Weather \"" + weather + "\"\nload GamePlay\nframes 20\nshot " + shots.shotFile() +
+                             "\n",
                    .args = {"--scene", "GamePlay", "--prefs", ":memory:", "--screen", "320x180"},
                    .env = {"DISPLAY=:0"}});
     if (r.noGl) {

@@ -15,6 +15,7 @@
 
 #include "run/command_line.h"
 #include "support/gl_required.h"
+#include "support/windowed_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -161,18 +162,15 @@ std::string readOutput(const fs::path& p) {
 }
 
 TEST_F(ScreenshotOption, AWindowedRunWritesThePictureAfterThatFrameAndEnds) {
-  const char* runner = std::getenv("OFFROAD_RUNNER");
-  if (!runner) GTEST_SKIP() << "OFFROAD_RUNNER is not set (run through ctest)";
-  const fs::path shot = dir_ / "panels.png", trace = dir_ / "run.trace", err = dir_ / "stderr.txt";
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          std::string(runner) + "' --scenes '" + kRunFixtures +
-                          "' --scene Panels --prefs :memory: --screen 320x180 --screenshot '" + shot.string() +
-                          "' --screenshot-frame 4 --trace '" + trace.string() + "' 2>'" + err.string() + "'";
-  const int raw = std::system(cmd.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (status == 1 && readOutput(err).find("cannot start the window") != std::string::npos)
-    GL_UNAVAILABLE() << readOutput(err);
-  ASSERT_EQ(status, 0) << readOutput(err);
+  if (!windowed_shot::runner()) GTEST_SKIP() << "OFFROAD_RUNNER is not set (run through ctest)";
+  const fs::path shot = dir_ / "panels.png", trace = dir_ / "run.trace";
+  windowed_shot::WindowedShot shots("shot-option");
+  const windowed_shot::ShotRun r =
+      shots.run({.args = {"--scenes", kRunFixtures, "--scene", "Panels", "--prefs", ":memory:", "--screen", "320x180",
+                          "--screenshot", shot.string(), "--screenshot-frame", "4", "--trace", trace.string()},
+                 .env = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}});
+  if (r.noGl) GL_UNAVAILABLE() << r.errors;
+  ASSERT_EQ(r.status, 0) << r.errors;
   const auto size = pngSize(shot);
   ASSERT_TRUE(size.has_value()) << "a PNG was written";
   EXPECT_EQ(size->first, 320u);

@@ -5,10 +5,7 @@
 // Suite GlLooks: needs a GL context; skips, saying why, where none opens (fails instead with
 // OFFROAD_REQUIRE_GL set).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +14,9 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "art/level_picture_cache.h"
 #include "support/gl_required.h"
+#include "support/windowed_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -36,56 +29,35 @@ std::string readShotFile(const fs::path& p) {
   return s.str();
 }
 
-struct GameRun {
-  int status = -1;
-  std::string errors;
-  bool noGl = false;
-};
-
 class GlLooks : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("offroad-looks-" + std::to_string(getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The game in a window on `script`, with its store `prefs` (":memory:" or a file).
-  GameRun run(const std::string& script, const std::string& prefs, const std::string& screen, const char* scene) {
-    GameRun r;
-    const char* runner = std::getenv("OFFROAD_RUNNER");
-    if (!runner) {
+  windowed_shot::ShotRun run(const std::string& script, const std::string& prefs, const std::string& screen,
+                             const char* scene) {
+    if (!windowed_shot::runner()) {
       ADD_FAILURE() << "OFFROAD_RUNNER is not set (run through ctest)";
-      return r;
+      return {};
     }
-    const fs::path file = dir_ / "s.script", err = dir_ / "stderr.txt";
-    std::ofstream(file) << script;
-    const std::string cmd = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(runner) +
-                            "' --scene " + scene + " --prefs '" + prefs + "' --screen " + screen + " --dt 0.08 --script '" +
-                            file.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.errors = readShotFile(err);
-    r.noGl = r.status == 1 && r.errors.find("cannot start the window") != std::string::npos;
-    return r;
+    return shots_.run({.script = script,
+                       .args = {"--scene", scene, "--prefs", prefs, "--screen", screen, "--dt", "0.08"},
+                       .env = {"DISPLAY=:0"}});
   }
 
-  fs::path dir_;
+  windowed_shot::WindowedShot shots_{std::string("looks-") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& dir_ = shots_.folder();
 };
 
 // Thin bright lines falling down the picture: places where five pixels one under another
 // (each allowed a pixel aside) are each clearly brighter than the pixels two to their left
 // and right, over the 3D view below the banners and left of the buttons. Edges of trees and
 // grass make few such runs; rain streaks make many.
-int streakPixels(const fs::path& png) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* p = stbi_load(png.string().c_str(), &w, &h, &n, 3);
-  if (!p) return -1;
+int streakPixels(const windowed_shot::Picture& shot) {
+  if (!shot.loaded()) return -1;
+  const int w = shot.width, h = shot.height;
   auto lum = [&](int x, int y) {
-    const unsigned char* q = p + (static_cast<size_t>(y) * w + x) * 3;
-    return 0.2126 * q[0] + 0.7152 * q[1] + 0.0722 * q[2];
+    const windowed_shot::Rgb q = shot.pixel(x, y);
+    return 0.2126 * q.r + 0.7152 * q.g + 0.0722 * q.b;
   };
   std::vector<char> ridge(static_cast<size_t>(w) * h, 0);
   for (int y = 0; y < h; ++y)
@@ -93,7 +65,6 @@ int streakPixels(const fs::path& png) {
       const double c = lum(x, y);
       ridge[static_cast<size_t>(y) * w + x] = c > lum(x - 2, y) + 10.0 && c > lum(x + 2, y) + 10.0;
     }
-  stbi_image_free(p);
   auto near = [&](int x, int y) {
     const size_t i = static_cast<size_t>(y) * w + x;
     return ridge[i] || ridge[i - 1] || ridge[i + 1];
@@ -114,13 +85,13 @@ TEST_F(GlLooks, RainFallsAsBrightStreaksADayLacks) {
   for (int i = 0; i < 2; ++i) {
     const fs::path shot = dir_ / (std::string(weathers[i]) + ".png");
     // Full particles and a full-size 3D view, whatever this machine's quality probe would pick.
-    const GameRun r = run(std::string("pref GraphicsParticles 1\npref GraphicsScaleLimit 1\npref Weather \"") + weathers[i] +
-                              "\"\nload GamePlay\nframes 12\nshot " +
-                          shot.string() + "\n",
-                      ":memory:", "640x360", "GamePlay");
+    const windowed_shot::ShotRun r =
+        run(std::string("pref GraphicsParticles 1\npref GraphicsScaleLimit 1\npref Weather \"") + weathers[i] +
+                "\"\nload GamePlay\nframes 12\nshot " + shot.string() + "\n",
+            ":memory:", "640x360", "GamePlay");
     if (r.noGl) GL_UNAVAILABLE() << r.errors;
     ASSERT_EQ(r.status, 0) << r.errors;
-    counts[i] = streakPixels(shot);
+    counts[i] = streakPixels(windowed_shot::loadPicture(shot));
     if (const char* keep = std::getenv("OFFROAD_KEEP_SHOTS")) fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
     ASSERT_GE(counts[i], 0) << shot << " is a PNG";
   }
@@ -168,7 +139,7 @@ CachedPicture cached(const fs::path& folder, int n) {
 
 TEST_F(GlLooks, LevelPicturesAreRealPicturesOfEachWorldAndADamagedOneIsMadeAgain) {
   const std::string prefs = (dir_ / "prefs.db").string();
-  GameRun r = run(kToTheGrid, prefs, "640x360", "MainMenu");
+  windowed_shot::ShotRun r = run(kToTheGrid, prefs, "640x360", "MainMenu");
   if (r.noGl) GL_UNAVAILABLE() << r.errors;
   ASSERT_EQ(r.status, 0) << r.errors;
   for (const char* part : {"TerrainCollider", "SceneryCollider", "level pictures"})

@@ -5,28 +5,15 @@
 // and colour stay near the full picture's.
 // Suite GlLowTierShot: needs a GL context and skips, saying why, where none opens.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "support/gl_required.h"
-
-namespace fs = std::filesystem;
+#include "support/windowed_shot.h"
 
 namespace {
 
@@ -35,94 +22,71 @@ constexpr const char* kLowestTier =
 constexpr const char* kFullQuality =
     "pref GraphicsDetail 1\npref GraphicsShadows 1\npref GraphicsSceneryDistance 1000\npref GraphicsParticles 1\n";
 
-struct TierShot {
-  bool noGl = false;
-  std::string errors;
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  glm::ivec3 at(float fx, float fy) const {
-    const int x = static_cast<int>(fx * (width - 1)), y = static_cast<int>(fy * (height - 1));
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-  // Mean luminance and saturation over the 3D view below the banners and above the buttons.
-  std::pair<double, double> means() const {
-    double lum = 0, sat = 0;
-    int n = 0;
-    for (int y = height / 6; y < height * 5 / 6; y += 2)
-      for (int x = 0; x < width * 4 / 5; x += 2) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        lum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
-        sat += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
-        ++n;
-      }
-    return {lum / n, sat / n};
-  }
-  size_t colours() const {
-    std::set<int> seen;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 7) seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | (rgb[i + 2] >> 4));
-    return seen.size();
-  }
-};
-
-TierShot shootTier(const std::string& tier, const std::string& weather, const char* scale) {
-  TierShot out;
-  const char* runner = std::getenv("OFFROAD_RUNNER");
-  if (!runner) {
-    ADD_FAILURE() << "OFFROAD_RUNNER is not set (run through ctest)";
-    return out;
-  }
-  const fs::path dir = fs::temp_directory_path() / ("offroad-tier-" + std::to_string(getpid()) + "-" + weather);
-  fs::create_directories(dir);
-  const fs::path shot = dir / "shot.png", script = dir / "s.script", err = dir / "stderr.txt";
-  std::ofstream(script) << tier << "pref Weather \"" << weather << "\"\nload GamePlay\nframes 20\nshot " << shot.string()
-                        << "\n";
-  const std::string cmd = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(runner) +
-                          "' --scene GamePlay --prefs :memory: --screen 320x180 --scale " + scale + " --script '" +
-                          script.string() + "' 2>'" + err.string() + "'";
-  const int raw = std::system(cmd.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(err, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  out.errors = text.str();
-  out.noGl = status == 1 && out.errors.find("cannot start the window") != std::string::npos;
-  if (!out.noGl) {
-    EXPECT_EQ(status, 0) << out.errors;
-    int n = 0;
-    if (unsigned char* png = stbi_load(shot.string().c_str(), &out.width, &out.height, &n, 3)) {
-      out.rgb.assign(png, png + static_cast<size_t>(out.width) * out.height * 3);
-      stbi_image_free(png);
+// Mean luminance and saturation over the 3D view below the banners and above the buttons.
+std::pair<double, double> tierMeans(const windowed_shot::Picture& shot) {
+  double lum = 0, sat = 0;
+  int n = 0;
+  for (int y = shot.height / 6; y < shot.height * 5 / 6; y += 2)
+    for (int x = 0; x < shot.width * 4 / 5; x += 2) {
+      const windowed_shot::Rgb p = shot.pixel(x, y);
+      lum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+      sat += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+      ++n;
     }
+  return {lum / n, sat / n};
+}
+
+size_t tierColours(const windowed_shot::Picture& shot) {
+  const std::vector<unsigned char>& rgb = shot.rgb;
+  std::set<int> seen;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 7)
+    seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | (rgb[i + 2] >> 4));
+  return seen.size();
+}
+
+windowed_shot::ShotRun shootTier(const std::string& tier, const std::string& weather, const char* scale) {
+  if (!windowed_shot::runner()) {
+    ADD_FAILURE() << "OFFROAD_RUNNER is not set (run through ctest)";
+    return {};
   }
-  fs::remove_all(dir);
+  windowed_shot::WindowedShot shots("tier-" + weather);
+  windowed_shot::ShotRun out = shots.run(
+      {.script = tier + "pref Weather \"" + weather + "\"\nload GamePlay\nframes 20\nshot " + shots.shotFile() + "\n",
+       .args = {"--scene", "GamePlay", "--prefs", ":memory:", "--screen", "320x180", "--scale", scale},
+       .env = {"DISPLAY=:0"}});
+  if (!out.noGl) {
+    EXPECT_EQ(out.status, 0) << out.errors;
+  }
   return out;
 }
 
 TEST(GlLowTierShot, TheLowestTierStillPicturesTheLevel) {
   for (const char* weather : {"Day", "Rainy"}) {
     SCOPED_TRACE(weather);
-    const TierShot low = shootTier(kLowestTier, weather, "0.5");
+    const windowed_shot::ShotRun low = shootTier(kLowestTier, weather, "0.5");
     if (low.noGl) GL_UNAVAILABLE() << low.errors;
-    const TierShot full = shootTier(kFullQuality, weather, "1");
-    ASSERT_EQ(low.width, 320) << "the low shot is a PNG of the window: " << low.errors;
-    ASSERT_EQ(full.width, 320) << "the full shot is a PNG of the window: " << full.errors;
-    EXPECT_GE(low.colours(), 12u) << "not a blank picture";
-    const glm::ivec3 sky = low.at(0.4f, 0.04f), track = low.at(0.1f, 0.9f), body = low.at(0.41f, 0.65f);
+    const windowed_shot::ShotRun full = shootTier(kFullQuality, weather, "1");
+    ASSERT_EQ(low.picture.width, 320) << "the low shot is a PNG of the window: " << low.errors;
+    ASSERT_EQ(full.picture.width, 320) << "the full shot is a PNG of the window: " << full.errors;
+    EXPECT_GE(tierColours(low.picture), 12u) << "not a blank picture";
+    const windowed_shot::Rgb sky = low.picture.at(0.4f, 0.04f), track = low.picture.at(0.1f, 0.9f),
+                              body = low.picture.at(0.41f, 0.65f);
     EXPECT_TRUE(sky.b > 120 && sky.b > sky.r + 10) << "sky between the banners: " << sky.r << "," << sky.g << "," << sky.b;
     EXPECT_TRUE(track.b < track.g && track.b < 120) << "track below: " << track.r << "," << track.g << "," << track.b;
     EXPECT_TRUE(body.r > 90 && body.g < 70 && body.b < 70)
         << "the vehicle between: " << body.r << "," << body.g << "," << body.b;
-    const auto [lowLum, lowSat] = low.means();
-    const auto [fullLum, fullSat] = full.means();
+    const auto [lowLum, lowSat] = tierMeans(low.picture);
+    const auto [fullLum, fullSat] = tierMeans(full.picture);
     EXPECT_NEAR(lowLum, fullLum, 0.15 * fullLum) << "as bright as the full picture";
     EXPECT_NEAR(lowSat, fullSat, 0.25 * fullSat + 4) << "as colourful as the full picture";
     if (std::string(weather) == "Rainy") {
       // The stored detail reaches the renderer: the same tier with normal detail has noise clouds.
-      const TierShot normal = shootTier(std::string(kLowestTier) + "pref GraphicsDetail 1\n", weather, "0.5");
-      ASSERT_EQ(normal.width, 320) << normal.errors;
+      const windowed_shot::ShotRun normal =
+          shootTier(std::string(kLowestTier) + "pref GraphicsDetail 1\n", weather, "0.5");
+      ASSERT_EQ(normal.picture.width, 320) << normal.errors;
       int differing = 0;
-      for (float fx = 0.05f; fx < 0.95f; fx += 0.05f) differing += low.at(fx, 0.03f) != normal.at(fx, 0.03f);
+      for (float fx = 0.05f; fx < 0.95f; fx += 0.05f)
+        differing += low.picture.at(fx, 0.03f) != normal.picture.at(fx, 0.03f);
       EXPECT_GT(differing, 3) << "the low detail's sky is an even veil";
     }
   }

@@ -2,30 +2,17 @@
 // pictured by `shot`: the picture has real content and the key panels are where they belong.
 // Suite GlScreenshot: these need a GL context and skip, saying why, where none opens.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include <vector>
 
 #include "support/gl_required.h"
-
-namespace fs = std::filesystem;
+#include "support/windowed_shot.h"
 
 namespace {
 
-struct ShotRgb {
-  int r, g, b;
-};
+using ShotRgb = windowed_shot::Rgb;
 
 // Where a panel's colour must show, in 0..1 of the picture from its top-left corner.
 struct Probe {
@@ -54,58 +41,35 @@ struct SceneCase {
   std::vector<Probe> probes;
 };
 
-std::string readErrors(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class GlScreenshot : public testing::TestWithParam<SceneCase> {};
 
 TEST_P(GlScreenshot, TheSceneShowsItsPanels) {
-  const char* runner = std::getenv("OFFROAD_RUNNER");
-  if (!runner) GTEST_SKIP() << "OFFROAD_RUNNER is not set (run through ctest)";
+  if (!windowed_shot::runner()) GTEST_SKIP() << "OFFROAD_RUNNER is not set (run through ctest)";
   const SceneCase& c = GetParam();
-  const fs::path dir = fs::temp_directory_path() / ("offroad-scene-shot-" + std::to_string(getpid()) + c.scene);
-  fs::create_directories(dir);
-  const fs::path shot = dir / "scene.png", script = dir / "s.script", err = dir / "stderr.txt";
-  std::ofstream(script) << "frames 20\nshot " << shot.string() << "\n";
-  const std::string cmd = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(runner) +
-                          "' --scene " + c.scene + " --prefs :memory: --screen 320x180 --script '" + script.string() +
-                          "' 2>'" + err.string() + "'";
-  const int raw = std::system(cmd.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  const std::string errors = readErrors(err);
-  if (status == 1 && errors.find("cannot start the window") != std::string::npos) {
-    fs::remove_all(dir);
-    GL_UNAVAILABLE() << errors;
-  }
-  ASSERT_EQ(status, 0) << errors;
-  int w = 0, h = 0, n = 0;
-  unsigned char* png = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
-  ASSERT_NE(png, nullptr) << "the shot is a PNG";
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 180);
-  auto at = [&](float fx, float fy) {
-    const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
-    const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 3;
-    return ShotRgb{p[0], p[1], p[2]};
-  };
+  windowed_shot::WindowedShot shots(std::string("scene-shot-") + c.scene);
+  const windowed_shot::ShotRun r =
+      shots.run({.script = "frames 20\nshot " + shots.shotFile() + "\n",
+                 .args = {"--scene", c.scene, "--prefs", ":memory:", "--screen", "320x180"},
+                 .env = {"DISPLAY=:0"}});
+  if (r.noGl) GL_UNAVAILABLE() << r.errors;
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const windowed_shot::Picture& png = r.picture;
+  ASSERT_TRUE(png.loaded()) << "the shot is a PNG";
+  ASSERT_EQ(png.width, 320);
+  ASSERT_EQ(png.height, 180);
+  const int w = png.width, h = png.height;
   std::set<int> colours;
   for (int y = 0; y < h; y += 4)
     for (int x = 0; x < w; x += 4) {
-      const ShotRgb p = at(static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1));
+      const ShotRgb p = png.at(static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1));
       colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
     }
   EXPECT_GE(colours.size(), 6u) << "not a blank picture";
   for (const Probe& p : c.probes) {
-    const ShotRgb seen = at(p.x, p.y);
+    const ShotRgb seen = png.at(p.x, p.y);
     EXPECT_TRUE(p.looks(seen)) << p.what << " at " << p.x << "," << p.y << ": " << seen.r << "," << seen.g << ","
                                << seen.b;
   }
-  stbi_image_free(png);
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,25 +2,13 @@
 // real content in every weather, night far darker than day, rain greyer than day.
 // Suite GlWeatherShot: needs a GL context and skips, saying why, where none opens.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "support/gl_required.h"
-
-namespace fs = std::filesystem;
+#include "support/windowed_shot.h"
 
 namespace {
 
@@ -31,57 +19,42 @@ struct ShotFigures {
   size_t colours = 0;     // distinct colours at 4 bits a channel
 };
 
-std::string readWeatherErrors(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class GlWeatherShot : public testing::Test {
  protected:
   // Runs GamePlay with `weather` stored and pictures it; false (test ended) when no GL opens.
   bool shoot(const std::string& weather, ShotFigures& out) {
-    const char* runner = std::getenv("OFFROAD_RUNNER");
-    if (!runner) {
+    if (!windowed_shot::runner()) {
       ADD_FAILURE() << "OFFROAD_RUNNER is not set (run through ctest)";
       return false;
     }
-    const fs::path dir = fs::temp_directory_path() / ("offroad-weather-" + std::to_string(getpid()) + weather);
-    fs::create_directories(dir);
-    const fs::path shot = dir / "shot.png", script = dir / "s.script", err = dir / "stderr.txt";
-    std::ofstream(script) << "pref Weather \"" << weather << "\"\nload GamePlay\nframes 20\nshot " << shot.string() << "\n";
-    const std::string cmd = "env DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(runner) +
-                            "' --scene GamePlay --prefs :memory: --screen 320x180 --script '" + script.string() +
-                            "' 2>'" + err.string() + "'";
-    const int raw = std::system(cmd.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    const std::string errors = readWeatherErrors(err);
-    if (status == 1 && errors.find("cannot start the window") != std::string::npos) {
-      fs::remove_all(dir);
-      unavailable_ = errors;
+    windowed_shot::WindowedShot shots("weather-" + weather);
+    const windowed_shot::ShotRun r =
+        shots.run({.script = "pref Weather \"" + weather + "\"\nload GamePlay\nframes 20\nshot " + shots.shotFile() +
+                             "\n",
+                   .args = {"--scene", "GamePlay", "--prefs", ":memory:", "--screen", "320x180"},
+                   .env = {"DISPLAY=:0"}});
+    if (r.noGl) {
+      unavailable_ = r.errors;
       return false;
     }
-    EXPECT_EQ(status, 0) << errors;
-    int w = 0, h = 0, n = 0;
-    unsigned char* png = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
-    if (!png) {
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const windowed_shot::Picture& png = r.picture;
+    if (!png.loaded()) {
       ADD_FAILURE() << weather << ": the shot is a PNG";
       return false;
     }
+    const int w = png.width, h = png.height;
     std::set<int> colours;
     double lum = 0, sat = 0;
     int count = 0;
     for (int y = h / 6; y < h * 5 / 6; y += 2)
       for (int x = 0; x < w; x += 2) {
-        const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 3;
-        lum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
-        sat += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
-        colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        const windowed_shot::Rgb p = png.pixel(x, y);
+        lum += 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+        sat += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+        colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
         ++count;
       }
-    stbi_image_free(png);
-    fs::remove_all(dir);
     out = {lum / count, sat / count, colours.size()};
     return true;
   }

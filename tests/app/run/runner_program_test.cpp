@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/gl_required.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -259,7 +261,7 @@ TEST_F(RunnerProgram, WithADisplayItOpensAWindowForPlayAndForScripts) {
            trace.string(), "--dt", "0.05"},
           env);
   if (r.status == 1 && r.err.find("cannot start the window") != std::string::npos)
-    GTEST_SKIP() << "no OpenGL window on this machine: " << r.err;
+    GL_UNAVAILABLE() << r.err;
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(readFile(trace).find("\"line\":\"window: "), std::string::npos) << "a scripted run in the window";
   EXPECT_NE(readFile(trace).find(R"({"frame":2,"t":0.1,)"), std::string::npos) << "at the fixed step";

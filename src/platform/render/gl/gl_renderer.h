@@ -114,8 +114,10 @@ class GlRenderer : public Renderer {
   // Whether far ground pieces take the far ground's cheaper program (on unless switched off,
   // and where it builds); off, the ground's own draws them all, as where it does not build.
   void setFarGround(bool on) { farGround_ = on; }
-  // Whether batches take lit programs without the parts they do not need (on unless switched
-  // off); off, every batch takes its surface's program with every part, as where those do not build.
+  // Whether batches take lit programs without the parts they do not need; off, every batch takes
+  // its surface's program with every part, as where those do not build. Off by default: on a
+  // software rasteriser they cut the frame by about a sixth, but each program it compiles holds
+  // megabytes (a level's dozen of them lift a windowed session's peak by ~15 MB, past its budget).
   void setLeanLit(bool on) { leanLit_ = on; }
   // The UI backend's draws join the frame's figures.
   void addUiStats(int drawCalls, int64_t triangles);
@@ -258,7 +260,7 @@ class GlRenderer : public Renderer {
   ShaderDetail litDetail_ = ShaderDetail::Normal, skyDetail_ = ShaderDetail::Normal;
   bool litShadows_ = true;  // the lit programs have the shadow taps
   bool farGround_ = true;   // far pieces may take the far ground's program
-  bool leanLit_ = true;     // batches may take programs without the parts they do not need
+  bool leanLit_ = false;    // batches may take programs without the parts they do not need
   GlGroundMaterial groundMaterial_;  // the terrain's blended surfaces, in the ground's program
   GlParticles particles_;            // the particles pass
   GlSceneTarget sceneTarget_;        // the screen cameras' scaled picture

@@ -45,7 +45,7 @@ offroad_layer(platform/physics/bullet BACKEND USES engine world platform/physics
 offroad_layer(platform/vehicle/bullet BACKEND
   USES engine world platform/audio platform/physics platform/physics/bullet platform/vehicle LIBS PkgConfig::BULLET)
 offroad_layer(platform/render/gl BACKEND USES engine platform/render LIBS OpenGL::GL)
-offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/ui
+offroad_layer(platform/ui/imgui BACKEND USES engine platform/render platform/render/gl platform/ui
   LIBS PkgConfig::IMGUI OpenGL::GL)
 offroad_layer(platform/window/sdl BACKEND
   USES engine content platform platform/ads platform/audio platform/audio/sdl_mixer platform/device/sdl

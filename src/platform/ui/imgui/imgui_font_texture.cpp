@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/ui/imgui/imgui_gl.h"
+#include "platform/render/gl/gl_api.h"
 
 namespace platform {
 namespace {

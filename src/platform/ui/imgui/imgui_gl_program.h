@@ -1,6 +1,6 @@
 // imgui_gl_program.h - the UI backend's GL programs built from a vertex and a fragment body.
 //
-// The version line and precision come from render/shader_source.h (GL 3.3 core on the desktop,
+// Built by render/gl/gl_program.h; the version line and precision come from render/shader_source.h (GL 3.3 core on the desktop,
 // GLSL ES 3.00 in the browser), chosen by the current context's version string. Runs on the GL
 // context's thread.
 #pragma once

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/ui/imgui/imgui_gl.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/ui/imgui/imgui_gl_program.h"
 
 namespace platform {
